@@ -1,0 +1,53 @@
+#pragma once
+// One character's values, held as the captions of its sheet window.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "toolkit/form.h"
+
+namespace velloran {
+
+// Nine totals of one side's equipment, in this order.
+struct EquipmentBonus {
+  std::int32_t Health = 0;
+  std::int32_t Mana = 0;
+  std::int32_t Streight = 0;
+  std::int32_t Dexterity = 0;
+  std::int32_t Intellegence = 0;
+  std::int32_t Wisdom = 0;
+  std::int32_t MinAt = 0;
+  std::int32_t MaxAt = 0;
+  std::int32_t Defence = 0;
+};
+
+// A sheet is a view of its window's labels: every read parses the caption, so
+// damaged text fails exactly where a rule reads it.
+class CharacterSheet {
+ public:
+  CharacterSheet(tk::Form& form, bool hero, EquipmentBonus& bonus) : form_(form), hero_(hero), bonus_(bonus) {}
+
+  tk::Form& form() const { return form_; }
+  bool isHero() const { return hero_; }
+  // The side's own equipment totals: HeroBonus for the hero, MonsterBonus for the Monster.
+  EquipmentBonus& bonus() const { return bonus_; }
+
+  tk::Control& field(std::string_view name) const { return form_[name]; }
+  std::int32_t get(std::string_view name) const;
+  void set(std::string_view name, std::int32_t value) const;
+  // Adds to a field: reads, adds with 32-bit wrap, writes back.
+  void add(std::string_view name, std::int32_t delta) const;
+  const std::string& text(std::string_view name) const { return field(name).text(); }
+  void setText(std::string_view name, std::string text) const { field(name).setText(std::move(text)); }
+
+ private:
+  tk::Form& form_;
+  bool hero_;
+  EquipmentBonus& bonus_;
+};
+
+// Rewrites Defence, Resist, MinAt and MaxAt from the attributes and the side's
+// totals. All ten fields are read before anything is written.
+void RecomputeDerived(const CharacterSheet& sheet);
+
+}  // namespace velloran

@@ -1,0 +1,56 @@
+#pragma once
+// Pictures: decoded images and the drawing surface of a picture control.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tk {
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// 32-bit ARGB pixels, row by row from the top left.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+
+  Image() = default;
+  Image(int w, int h, std::uint32_t fill = 0xFFFFFFFFu);
+  bool empty() const { return width <= 0 || height <= 0; }
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  Rgb rgb(int x, int y) const;
+};
+
+inline std::uint32_t argb(Rgb c, std::uint8_t alpha = 255) {
+  return (std::uint32_t{alpha} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
+
+// Decodes a baseline JPEG. Throws tk::Error with a readable reason.
+Image decodeJpeg(std::string_view bytes, const std::string& sourceName);
+// Loads a JPEG file: a missing file throws `Cannot open file "<path>". <reason>`.
+Image loadJpegFile(const std::filesystem::path& path);
+// Uses the grey levels of a mask picture as the alpha of a colour picture.
+Image withAlpha(Image colour, const Image& mask);
+
+// A drawing surface with a brush and the standing pen: black, one pixel, solid.
+class Canvas {
+ public:
+  explicit Canvas(Image& image) : image_(image) {}
+  void setBrush(Rgb colour) { brush_ = colour; }
+  // Outlines columns x1..x2-1 and rows y1..y2-1 with the pen and fills the inside
+  // with the brush, cut by the image's edges. An empty rectangle draws nothing.
+  void rectangle(int x1, int y1, int x2, int y2);
+
+ private:
+  Image& image_;
+  Rgb brush_{255, 255, 255};
+};
+
+}  // namespace tk

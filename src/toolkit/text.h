@@ -1,0 +1,38 @@
+#pragma once
+// Text at the file boundary: Windows-1251 with CR LF outside, UTF-8 inside.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tk {
+
+// Converts between UTF-8 and Windows-1251. Characters that have no
+// Windows-1251 form throw tk::Error naming the text.
+std::string utf8ToCp1251(std::string_view utf8);
+std::string cp1251ToUtf8(std::string_view bytes);
+
+// Every CR, LF and CR LF becomes CR LF.
+std::string normaliseLineBreaks(std::string_view text);
+
+// Splits Windows-1251 file bytes into UTF-8 lines; CR LF and a lone LF end a line.
+std::vector<std::string> splitLines(std::string_view bytes);
+
+// Reads a whole file. Throws tk::Error(missingMessage) when it cannot be opened.
+std::string readFileBytes(const std::filesystem::path& path, const std::string& missingMessage);
+
+// Writes bytes so that a failure never leaves a half-written file: a temporary
+// file in the same folder, flushed, then renamed over the target.
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Lowercases ASCII and Cyrillic letters of a UTF-8 text (for case-insensitive names).
+std::string foldCase(std::string_view utf8);
+
+// The exact path when it exists; otherwise, component by component, the one entry
+// whose name differs only in letter case; otherwise the path unchanged.
+std::filesystem::path resolveCase(const std::filesystem::path& path);
+
+// The path as text for messages.
+std::string displayPath(const std::filesystem::path& path);
+
+}  // namespace tk
