@@ -1,0 +1,53 @@
+#include "app/game.h"
+
+#include "app/art.h"
+#include "app/start_dialog.h"
+#include "app/wiring.h"
+#include "sheet/sheet_window.h"
+#include "ui/battle_window.h"
+
+namespace velloran {
+
+namespace {
+
+// Creating the battle window sets up the battle record.
+void Form1Create(World& world) {
+  world.battle.HeroDefending = false;
+  world.battle.MonsterDefending = false;
+  world.battle.HeroTurn = 1;
+  world.battle.Distance = 2;
+}
+
+}  // namespace
+
+std::unique_ptr<World> createGame(tk::Application& app) {
+  auto world = std::make_unique<World>(app);
+  app.title = "Velloran";
+  if (!app.pictures) app.pictures = DesignPictures();
+
+  world->Form3 = &app.createForm("Form3");
+  world->Form2 = &app.createForm("Form2");
+  world->Form1 = &app.createForm("Form1");
+  world->Form4 = &app.createForm("Form4");
+
+  BuildStartDialog(*world);
+  BuildSheetWindow(*world, *world->Form2, true);
+  BuildBattleWindow(*world);
+  BuildSheetWindow(*world, *world->Form4, false);
+
+  WireStartDialog(*world);
+  WireSheetWindows(*world);
+  WireBattleWindow(*world);
+  WireHeroActions(*world);
+  WireMonster(*world);
+  WireSaving(*world);
+
+  World& w = *world;
+  world->Form1->onCreate = [&w] { Form1Create(w); };
+  world->Form1->onCreate();
+
+  world->Form3->show();
+  return world;
+}
+
+}  // namespace velloran

@@ -1,0 +1,17 @@
+#include "app/wiring.h"
+#include "ui/battle_window.h"
+
+namespace velloran {
+
+void WireBattleWindow(World& world) {
+  tk::Form& f = *world.Form1;
+  for (const std::string& name : HeroButtons()) {
+    tk::Control& button = f[name];
+    button.onMouseDown = [&world, &button](tk::MouseButton) { ShowPress(world, button); };
+    button.onMouseUp = [&world](tk::MouseButton) { Image4MouseUp(world); };
+  }
+  f["Image1"].onClick = [&world] { Image1Click(world); };
+  f["Image3"].onClick = [&world] { Image3Click(world); };
+}
+
+}  // namespace velloran

@@ -1,0 +1,7 @@
+#include "app/wiring.h"
+
+namespace velloran {
+
+void WireHeroActions(World&) {}
+
+}  // namespace velloran

@@ -1,0 +1,55 @@
+#pragma once
+// A whole game on the headless toolkit, with stand-ins for the message box,
+// the clock and the random generator.
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/game.h"
+#include "toolkit/application.h"
+
+namespace velloran::testing {
+
+class RecordingMessages : public tk::MessageService {
+ public:
+  std::vector<std::string> messages;
+  std::vector<std::string> errors;
+  void message(const std::string&, const std::string& text) override { messages.push_back(text); }
+  void error(const std::string&, const std::string& text) override { errors.push_back(text); }
+};
+
+struct GameFixture {
+  RecordingMessages boxes;
+  tk::FixedClock clock;
+  tk::LinearRandom generator{12345};
+  tk::ScriptedRandom random{generator};
+  tk::Application app{boxes, clock, random};
+  std::unique_ptr<World> world = createGame(app);
+
+  tk::Form& battle() const { return *world->Form1; }
+  tk::Form& heroWindow() const { return *world->Form2; }
+  tk::Form& dialog() const { return *world->Form3; }
+  tk::Form& monsterWindow() const { return *world->Form4; }
+  const CharacterSheet& hero() const { return world->hero(); }
+  const CharacterSheet& monster() const { return world->monster(); }
+
+  // Queues values for the coming random draws.
+  void draws(std::initializer_list<long long> values) {
+    for (long long v : values) random.queue.push_back(v);
+  }
+  static void fill(const CharacterSheet& sheet, std::initializer_list<std::pair<const char*, const char*>> fields) {
+    for (const auto& [name, text] : fields) sheet.setText(name, text);
+  }
+  // Shows the battle window as the start sequence leaves it, with names set.
+  void openBattle(const std::string& hero = "Ян", const std::string& monster = "Волк") {
+    battle()["Label1"].setText(hero);
+    battle()["Label2"].setText(monster);
+    world->Form1->show();
+  }
+  void click(const char* name) { app.click(battle()[name]); }
+  std::string text(const char* name) const { return battle()[name].text(); }
+};
+
+}  // namespace velloran::testing
