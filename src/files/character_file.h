@@ -1,0 +1,33 @@
+#pragma once
+// The character file: 19 lines, each value scrambled through its line's table.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "files/digit_tables.h"
+
+namespace velloran {
+
+struct World;
+using CharacterRecord = std::array<std::string, 19>;  // line 1 at index 0
+
+// The code string of a value text: keys among its first 20 characters are
+// encoded, anything else is dropped; a leading "-" gets the table's sign code.
+std::string EncodeDigits(std::string_view text, const DigitTable& table);
+
+// The digits of one coded line: the first ten characters (one-letter tables) or
+// the pairs at odd positions up to 10 (PotionPairs); other characters are
+// skipped. A leading sign code reads as "-" and does not take a digit's place.
+std::string DecodeDigits(std::string_view line, const DigitTable& table);
+
+// The first 19 lines of Windows-1251 file bytes, in UTF-8; missing lines are empty.
+CharacterRecord CharacterLinesFromBytes(std::string_view bytes);
+// Lines 3..19 decoded, line 2 emptied, line 1 left as read.
+CharacterRecord DecodedCharacterLines(const CharacterRecord& lines);
+
+// Reads Characters/<name>/<name>.hed into world.CharacterLines.
+// A missing file throws "File not found".
+void ReadCharacterLines(World& world, std::string_view name);
+void DecodeCharacterLines(World& world);
+
+}  // namespace velloran

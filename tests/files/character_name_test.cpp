@@ -1,0 +1,41 @@
+#include "files/character_name.h"
+
+#include <gtest/gtest.h>
+
+#include "toolkit/error.h"
+
+namespace velloran {
+namespace {
+
+TEST(CharacterName, RefusesNamesThatWouldLeaveTheCharacterFolder) {
+  const std::string refused[] = {"", ".", "..", "a/b", "/etc", "..\\x", "Воин\\", "a\tb", "a\nb",
+                                 std::string("a\0b", 3), "a\x7f", "a\xc2\x85"};
+  for (const std::string& name : refused) {
+    const auto problem = CharacterNameProblem(name);
+    ASSERT_TRUE(problem.has_value()) << "accepted: " << name;
+    EXPECT_THROW(CheckCharacterName(name), tk::Error);
+  }
+}
+
+TEST(CharacterName, AcceptsSpacesCaseAndCyrillic) {
+  for (const char* name : {"Воин", "воин", "Старый Волк", "Ян", "...a", "a.b", " ", "Ёж", "#1"}) {
+    EXPECT_FALSE(CharacterNameProblem(name).has_value()) << name;
+    EXPECT_NO_THROW(CheckCharacterName(name));
+  }
+}
+
+TEST(CharacterName, TheMessageNamesTheRefusedName) {
+  EXPECT_EQ(CharacterNameProblem("a/b").value(), "The name \"a/b\" cannot be used for a character");
+  EXPECT_EQ(CharacterNameProblem("").value(), "The name \"\" cannot be used for a character");
+  // Control characters are not echoed into the message box.
+  EXPECT_EQ(CharacterNameProblem("a\nb").value(), "The name \"a?b\" cannot be used for a character");
+  try {
+    CheckCharacterName("..");
+    FAIL();
+  } catch (const tk::Error& e) {
+    EXPECT_STREQ(e.what(), "The name \"..\" cannot be used for a character");
+  }
+}
+
+}  // namespace
+}  // namespace velloran
