@@ -1,0 +1,87 @@
+#include "files/chronicle.h"
+
+#include "files/code_points.h"
+#include "sheet/world.h"
+#include "toolkit/error.h"
+
+namespace velloran {
+
+// clang-format off
+const std::array<ChronicleCode, 78> ChronicleCodes{{
+    {U'а', "AS"}, {U'б', "mK"}, {U'в', "zU"}, {U'г', "hr"}, {U'д', "Nn"}, {U'е', "td"}, {U'ж', "Qx"},
+    {U'з', "ip"}, {U'и', "mm"}, {U'й', "Oz"}, {U'к', "GX"}, {U'л', "vu"}, {U'м', "oG"}, {U'н', "pM"},
+    {U'о', "Nt"}, {U'п', "Eb"}, {U'р', "Pw"}, {U'с', "TR"}, {U'т', "RR"}, {U'у', "Q*"}, {U'ф', "OK"},
+    {U'х', "rq"}, {U'ц', "xX"}, {U'ч', "dk"}, {U'ш', "lx"}, {U'щ', "vg"}, {U'ъ', "&X"}, {U'ы', "kt"},
+    {U'ь', "yy"}, {U'э', "Px"}, {U'ю', "xk"}, {U'я', "wN"}, {U'А', "#Q"}, {U'Б', "zT"}, {U'В', "Yu"},
+    {U'Г', "#v"}, {U'Д', "Nh"}, {U'Е', "DJ"}, {U'Ж', "iu"}, {U'З', "$h"}, {U'И', "xw"}, {U'Й', "Kx"},
+    {U'К', "nW"}, {U'Л', "cj"}, {U'М', "Hi"}, {U'Н', "pA"}, {U'О', "xV"}, {U'П', "gf"}, {U'Р', "zk"},
+    {U'С', "bl"}, {U'Т', "UU"}, {U'У', "$a"}, {U'Ф', "HD"}, {U'Х', "rp"}, {U'Ц', "mb"}, {U'Ч', "Ll"},
+    {U'Ш', "FM"}, {U'Щ', "t*"}, {U'Ъ', "SL"}, {U'Ы', "N%"}, {U'Ь', "HG"}, {U'Э', "RG"}, {U'Ю', "dX"},
+    {U'Я', "GT"}, {U' ', "u&"}, {U'0', "XA"}, {U'1', "&z"}, {U'2', "Vy"}, {U'3', "BG"}, {U'4', "jp"},
+    {U'5', "ux"}, {U'6', "vN"}, {U'7', "v+"}, {U'8', "Hh"}, {U'9', "#D"}, {U'=', "wV"}, {U'!', "VC"},
+    {U'"', "VH"},
+}};
+// clang-format on
+
+const std::string_view ChronicleEnd = "юэ";
+
+namespace {
+
+constexpr std::size_t RecordedCharacters = 100;
+
+std::string_view CodeOf(char32_t c) {
+  for (const ChronicleCode& entry : ChronicleCodes)
+    if (entry.key == c) return entry.code;
+  return {};
+}
+
+const ChronicleCode* EntryOf(std::string_view code) {
+  for (const ChronicleCode& entry : ChronicleCodes)
+    if (entry.code == code) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string EncodeChronicleLine(std::string_view eventText) {
+  const std::u32string chars = CodePoints(eventText);
+  std::string line;
+  for (std::size_t p = 0; p < chars.size() && p < RecordedCharacters; ++p) line += CodeOf(chars[p]);
+  line += ChronicleEnd;
+  line += "\r\n";
+  return line;
+}
+
+void RecordChronicle(World& world) {
+  const std::string line = EncodeChronicleLine((*world.Form1)["LastEvent"].text());
+  (*world.Form1)["Memo2"].append(line);
+}
+
+std::vector<std::string> DecodeChronicle(std::string_view text) {
+  std::vector<std::string> events;
+  std::size_t start = 0;
+  int number = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string where = "line " + std::to_string(number) + ": ";
+    if (line.size() < ChronicleEnd.size() || line.substr(line.size() - ChronicleEnd.size()) != ChronicleEnd)
+      throw tk::Error(where + "the line does not end with the chronicle's end code");
+    line.remove_suffix(ChronicleEnd.size());
+    if (line.size() % 2 != 0) throw tk::Error(where + "the codes do not come in pairs");
+    std::u32string event;
+    for (std::size_t p = 0; p < line.size(); p += 2) {
+      const ChronicleCode* entry = EntryOf(line.substr(p, 2));
+      if (!entry) throw tk::Error(where + "\"" + std::string(line.substr(p, 2)) + "\" is not a chronicle code");
+      event += entry->key;
+    }
+    events.push_back(Utf8(event));
+  }
+  return events;
+}
+
+}  // namespace velloran

@@ -1,0 +1,32 @@
+#pragma once
+// The hidden battle chronicle: each recorded event as two-character codes.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velloran {
+
+struct World;
+
+struct ChronicleCode {
+  char32_t key;
+  std::string_view code;
+};
+
+// Cyrillic letters (no ё/Ё), space, digits, "=", "!" and '"'; nothing else is kept.
+extern const std::array<ChronicleCode, 78> ChronicleCodes;
+// Cyrillic, so it can never be mistaken for a character code.
+extern const std::string_view ChronicleEnd;
+
+// One chronicle line for an event text: the codes of its first 100 characters,
+// the end code, CR LF.
+std::string EncodeChronicleLine(std::string_view eventText);
+// Appends the line for Form1's LastEvent to Form1's Memo2.
+void RecordChronicle(World& world);
+
+// The recorded texts of a chronicle, one per line. A line that is not a
+// chronicle line throws tk::Error naming the line.
+std::vector<std::string> DecodeChronicle(std::string_view text);
+
+}  // namespace velloran
