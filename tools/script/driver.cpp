@@ -1,0 +1,346 @@
+#include "driver.h"
+
+#include <chrono>
+#include <cstdio>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "toolkit/error.h"
+#include "toolkit/integer.h"
+
+namespace velloran {
+namespace {
+
+std::string escape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\\') out += "\\\\";
+    else out += c;
+  }
+  return out;
+}
+
+// The inverse of escape; a text in double quotes is taken without its quotes.
+std::string unescape(std::string s) {
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 1 < s.size()) {
+      const char n = s[++i];
+      out += n == 'r' ? '\r' : n == 'n' ? '\n' : n;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class PrintingMessages : public tk::MessageService {
+ public:
+  explicit PrintingMessages(std::ostream& out) : out_(out) {}
+  void message(const std::string&, const std::string& text) override { out_ << "message: " << escape(text) << "\n"; }
+  void error(const std::string&, const std::string& text) override { out_ << "error: " << escape(text) << "\n"; }
+
+ private:
+  std::ostream& out_;
+};
+
+// The system's time until a script sets its own.
+class ScriptClock : public tk::Clock {
+ public:
+  std::optional<tk::DateTime> fixed;
+  tk::DateTime now() override { return fixed ? *fixed : system_.now(); }
+  std::uint64_t counter() override { return system_.counter(); }
+
+ private:
+  tk::SystemClock system_;
+};
+
+const char* kProperties[] = {"text", "checked", "visible", "enabled", "hint",
+                             "left", "top",     "width",   "height",  "focused"};
+
+bool isProperty(const std::string& word) {
+  for (const char* p : kProperties)
+    if (word == p) return true;
+  return false;
+}
+
+// Splits off the first word; the rest keeps its spaces.
+std::string firstWord(std::string& rest) {
+  const std::size_t start = rest.find_first_not_of(' ');
+  if (start == std::string::npos) {
+    rest.clear();
+    return {};
+  }
+  const std::size_t end = rest.find(' ', start);
+  std::string word = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  rest = end == std::string::npos ? std::string() : rest.substr(end + 1);
+  return word;
+}
+
+std::vector<char32_t> codePoints(const std::string& s) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += len;
+  }
+  return out;
+}
+
+class Driver {
+ public:
+  explicit Driver(std::ostream& out)
+      : out_(out), messages_(out), random_(generator_), app_(messages_, clock_, random_) {
+    generator_.reseed(clock_.counter());
+    world_ = createGame(app_);
+  }
+
+  bool ended() const { return app_.terminated(); }
+  bool failed() const { return failed_; }
+
+  void run(const std::string& line, int number) {
+    std::string rest = line;
+    const std::string command = firstWord(rest);
+    if (command == "type") {
+      tk::Control& c = control(firstWord(rest));
+      app_.focus(c);
+      for (char32_t ch : codePoints(rest)) app_.type(c, ch);
+    } else if (command == "erase") {
+      app_.erase(control(firstWord(rest)));
+    } else if (command == "key") {
+      const std::string target = firstWord(rest);
+      const std::string name = firstWord(rest);
+      key(target, name);
+    } else if (command == "focus") {
+      app_.focus(control(firstWord(rest)));
+    } else if (command == "click") {
+      app_.click(control(firstWord(rest)));
+    } else if (command == "press") {
+      tk::Control& c = control(firstWord(rest));
+      const std::string which = firstWord(rest);
+      if (!which.empty() && which != "left" && which != "right") throw ScriptError("press takes left or right");
+      app_.mouseDown(c, which == "right" ? tk::MouseButton::Right : tk::MouseButton::Left);
+      lastButton_ = which == "right" ? tk::MouseButton::Right : tk::MouseButton::Left;
+    } else if (command == "release") {
+      tk::Control& c = control(firstWord(rest));
+      const std::string where = firstWord(rest);
+      if (where != "inside" && where != "outside") throw ScriptError("release takes inside or outside");
+      app_.mouseUp(c, lastButton_, where == "inside");
+    } else if (command == "move") {
+      const std::string target = firstWord(rest);
+      if (target.find('.') == std::string::npos)
+        app_.mouseMove(form(target));
+      else
+        app_.mouseMove(control(target));
+    } else if (command == "tick") {
+      tk::Control& timer = control(firstWord(rest));
+      if (timer.kind() != tk::Kind::Timer) throw ScriptError(timer.name() + " is not a timer");
+      const std::string n = firstWord(rest);
+      std::int32_t count = 1;
+      if (!n.empty() && (!tk::tryToInt(n, count) || count < 0)) throw ScriptError("tick count must be a number");
+      for (std::int32_t i = 0; i < count && !app_.terminated(); ++i) app_.tick(timer);
+    } else if (command == "close") {
+      app_.requestClose(form(firstWord(rest)));
+    } else if (command == "random") {
+      for (std::string v = firstWord(rest); !v.empty(); v = firstWord(rest)) {
+        std::int32_t value = 0;
+        if (!tk::tryToInt(v, value)) throw ScriptError("random takes whole numbers");
+        random_.queue.push_back(value);
+      }
+    } else if (command == "clock") {
+      tk::DateTime t;
+      if (std::sscanf(rest.c_str(), "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute,
+                      &t.second) != 6)
+        throw ScriptError("clock takes YYYY-MM-DD HH:MM:SS");
+      clock_.fixed = t;
+    } else if (command == "get") {
+      const std::string target = firstWord(rest);
+      std::string property = firstWord(rest);
+      if (property.empty()) property = "text";
+      if (!isProperty(property)) throw ScriptError("unknown property " + property);
+      out_ << escape(value(target, property)) << "\n";
+    } else if (command == "expect") {
+      const std::string target = firstWord(rest);
+      std::string property = "text";
+      std::string probe = rest;
+      const std::string word = firstWord(probe);
+      if (isProperty(word) && !probe.empty()) {
+        property = word;
+        rest = probe;
+      } else if (isProperty(word) && probe.empty() && word != "text") {
+        throw ScriptError("expect needs a value");
+      }
+      const std::string actual = value(target, property);
+      const std::string expected = unescape(rest);
+      if (actual != expected) {
+        out_ << "FAIL line " << number << ": " << qualified(target) << "." << property << " is \"" << escape(actual)
+             << "\", expected \"" << escape(expected) << "\"\n";
+        failed_ = true;
+      }
+    } else if (command == "pixel") {
+      tk::Control& c = control(firstWord(rest));
+      std::int32_t x = 0, y = 0;
+      if (!tk::tryToInt(firstWord(rest), x) || !tk::tryToInt(firstWord(rest), y))
+        throw ScriptError("pixel takes X and Y");
+      if (!c.hasSurface() && !c.picture()) {
+        out_ << "none\n";
+      } else if (auto p = c.pixel(x, y)) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", p->r, p->g, p->b);
+        out_ << buf << "\n";
+      } else {
+        out_ << "none\n";
+      }
+    } else if (command == "state") {
+      state();
+    } else if (command == "dump") {
+      dump(form(firstWord(rest)));
+    } else {
+      throw ScriptError("unknown command " + command);
+    }
+  }
+
+ private:
+  tk::Form& form(const std::string& name) {
+    if (tk::Form* f = app_.findForm(name)) return *f;
+    throw ScriptError("no window " + name);
+  }
+
+  tk::Control& control(const std::string& name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos) throw ScriptError("name a control as Form.Control: " + name);
+    tk::Form& f = form(name.substr(0, dot));
+    if (tk::Control* c = f.find(name.substr(dot + 1))) return *c;
+    throw ScriptError("no control " + name);
+  }
+
+  std::string qualified(const std::string& target) { return target; }
+
+  void key(const std::string& target, const std::string& name) {
+    int vk = 0;
+    char32_t ch = 0;
+    if (name == "Shift") vk = tk::keys::Shift;
+    else if (name == "Enter") vk = tk::keys::Enter;
+    else if (name == "Escape") vk = tk::keys::Escape;
+    else if (name == "Space") vk = tk::keys::Space, ch = U' ';
+    else {
+      const auto cps = codePoints(name);
+      if (cps.size() != 1) throw ScriptError("key takes Shift, Enter, Escape, Space or one character");
+      ch = cps[0];
+      vk = (ch >= U'a' && ch <= U'z') ? static_cast<int>(ch - U'a' + U'A') : static_cast<int>(ch < 128 ? ch : 0);
+    }
+    if (target.find('.') == std::string::npos) {
+      app_.keyDown(form(target), vk);
+      return;
+    }
+    tk::Control& c = control(target);
+    app_.keyDown(c, vk);
+    if (ch) app_.keyPress(c, ch);
+  }
+
+  std::string value(const std::string& target, const std::string& property) {
+    if (target.find('.') == std::string::npos) {
+      tk::Form& f = form(target);
+      if (property == "left") return tk::fromInt(f.left());
+      if (property == "top") return tk::fromInt(f.top());
+      if (property == "width") return tk::fromInt(f.width());
+      if (property == "height") return tk::fromInt(f.height());
+      if (property == "visible") return f.visible() ? "1" : "0";
+      if (property == "text") return f.title();
+      throw ScriptError("a window has no " + property);
+    }
+    tk::Control& c = control(target);
+    if (property == "text") return c.text();
+    if (property == "checked") return c.checked() ? "1" : "0";
+    if (property == "visible") return c.visible() ? "1" : "0";
+    if (property == "enabled") return c.enabled() ? "1" : "0";
+    if (property == "hint") return c.hint();
+    if (property == "left") return tk::fromInt(c.left());
+    if (property == "top") return tk::fromInt(c.top());
+    if (property == "width") return tk::fromInt(c.width());
+    if (property == "height") return tk::fromInt(c.height());
+    if (property == "focused") return c.form().focused() == &c ? "1" : "0";
+    throw ScriptError("unknown property " + property);
+  }
+
+  void state() {
+    const BattleState& b = world_->battle;
+    out_ << "Distance=" << b.Distance << "\nHeroTurn=" << b.HeroTurn << "\nHeroDefending=" << b.HeroDefending
+         << "\nMonsterDefending=" << b.MonsterDefending << "\nHeroStrengthTurns=" << b.HeroStrengthTurns
+         << "\nHeroProtectionTurns=" << b.HeroProtectionTurns << "\nHeroHasteTurns=" << b.HeroHasteTurns
+         << "\nMonsterStrengthTurns=" << b.MonsterStrengthTurns
+         << "\nMonsterProtectionTurns=" << b.MonsterProtectionTurns << "\nMonsterHasteTurns=" << b.MonsterHasteTurns
+         << "\n";
+    auto bonus = [&](const char* name, const EquipmentBonus& e) {
+      out_ << name << "=" << e.Health << " " << e.Mana << " " << e.Streight << " " << e.Dexterity << " "
+           << e.Intellegence << " " << e.Wisdom << " " << e.MinAt << " " << e.MaxAt << " " << e.Defence << "\n";
+    };
+    bonus("HeroBonus", world_->HeroBonus);
+    bonus("MonsterBonus", world_->MonsterBonus);
+    out_ << "TwoHanded=" << world_->TwoHanded << "\nHeroHasBow=" << world_->HeroHasBow
+         << "\nMonsterHasBow=" << world_->MonsterHasBow << "\nHealPotions=" << world_->HealPotions
+         << "\nManaPotions=" << world_->ManaPotions << "\n";
+  }
+
+  void dump(tk::Form& f) {
+    for (const auto& c : f.controls())
+      out_ << c->name() << " " << tk::kindName(c->kind()) << " " << c->left() << " " << c->top() << " " << c->width()
+           << " " << c->height() << " " << c->visible() << " " << c->enabled() << " \"" << escape(c->text())
+           << "\" \"" << escape(c->hint()) << "\"\n";
+  }
+
+  std::ostream& out_;
+  PrintingMessages messages_;
+  ScriptClock clock_;
+  tk::LinearRandom generator_;
+  tk::ScriptedRandom random_;
+  tk::Application app_;
+  std::unique_ptr<World> world_;
+  tk::MouseButton lastButton_ = tk::MouseButton::Left;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+int RunScript(std::istream& script, std::ostream& out) {
+  Driver driver(out);
+  std::string line;
+  int number = 0;
+  while (!driver.ended() && std::getline(script, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    try {
+      driver.run(line.substr(start), number);
+    } catch (const ScriptError& e) {
+      out << "script error line " << number << ": " << e.what() << "\n";
+      return 2;
+    } catch (const std::exception& e) {
+      out << "script error line " << number << ": " << e.what() << "\n";
+      return 2;
+    }
+    out.flush();
+  }
+  if (driver.ended()) out << "ended\n";
+  return driver.failed() ? 1 : 0;
+}
+
+}  // namespace velloran
