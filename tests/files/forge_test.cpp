@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "character_form.h"
+#include "files/character_file.h"
+#include "files/digit_tables.h"
+#include "files/item_format.h"
+#include "item_form.h"
+#include "toolkit/error.h"
+#include "toolkit/text.h"
+
+namespace forge {
+namespace {
+
+const std::string Warrior =
+    "name=Воин\ngold=10\nhealth=120/120\nmana=20/20\nstrength=35/35\ndexterity=14/14\n"
+    "intelligence=5/5\nwisdom=12/12\nexperience=0/1000\npotions=50/50\n";
+
+std::string DecodedLine(const std::string& bytes, int line) {
+  return velloran::DecodedCharacterLines(velloran::CharacterLinesFromBytes(bytes))[line - 1];
+}
+
+TEST(ForgeCharacter, WritesTheRecordTheGameReads) {
+  const std::string bytes = EncodeCharacter(Warrior);
+  EXPECT_EQ(velloran::CharacterLinesFromBytes(bytes)[0], velloran::NoiseCodes[0]);
+  EXPECT_EQ(velloran::CharacterLinesFromBytes(bytes)[1], "Воин");
+  EXPECT_NE(bytes.find(tk::utf8ToCp1251("Воин") + "\r\n"), std::string::npos);
+  const std::pair<int, const char*> expected[] = {{3, "10"},  {4, "120"}, {5, "120"}, {6, "20"},   {7, "20"},
+                                                  {8, "35"},  {9, "35"},  {10, "14"}, {11, "14"},  {12, "5"},
+                                                  {13, "5"},  {14, "12"}, {15, "12"}, {16, "0"},   {17, "1000"},
+                                                  {18, "50"}, {19, "50"}};
+  for (auto [line, value] : expected) EXPECT_EQ(DecodedLine(bytes, line), value) << "line " << line;
+  // 19 lines, each ended by CR LF.
+  std::size_t crlf = 0;
+  for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++crlf;
+  EXPECT_EQ(crlf, 19u);
+}
+
+TEST(ForgeCharacter, RoundTripsToTheSameBytes) {
+  const std::string sources[] = {
+      Warrior,
+      "stamp=07.03.2024 18:05:09\n" + Warrior,
+      "noise=7\n" + Warrior,
+      "# comment\n\nname=Старый волк\ngold=007\nhealth=-13/40\nmana=0/0\nstrength=2147483647/1\n"
+      "dexterity=-2147483648/0\nintelligence=0/0\nwisdom=0/0\nexperience=123456/999999\npotions=-5/99999\n",
+  };
+  for (const std::string& source : sources) {
+    const std::string bytes = EncodeCharacter(source);
+    const std::string plain = DecodeCharacter(bytes);
+    EXPECT_EQ(EncodeCharacter(plain), bytes) << plain;
+  }
+  const std::string signs = DecodeCharacter(EncodeCharacter(sources[3]));
+  EXPECT_NE(signs.find("health=-13/40\n"), std::string::npos) << signs;
+  EXPECT_NE(signs.find("dexterity=-2147483648/0\n"), std::string::npos) << signs;
+  EXPECT_NE(signs.find("gold=007\n"), std::string::npos) << signs;
+  EXPECT_NE(signs.find("potions=-5/99999\n"), std::string::npos) << signs;
+}
+
+TEST(ForgeCharacter, DecodeShowsDamagedValuesAsTheGameSeesThem) {
+  const std::string plain = DecodeCharacter("xv\r\nName\r\n123\r\n");
+  EXPECT_EQ(plain,
+            "noise=0\nname=Name\ngold=\nhealth=/\nmana=/\nstrength=/\ndexterity=/\nintelligence=/\n"
+            "wisdom=/\nexperience=/\npotions=/\n");
+}
+
+TEST(ForgeCharacter, RefusesBadPlainForms) {
+  auto replace = [](std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+  };
+  const std::string refused[] = {
+      replace(Warrior, "gold=10\n", ""),                         // missing key
+      Warrior + "luck=3\n",                                       // unknown key
+      replace(Warrior, "gold=10", "gold=ten"),                    // not an integer
+      replace(Warrior, "health=120/120", "health=120"),           // no maximum
+      replace(Warrior, "mana=20/20", "mana=20/"),                 // empty maximum
+      replace(Warrior, "wisdom=12/12", "wisdom=12/2147483648"),   // beyond 32 bits
+      replace(Warrior, "gold=10", "gold=+10"),                    // a sign the file cannot keep
+      "gold=10\n" + Warrior,                                      // out of order
+      "stamp=1\nnoise=1\n" + Warrior,                             // both line-1 forms
+      "noise=10\n" + Warrior,                                     // no such noise code
+      replace(Warrior, "Воин", "Warrior 😀"),                     // not Windows-1251
+      replace(Warrior, "gold=10", "gold"),                        // no "="
+  };
+  for (const std::string& source : refused) EXPECT_THROW(EncodeCharacter(source), tk::Error) << source;
+}
+
+const std::string Sword = "kind=o\nattack=3-7\nhealth=5\nmana=0\nstrength=0\ndexterity=0\nintelligence=0\nwisdom=0\n";
+
+TEST(ForgeItem, RoundTripsToTheSameBytes) {
+  const std::string sources[] = {
+      Sword,
+      "kind=r\ndefence=5\nhealth=0\nmana=50\nstrength=99999\ndexterity=0\nintelligence=0\nwisdom=0\n",
+      "kind=w\nattack=00-99999\nhealth=12\nmana=3\nstrength=0\ndexterity=2\nintelligence=0\nwisdom=7\n",
+  };
+  for (const std::string& source : sources) {
+    const std::string bytes = EncodeItem(source);
+    EXPECT_EQ(DecodeItem(bytes), source);
+    EXPECT_EQ(EncodeItem(DecodeItem(bytes)), bytes);
+  }
+}
+
+TEST(ForgeItem, RefusesWhatTheGameCouldNotRead) {
+  auto replace = [](std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+  };
+  const std::string refused[] = {
+      replace(Sword, "kind=o", "kind=x"),
+      replace(Sword, "attack=3-7", "defence=3"),
+      replace(Sword, "attack=3-7", "attack=3"),
+      replace(Sword, "attack=3-7", "attack=-3-7"),
+      replace(Sword, "health=5", "health=100000"),
+      replace(Sword, "health=5", "health=99999\nmana=99999") ,
+      replace(Sword, "wisdom=0\n", ""),
+      Sword + "luck=1\n",
+      "kind=h\nattack=1-2\nhealth=0\nmana=0\nstrength=0\ndexterity=0\nintelligence=0\nwisdom=0\n",
+  };
+  for (const std::string& source : refused) EXPECT_THROW(EncodeItem(source), tk::Error) << source;
+}
+
+#ifdef VELLORAN_FORGE
+struct ForgeRun {
+  int status;
+  std::string out;
+};
+
+ForgeRun Forge(const std::string& arguments, const std::string& input = "") {
+  const std::filesystem::path in = std::filesystem::current_path() / ("forge-in-" + std::to_string(::getpid()));
+  std::ofstream(in, std::ios::binary) << input;
+  const std::string command = std::string("'") + VELLORAN_FORGE + "' " + arguments + " < '" + in.string() + "' 2>/dev/null";
+  ForgeRun run{-1, {}};
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::filesystem::remove(in);
+  return run;
+}
+
+TEST(ForgeProgram, WritesNothingAndFailsOnRefusedInput) {
+  const ForgeRun good = Forge("encode character", Warrior);
+  EXPECT_EQ(good.status, 0);
+  EXPECT_EQ(good.out, EncodeCharacter(Warrior));
+  const ForgeRun bad = Forge("encode character", Warrior + "luck=1\n");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(Forge("encode item", "kind=x\n").out, "");
+  EXPECT_EQ(Forge("frobnicate").status, 2);
+  const ForgeRun help = Forge("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* command : {"encode character", "decode character", "encode item", "decode item",
+                              "decode chronicle", "check DIR"})
+    EXPECT_NE(help.out.find(command), std::string::npos) << command;
+}
+#endif
+
+}  // namespace
+}  // namespace forge

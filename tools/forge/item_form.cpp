@@ -1,0 +1,62 @@
+#include "item_form.h"
+
+#include "files/code_points.h"
+#include "files/item_format.h"
+#include "plain_form.h"
+#include "toolkit/error.h"
+#include "toolkit/text.h"
+
+namespace forge {
+
+using velloran::ItemValues;
+
+std::string EncodeItem(std::string_view plain) {
+  const std::vector<Entry> entries =
+      ParsePlainForm(plain, {{"kind"}, {"attack", true}, {"defence", true}, {"health"}, {"mana"}, {"strength"},
+                             {"dexterity"}, {"intelligence"}, {"wisdom"}});
+  ItemValues item;
+  const std::string& kind = *Find(entries, "kind");
+  if (kind.size() != 1 || velloran::KindWord(static_cast<unsigned char>(kind[0])).empty())
+    throw tk::Error("kind: \"" + kind + "\" is not one of o, t, w, q, h, a, b, r, z");
+  item.kind = kind[0];
+  const bool weapon = velloran::IsWeaponKind(static_cast<unsigned char>(item.kind));
+  const std::string* attack = Find(entries, "attack");
+  const std::string* defence = Find(entries, "defence");
+  if (weapon) {
+    if (!attack || defence) throw tk::Error("a weapon (kind " + kind + ") takes \"attack=MIN-MAX\" and no defence");
+    std::tie(item.minAt, item.maxAt) = SplitPair("attack", *attack, '-');
+  } else {
+    if (!defence || attack) throw tk::Error("armour (kind " + kind + ") takes \"defence=N\" and no attack");
+    item.defence = *defence;
+  }
+  item.health = *Find(entries, "health");
+  item.mana = *Find(entries, "mana");
+  item.streight = *Find(entries, "strength");
+  item.dexterity = *Find(entries, "dexterity");
+  item.intellegence = *Find(entries, "intelligence");
+  item.wisdom = *Find(entries, "wisdom");
+  const auto lines = velloran::EncodeItemLines(item);
+  return lines[0] + "\r\n" + lines[1] + "\r\n";
+}
+
+std::string DecodeItem(std::string_view bytes) {
+  const std::vector<std::string> lines = tk::splitLines(bytes);
+  const std::string itemLine = lines.empty() ? "" : lines[0];
+  const std::string bonusLine = lines.size() < 2 ? "" : lines[1];
+  const velloran::ItemReading item = velloran::ReadItemLines(itemLine, bonusLine);
+  if (item.kind == 0) throw tk::Error("line 1: the item line is empty");
+  std::string out = "kind=" + velloran::Utf8(std::u32string(1, item.kind)) + "\n";
+  if (velloran::IsWeaponKind(item.kind))
+    out += "attack=" + item.minAt + "-" + item.maxAt + "\n";
+  else
+    out += "defence=" + item.defence + "\n";
+  out += "health=" + item.health + "\n";
+  out += "mana=" + item.mana + "\n";
+  out += "strength=" + item.streight + "\n";
+  out += "dexterity=" + item.dexterity + "\n";
+  out += "intelligence=" + item.intellegence + "\n";
+  out += "wisdom=" + item.wisdom + "\n";
+  return out;
+}
+
+}  // namespace forge

@@ -1,0 +1,121 @@
+// velloran-forge: makes and reads the game's character, item and chronicle files.
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "character_form.h"
+#include "files/chronicle.h"
+#include "item_form.h"
+#include "toolkit/error.h"
+#include "toolkit/text.h"
+
+namespace {
+
+const char* const Help = R"(velloran-forge: character, item and chronicle files of Velloran
+
+Usage:
+  velloran-forge encode character < PLAIN > NAME.hed
+      Reads the plain form of a character from standard input and writes the
+      character file to standard output. Keys, one per line, in this order:
+        stamp=DD.MM.YYYY HH:MM:SS  optional: the stamp of a battle-end save
+        noise=N                    optional, instead of stamp: noise code 0..9
+                                   (without either, noise code 0 is written)
+        name=TEXT                  line 2, plain
+        gold=N
+        health=N/M                 current (without equipment) / maximum
+        mana=N/M
+        strength=N/M
+        dexterity=N/M
+        intelligence=N/M
+        wisdom=N/M
+        experience=N/M             gained / needed for the next level
+        potions=N/M                healing / mana reserve
+      Values are decimal integers, a minus sign allowed. Blank lines and lines
+      starting with "#" are ignored. A missing, unknown or misplaced key or a
+      bad value is refused and nothing is written.
+  velloran-forge decode character FILE
+      Prints the plain form of a character file, values exactly as the game
+      decodes them (leading zeros and empty values included).
+  velloran-forge encode item < PLAIN > NAME.wep
+      Reads an item's plain form and writes the two-line item file. Keys:
+        kind=K          o one-handed, t two-handed, w bow (weapons);
+                        q shield, h helmet, a armour, b boots, r ring, z talisman
+        attack=MIN-MAX  weapons only
+        defence=N       armour only
+        health=N  mana=N  strength=N  dexterity=N  intelligence=N  wisdom=N
+      Each value is 0..99999. The six bonus tags must begin within the first 20
+      characters of their line, so the first five bonuses together may take
+      only a few digits; the forge refuses what the game could not read.
+  velloran-forge decode item FILE
+      Prints the plain form of an item file as the equipment step reads it.
+  velloran-forge decode chronicle FILE
+      Prints each recorded line of a chronicle file (NAME.chr) as text.
+  velloran-forge check DIR
+      Reads every character under DIR/Characters as the game would (the name,
+      the 19 record lines, each value line an integer, the reserves, the
+      portrait) and every item as the equipment step would (slot and kind,
+      tags, values, the picture beside it). Prints each problem with its file
+      and line; exits with 1 if there is any.
+  velloran-forge --help
+      This text.
+
+Exit status: 0 on success, 1 on refused input or problems found, 2 on misuse.
+)";
+
+std::string ReadStandardInput() {
+  std::ostringstream in;
+  in << std::cin.rdbuf();
+  return in.str();
+}
+
+std::string ReadFile(const std::string& path) { return tk::readFileBytes(path, "Cannot open file \"" + path + "\""); }
+
+int Usage() {
+  std::cerr << "velloran-forge: unknown command; see velloran-forge --help\n";
+  return 2;
+}
+
+// Only a complete result reaches standard output.
+int Emit(const std::string& bytes) {
+  std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::cout.flush();
+  return std::cout ? 0 : 1;
+}
+
+}  // namespace
+
+int RunCheck(const std::string& dir);
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+      std::cout << Help;
+      return 0;
+    }
+    if (args.size() == 2 && args[0] == "encode" && args[1] == "character")
+      return Emit(forge::EncodeCharacter(ReadStandardInput()));
+    if (args.size() == 2 && args[0] == "encode" && args[1] == "item") return Emit(forge::EncodeItem(ReadStandardInput()));
+    if (args.size() == 3 && args[0] == "decode" && args[1] == "character")
+      return Emit(forge::DecodeCharacter(ReadFile(args[2])));
+    if (args.size() == 3 && args[0] == "decode" && args[1] == "item") return Emit(forge::DecodeItem(ReadFile(args[2])));
+    if (args.size() == 3 && args[0] == "decode" && args[1] == "chronicle") {
+      std::string out;
+      for (const std::string& line : velloran::DecodeChronicle(tk::cp1251ToUtf8(ReadFile(args[2])))) out += line + "\n";
+      return Emit(out);
+    }
+    if (args.size() == 2 && args[0] == "check") return RunCheck(args[1]);
+    return Usage();
+  } catch (const std::exception& e) {
+    std::cerr << "velloran-forge: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+int RunCheck(const std::string&) {
+  std::cerr << "velloran-forge: check is not built yet\n";
+  return 1;
+}
