@@ -1,0 +1,45 @@
+#pragma once
+// A game on the headless toolkit with the battle window open and helpers that
+// set up the Monster's side the way the opponent's rules read it.
+#include <string>
+#include <vector>
+
+#include "support/game_fixture.h"
+#include "toolkit/integer.h"
+
+namespace velloran::testing {
+
+// Every action button of the Monster that battle preparation can unlock.
+inline const std::vector<std::string>& UnlockableMonsterButtons() {
+  static const std::vector<std::string> list = {"Image18", "Image36", "Image37", "Image38", "Image22", "Image39",
+                                                "Image40", "Image41", "Image23", "Image24", "Image25", "Image26",
+                                                "Image27", "Image28", "Image29", "Image30"};
+  return list;
+}
+
+struct OpponentFixture : GameFixture {
+  OpponentFixture() {
+    openBattle();
+    for (const std::string& name : UnlockableMonsterButtons()) battle()[name].hide();
+  }
+  void setMonsterAp(int ap) { battle()["MonsterAp"].setText(tk::fromInt(ap)); }
+  void setHeroAp(int ap) { battle()["HeroAP"].setText(tk::fromInt(ap)); }
+  int monsterAp() const { return tk::toInt(text("MonsterAp")); }
+  int heroAp() const { return tk::toInt(text("HeroAP")); }
+  void unlock(std::initializer_list<const char*> buttons) {
+    for (const char* b : buttons) battle()[b].show();
+  }
+  void unlockAll() {
+    for (const std::string& name : UnlockableMonsterButtons()) battle()[name].show();
+  }
+  int get(const CharacterSheet& sheet, const char* field) const { return sheet.get(field); }
+  // Lines of a memo, counted by their CR LF ends.
+  int lines(const char* memo) const {
+    const std::string& t = text(memo);
+    int n = 0;
+    for (std::size_t p = t.find("\r\n"); p != std::string::npos; p = t.find("\r\n", p + 2)) ++n;
+    return n;
+  }
+};
+
+}  // namespace velloran::testing
