@@ -1,5 +1,6 @@
 #include "app/wiring.h"
 #include "ui/battle_window.h"
+#include "ui/gauge.h"
 
 namespace velloran {
 
@@ -12,6 +13,13 @@ void WireBattleWindow(World& world) {
   }
   f["Image1"].onClick = [&world] { Image1Click(world); };
   f["Image3"].onClick = [&world] { Image3Click(world); };
+
+  // Gauges: the background, the log and the last event redraw both; each gauge sets its hint.
+  f.onMouseMove = [&world] { FormMouseMove(world); };
+  f["Memo1"].onMouseMove = [&world] { FormMouseMove(world); };
+  f["LastEvent"].onMouseMove = [&world] { FormMouseMove(world); };
+  f["Health"].onMouseMove = [&world] { HealthMouseMove(world); };
+  f["HealthM"].onMouseMove = [&world] { HealthMMouseMove(world); };
 }
 
 }  // namespace velloran
