@@ -1,5 +1,6 @@
 #include "app/wiring.h"
 #include "ui/battle_window.h"
+#include "ui/command_line.h"
 #include "ui/gauge.h"
 
 namespace velloran {
@@ -20,6 +21,14 @@ void WireBattleWindow(World& world) {
   f["LastEvent"].onMouseMove = [&world] { FormMouseMove(world); };
   f["Health"].onMouseMove = [&world] { HealthMouseMove(world); };
   f["HealthM"].onMouseMove = [&world] { HealthMMouseMove(world); };
+
+  // The hidden command line.
+  f.onKeyDown = [&world](int key) { FormKeyDown(world, key); };
+  f["Memo1"].onKeyDown = [&world](int key) { FormKeyDown(world, key); };
+  tk::Control& line = f["Edit1"];
+  line.onEnter = [&world] { Edit1Enter(world); };
+  line.onExit = [&world] { Edit1Exit(world); };
+  line.onChange = [&world] { Edit1Change(world); };
 }
 
 }  // namespace velloran
