@@ -96,4 +96,7 @@ inline std::string FileText(const std::vector<std::string>& lines) {
   return tk::utf8ToCp1251(text);
 }
 
+// A small grey JPEG, enough for the picture loader.
+void WriteJpeg(const std::filesystem::path& path);
+
 }  // namespace velloran::testing

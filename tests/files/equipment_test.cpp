@@ -1,0 +1,252 @@
+#include "files/equipment.h"
+
+#include <gtest/gtest.h>
+
+#include "files/item_format.h"
+#include "files_fixture.h"
+#include "toolkit/error.h"
+
+namespace velloran {
+namespace {
+
+using testing::FilesWorld;
+using testing::ScratchFolder;
+using testing::WriteBytes;
+using testing::WriteJpeg;
+
+// An item file and its picture in a character's slot folder.
+void Item(const std::string& owner, const std::string& slot, const std::string& file, const ItemValues& values,
+          bool picture = true) {
+  const std::filesystem::path folder = std::filesystem::path("Characters") / owner / "Equipement" / slot;
+  const auto lines = EncodeItemLines(values);
+  WriteBytes(folder / (file + ".wep"), lines[0] + "\r\n" + lines[1] + "\r\n");
+  if (picture) WriteJpeg(folder / (file + ".jpg"));
+}
+
+ItemValues Weapon(char kind, const char* minAt, const char* maxAt) {
+  ItemValues v;
+  v.kind = kind;
+  v.minAt = minAt;
+  v.maxAt = maxAt;
+  return v;
+}
+
+ItemValues Armour(char kind, const char* defence) {
+  ItemValues v;
+  v.kind = kind;
+  v.defence = defence;
+  return v;
+}
+
+struct EquipmentTest : ::testing::Test {
+  ScratchFolder scratch;
+  FilesWorld w;
+  World& world = w.world;
+  const CharacterSheet& hero = world.hero();
+  const CharacterSheet& monster = world.monster();
+  tk::Control& heroPicture(const char* name) { return (*world.Form2)[name]; }
+  void equip(const CharacterSheet& sheet, const char* owner, const char* slot) {
+    const EquipmentSlot* s = FindEquipmentSlot(slot);
+    ASSERT_NE(s, nullptr);
+    EquipSlot(world, sheet, owner, slot, sheet.form()[s->picture]);
+  }
+};
+
+TEST(EquipmentSlots, AreTheSevenSlotsInOrder) {
+  const std::pair<const char*, const char*> expected[] = {{"RightArm", "Image4"}, {"LeftArm", "Image5"},
+                                                          {"Head", "Image2"},     {"Body", "Image3"},
+                                                          {"Foot", "Image6"},     {"Ring", "Image7"},
+                                                          {"Talisman", "Image8"}};
+  ASSERT_EQ(EquipmentSlots.size(), 7u);
+  for (std::size_t i = 0; i < 7; ++i) {
+    EXPECT_EQ(EquipmentSlots[i].folder, expected[i].first);
+    EXPECT_EQ(EquipmentSlots[i].picture, expected[i].second);
+  }
+  EXPECT_EQ(FindEquipmentSlot("Hands"), nullptr);
+}
+
+TEST_F(EquipmentTest, ASwordAddsItsValuesHintAndPicture) {
+  ItemValues sword = Weapon('o', "3", "7");
+  sword.health = "5";
+  Item("Ян", "RightArm", "Sword", sword);
+  hero.setText("Health", "40");
+  equip(hero, "Ян", "RightArm");
+  EXPECT_EQ(heroPicture("Image4").hint(), "Sword\rОдноручное оружие\rАтака 3-7\r+ 5 ЕЖ");
+  EXPECT_EQ(hero.text("Health"), "45");
+  EXPECT_EQ(hero.text("MinAt"), "3");
+  EXPECT_EQ(hero.text("MaxAt"), "7");
+  EXPECT_EQ(world.HeroBonus.Health, 5);
+  EXPECT_EQ(world.HeroBonus.MinAt, 3);
+  EXPECT_EQ(world.HeroBonus.MaxAt, 7);
+  EXPECT_EQ(world.MonsterBonus.MinAt, 0);
+  EXPECT_FALSE(world.TwoHanded);
+  ASSERT_NE(heroPicture("Image4").picture(), nullptr);
+  EXPECT_EQ(heroPicture("Image4").picture()->width, 4);
+}
+
+TEST_F(EquipmentTest, ArmourPiecesAddUpTheirDefence) {
+  Item("Ян", "Head", "Шлем", Armour('h', "3"));
+  Item("Ян", "Body", "Доспехи", Armour('a', "10"));
+  equip(hero, "Ян", "Head");
+  equip(hero, "Ян", "Body");
+  EXPECT_EQ(hero.text("Defence"), "13");
+  EXPECT_EQ(world.HeroBonus.Defence, 13);
+  EXPECT_EQ(heroPicture("Image2").hint(), "Шлем\rШлем\rЗащита 3");
+  EXPECT_EQ(heroPicture("Image3").hint(), "Доспехи\rДоспехи\rЗащита 10");
+}
+
+TEST_F(EquipmentTest, EveryBonusGoesToItsFieldAndHintLine) {
+  ItemValues ring = Armour('r', "1");
+  ring.health = "1";
+  ring.mana = "2";
+  ring.streight = "3";
+  ring.dexterity = "4";
+  ring.intellegence = "5";
+  ring.wisdom = "00";
+  Item("Ян", "Ring", "Кольцо", ring);
+  equip(hero, "Ян", "Ring");
+  EXPECT_EQ(heroPicture("Image7").hint(),
+            "Кольцо\rКольцо\rЗащита 1\r+ 1 ЕЖ\r+ 2 ЕМ\r+ 3 Сила\r+ 4 Ловкость\r+ 5 Интеллект\r+ 00 Мудрость");
+  EXPECT_EQ(hero.text("Health"), "1");
+  EXPECT_EQ(hero.text("Mana"), "2");
+  EXPECT_EQ(hero.text("Streight"), "3");
+  EXPECT_EQ(hero.text("Dexterity"), "4");
+  EXPECT_EQ(hero.text("Intellegence"), "5");
+  EXPECT_EQ(hero.text("Wisdom"), "0");
+  const EquipmentBonus& b = world.HeroBonus;
+  EXPECT_EQ((std::array{b.Health, b.Mana, b.Streight, b.Dexterity, b.Intellegence, b.Wisdom, b.Defence}),
+            (std::array{1, 2, 3, 4, 5, 0, 1}));
+}
+
+TEST_F(EquipmentTest, TwoHandedWeaponsAndBowsSetTheirSidesFlags) {
+  Item("Ян", "RightArm", "Лук", Weapon('w', "4", "9"));
+  Item("Орк", "RightArm", "Топор", Weapon('t', "8", "16"));
+  Item("Гоблин", "RightArm", "Лук", Weapon('w', "3", "7"));
+  equip(hero, "Ян", "RightArm");
+  EXPECT_TRUE(world.TwoHanded);
+  EXPECT_TRUE(world.HeroHasBow);
+  EXPECT_FALSE(world.MonsterHasBow);
+  world.TwoHanded = false;
+  equip(monster, "Орк", "RightArm");
+  EXPECT_TRUE(world.TwoHanded);
+  EXPECT_FALSE(world.MonsterHasBow);
+  equip(monster, "Гоблин", "RightArm");
+  EXPECT_TRUE(world.MonsterHasBow);
+  EXPECT_EQ(world.MonsterBonus.MinAt, 11);
+  EXPECT_EQ(monster.text("MaxAt"), "7");
+}
+
+TEST_F(EquipmentTest, AnItemOfAnotherSlotIsIgnoredSilently) {
+  Item("Ян", "RightArm", "Щит", Armour('q', "5"));
+  Item("Ян", "Head", "Пусто", Armour('h', "5"));
+  WriteBytes("Characters/Ян/Equipement/Head/Пусто.wep", "");
+  (*world.Form3).show();
+  equip(hero, "Ян", "RightArm");
+  equip(hero, "Ян", "Head");
+  EXPECT_EQ(heroPicture("Image4").hint(), "");
+  EXPECT_EQ(heroPicture("Image4").picture(), nullptr);
+  EXPECT_EQ(hero.text("Defence"), "0");
+  EXPECT_EQ(world.HeroBonus.Defence, 0);
+  EXPECT_TRUE(world.Form1->visible()) << "the window switch happens all the same";
+  EXPECT_FALSE(world.Form3->visible());
+}
+
+TEST_F(EquipmentTest, TheFirstItemInNameOrderIsUsed) {
+  Item("Ян", "Head", "б", Armour('h', "2"));
+  Item("Ян", "Head", "а", Armour('h', "1"));
+  Item("Ян", "Head", "в", Armour('h', "3"));
+  std::filesystem::create_directories("Characters/Ян/Equipement/Head/0.wep");  // a folder is no item
+  equip(hero, "Ян", "Head");
+  EXPECT_EQ(hero.text("Defence"), "1");
+  EXPECT_EQ(heroPicture("Image2").hint(), "а\rШлем\rЗащита 1");
+}
+
+TEST_F(EquipmentTest, LetterCaseOfFoldersAndEndingsIsForgiven) {
+  const auto lines = EncodeItemLines(Armour('b', "2"));
+  WriteBytes("characters/ян/equipement/foot/Boots.WEP", lines[0] + "\r\n" + lines[1] + "\r\n");
+  WriteJpeg("characters/ян/equipement/foot/Boots.JPG");
+  equip(hero, "Ян", "Foot");
+  EXPECT_EQ(hero.text("Defence"), "2");
+  EXPECT_EQ(heroPicture("Image6").hint(), "Boots\rСапоги\rЗащита 2");
+  EXPECT_NE(heroPicture("Image6").picture(), nullptr);
+}
+
+TEST_F(EquipmentTest, AMissingFolderLeavesTheSlotEmpty) {
+  equip(hero, "Ян", "Talisman");
+  EXPECT_EQ(heroPicture("Image8").hint(), "");
+  EXPECT_EQ(world.HeroBonus.Defence, 0);
+  EXPECT_TRUE(world.Form1->visible());
+}
+
+TEST_F(EquipmentTest, AMissingPictureFailsAfterTheValuesAndBeforeTheSwitch) {
+  Item("Ян", "Head", "Шлем", Armour('h', "3"), false);
+  try {
+    equip(hero, "Ян", "Head");
+    FAIL() << "no error";
+  } catch (const tk::Error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"Characters/Ян/Equipement/Head/Шлем.jpg\"", 0), 0u)
+        << e.what();
+  }
+  EXPECT_EQ(hero.text("Defence"), "3");
+  EXPECT_EQ(world.HeroBonus.Defence, 3);
+  EXPECT_FALSE(world.Form1->visible());
+}
+
+TEST_F(EquipmentTest, ADamagedItemFailsWithTheConversionError) {
+  // The mana tag is missing: health has no extent, so the first add fails.
+  WriteBytes("Characters/Ян/Equipement/Head/Шлем.wep", "hpfobi\r\nt;lvemby\r\n");
+  WriteJpeg("Characters/Ян/Equipement/Head/Шлем.jpg");
+  try {
+    equip(hero, "Ян", "Head");
+    FAIL() << "no error";
+  } catch (const tk::Error& e) {
+    EXPECT_STREQ(e.what(), "'' is not a valid integer value");
+  }
+  EXPECT_EQ(world.HeroBonus.Defence, 0);
+  EXPECT_FALSE(world.Form1->visible());
+}
+
+TEST_F(EquipmentTest, ANameThatLeavesTheFolderIsRefused) {
+  Item("x", "Head", "Шлем", Armour('h', "3"));
+  EXPECT_THROW(equip(hero, "../Characters/x", "Head"), tk::Error);
+  EXPECT_THROW(EquipSlot(world, hero, "Ян", "../../x", heroPicture("Image2")), tk::Error);
+  EXPECT_EQ(world.HeroBonus.Defence, 0);
+}
+
+TEST_F(EquipmentTest, TheSwitchTellsTheDialogItIsTheStartSequenceHidingIt) {
+  std::vector<bool> seen;
+  world.Form3->onHide = [&] { seen.push_back(world.startSequenceHidesDialog); };
+  world.Form3->show();
+  SwitchToBattleWindow(world);
+  EXPECT_EQ(seen, std::vector<bool>{true});
+  EXPECT_FALSE(world.startSequenceHidesDialog);
+  EXPECT_TRUE(world.Form1->visible());
+  EXPECT_EQ(w.app.activeForm(), world.Form1);
+  SwitchToBattleWindow(world);  // already hidden: no second save
+  EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(EquipmentTest, AFailingEarlySavePassesOutAndStillClearsTheFlag) {
+  world.Form3->onHide = [] { throw tk::Error("Cannot write file"); };
+  world.Form3->show();
+  EXPECT_THROW(SwitchToBattleWindow(world), tk::Error);
+  EXPECT_FALSE(world.startSequenceHidesDialog);
+  EXPECT_TRUE(world.Form1->visible());
+}
+
+TEST_F(EquipmentTest, ResetClearsTotalsAndFlagsSoARetryCountsOnce) {
+  Item("Ян", "RightArm", "Лук", Weapon('w', "4", "9"));
+  equip(hero, "Ян", "RightArm");
+  world.MonsterHasBow = true;
+  world.MonsterBonus.Defence = 4;
+  ResetEquipment(world);
+  EXPECT_EQ(world.HeroBonus.MinAt, 0);
+  EXPECT_EQ(world.HeroBonus.MaxAt, 0);
+  EXPECT_EQ(world.MonsterBonus.Defence, 0);
+  EXPECT_FALSE(world.TwoHanded || world.HeroHasBow || world.MonsterHasBow);
+  equip(hero, "Ян", "RightArm");
+  EXPECT_EQ(world.HeroBonus.MaxAt, 9);
+}
+
+}  // namespace
+}  // namespace velloran
