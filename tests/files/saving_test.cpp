@@ -1,0 +1,184 @@
+#include "files/saving.h"
+
+#include <gtest/gtest.h>
+
+#include "files/character_file.h"
+#include "files/chronicle.h"
+#include "files/digit_tables.h"
+#include "files_fixture.h"
+#include "toolkit/error.h"
+
+namespace velloran {
+namespace {
+
+using testing::ReadBytes;
+using testing::ScratchFolder;
+using testing::WriteBytes;
+
+struct SavingTest : ::testing::Test {
+  ScratchFolder scratch;
+  testing::FilesWorld w;
+  World& world = w.world;
+  const CharacterSheet& hero = world.hero();
+
+  SavingTest() {
+    (*world.Form3)["Edit1"].setText("Ян");
+    (*world.Form3)["Edit2"].setText("Волк");
+    (*world.Form1)["Label1"].setText("Ян");
+    const std::pair<const char*, const char*> fields[] = {
+        {"Gold", "10"},         {"Health", "45"},        {"MaxHealth", "40"},      {"Mana", "20"},
+        {"MaxMana", "20"},      {"Streight", "14"},      {"MaxStreight", "12"},    {"Dexterity", "9"},
+        {"MaxDexterity", "9"},  {"Intellegence", "5"},   {"MaxIntellegence", "5"}, {"Wisdom", "7"},
+        {"MaxWisdom", "7"},     {"Now", "250"},          {"Next", "1000"}};
+    for (auto [name, text] : fields) hero.setText(name, text);
+    world.HeroBonus.Health = 5;
+    world.HeroBonus.Streight = 2;
+    world.HealPotions = 30;
+    world.ManaPotions = 0;
+    WriteBytes("Characters/Ян/Ян.hed", "old\r\n");
+  }
+  CharacterRecord Saved(const char* path = "Characters/Ян/Ян.hed") {
+    return DecodedCharacterLines(CharacterLinesFromBytes(ReadBytes(path)));
+  }
+  void earlySave() {
+    world.startSequenceHidesDialog = true;
+    EarlySave(world);
+    world.startSequenceHidesDialog = false;
+  }
+};
+
+TEST_F(SavingTest, TheRecordTakesTheEquipmentOffTheCurrentValues) {
+  const CharacterRecord r = BuildHeroRecord(world, "xv");
+  EXPECT_EQ(r[0], "xv");
+  EXPECT_EQ(r[1], "Ян");
+  const char* expected[] = {"10", "40", "40", "20", "20", "12", "12", "9", "9",
+                            "5",  "5",  "7",  "7",  "250", "1000", "30", "0"};
+  const CharacterRecord decoded = DecodedCharacterLines(r);
+  for (int line = 3; line <= 19; ++line) EXPECT_EQ(decoded[line - 1], expected[line - 3]) << "line " << line;
+  EXPECT_EQ(r[2], EncodeDigits("10", GoldDigits));
+}
+
+TEST_F(SavingTest, NegativeAndLongValuesKeepEverySignAndDigit) {
+  hero.setText("Health", "-3");  // -3 less the bonus 5
+  hero.setText("Next", "128000000");
+  hero.setText("MaxMana", "007");
+  const CharacterRecord decoded = DecodedCharacterLines(BuildHeroRecord(world, ""));
+  EXPECT_EQ(decoded[3], "-8");
+  EXPECT_EQ(decoded[16], "128000000");
+  EXPECT_EQ(decoded[6], "007");
+}
+
+TEST_F(SavingTest, EarlySaveWritesTheRecordWithANoiseCode) {
+  w.random.queue.push_back(3);
+  earlySave();
+  const std::string bytes = ReadBytes("Characters/Ян/Ян.hed");
+  EXPECT_EQ(bytes, RecordBytes(BuildHeroRecord(world, NoiseCodes[3])));
+  EXPECT_EQ(Saved()[3], "40");
+  EXPECT_EQ(CharacterLinesFromBytes(bytes)[1], "Ян");
+}
+
+TEST_F(SavingTest, EarlySaveRunsOnlyWhenTheStartSequenceHidesTheDialogWithBothNames) {
+  EarlySave(world);  // the dialog hidden at exit, say
+  EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n");
+  for (const char* edit : {"Edit1", "Edit2"}) {
+    (*world.Form3)[edit].setText("");
+    earlySave();
+    EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n") << edit;
+    (*world.Form3)[edit].setText(std::string(edit) == "Edit1" ? "Ян" : "Волк");
+  }
+}
+
+TEST_F(SavingTest, AFailedSaveLeavesTheOldFileByteForByte) {
+  hero.setText("Wisdom", "семь");
+  try {
+    earlySave();
+    FAIL() << "no error";
+  } catch (const tk::Error& e) {
+    EXPECT_STREQ(e.what(), "'семь' is not a valid integer value");
+  }
+  EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n");
+  EXPECT_THROW(BattleEndSave(world), tk::Error);
+  EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n");
+
+  hero.setText("Wisdom", "7");
+  (*world.Form1)["Label1"].setText("Ян 😀");  // no Windows-1251 form
+  EXPECT_THROW(earlySave(), tk::Error);
+  EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n");
+  const auto left = std::distance(std::filesystem::directory_iterator("Characters/Ян"),
+                                  std::filesystem::directory_iterator());
+  EXPECT_EQ(left, 1) << "no temporary file stays behind";
+}
+
+TEST_F(SavingTest, ACharacterWithoutFolderIsNotCreated) {
+  (*world.Form3)["Edit1"].setText("Новый");
+  EXPECT_THROW(earlySave(), tk::Error);
+  EXPECT_FALSE(std::filesystem::exists("Characters/Новый"));
+  (*world.Form3)["Edit1"].setText("../Ян");
+  EXPECT_THROW(earlySave(), tk::Error);
+  EXPECT_THROW(BattleEndSave(world), tk::Error);
+}
+
+TEST_F(SavingTest, BattleEndSaveStampsTheRecordAndKeepsTheChronicleBeside) {
+  w.clock.time = tk::DateTime{2024, 3, 7, 18, 5, 9};
+  (*world.Form1)["LastEvent"].setText("Ян получил 120 опыта");
+  RecordChronicle(world);
+  BattleEndSave(world);
+  const CharacterRecord raw = CharacterLinesFromBytes(ReadBytes("Characters/Ян/Ян.hed"));
+  EXPECT_EQ(raw[0], EncodeDigits("07.03.2024?}18:05:09", StampDigits));
+  EXPECT_EQ(raw[0], EncodeDigits("07.03.202418:05:09", StampDigits));
+  EXPECT_EQ(Saved()[3], "40");
+  EXPECT_EQ(DecodeChronicle(tk::cp1251ToUtf8(ReadBytes("Characters/Ян/Ян.chr"))),
+            std::vector<std::string>{"Ян получил 120 опыта"});
+
+  // The next battle's chronicle is added behind the first.
+  (*world.Form1)["Memo2"].setText("");
+  (*world.Form1)["LastEvent"].setText("Волк убит!");
+  RecordChronicle(world);
+  BattleEndSave(world);
+  EXPECT_EQ(DecodeChronicle(tk::cp1251ToUtf8(ReadBytes("Characters/Ян/Ян.chr"))),
+            (std::vector<std::string>{"Ян получил 120 опыта", "Волк убит!"}));
+}
+
+TEST_F(SavingTest, TemplatesKeepOnlyTheRecord) {
+  for (const char* name : {"Воин", "Лучник", "Маг", "Монах"}) {
+    EXPECT_TRUE(IsTemplateName(name));
+    WriteBytes(std::string("Characters/") + name + "/" + name + ".hed", "chronicle\r\nold\r\n");
+    (*world.Form3)["Edit1"].setText(name);
+    (*world.Form1)["LastEvent"].setText("Удар");
+    RecordChronicle(world);
+    BattleEndSave(world);
+    const std::filesystem::path folder = std::filesystem::path("Characters") / name;
+    EXPECT_FALSE(std::filesystem::exists(folder / (std::string(name) + ".chr"))) << name;
+    const std::string bytes = ReadBytes(folder / (std::string(name) + ".hed"));
+    EXPECT_EQ(bytes, RecordBytes(BuildHeroRecord(world, StampLine(world))));
+  }
+  for (const char* name : {"воин", "Воин ", "Маги"}) EXPECT_FALSE(IsTemplateName(name)) << name;
+}
+
+TEST_F(SavingTest, AFailedRecordWriteDoesNotAppendTheChronicleTwice) {
+  (*world.Form1)["LastEvent"].setText("Удар");
+  RecordChronicle(world);
+  WriteBytes("Characters/Ян/Ян.chr", tk::utf8ToCp1251(EncodeChronicleLine("Раньше")));
+  // The record cannot replace a folder, so the first attempt fails.
+  std::filesystem::remove("Characters/Ян/Ян.hed");
+  std::filesystem::create_directories("Characters/Ян/Ян.hed/inside");
+  EXPECT_THROW(BattleEndSave(world), tk::Error);
+  EXPECT_EQ(DecodeChronicle(tk::cp1251ToUtf8(ReadBytes("Characters/Ян/Ян.chr"))),
+            std::vector<std::string>{"Раньше"});
+  std::filesystem::remove_all("Characters/Ян/Ян.hed");
+  BattleEndSave(world);
+  EXPECT_EQ(DecodeChronicle(tk::cp1251ToUtf8(ReadBytes("Characters/Ян/Ян.chr"))),
+            (std::vector<std::string>{"Раньше", "Удар"}));
+  EXPECT_EQ(Saved()[3], "40");
+}
+
+TEST_F(SavingTest, AnUnreadableChronicleStopsTheSaveBeforeAnythingIsWritten) {
+  (*world.Form1)["LastEvent"].setText("Удар");
+  RecordChronicle(world);
+  std::filesystem::create_directories("Characters/Ян/Ян.chr");
+  EXPECT_THROW(BattleEndSave(world), tk::Error);
+  EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n");
+}
+
+}  // namespace
+}  // namespace velloran
