@@ -33,6 +33,32 @@ struct OpponentFixture : GameFixture {
     for (const std::string& name : UnlockableMonsterButtons()) battle()[name].show();
   }
   int get(const CharacterSheet& sheet, const char* field) const { return sheet.get(field); }
+  // Two sound fighters, far from dying, with derived values recomputed.
+  void fighters() {
+    fill(hero(), {{"Health", "100"},
+                  {"MaxHealth", "100"},
+                  {"Mana", "0"},
+                  {"MaxMana", "0"},
+                  {"Streight", "12"},
+                  {"Dexterity", "14"},
+                  {"Intellegence", "20"},
+                  {"Wisdom", "6"}});
+    fill(monster(), {{"Health", "100"},
+                     {"MaxHealth", "100"},
+                     {"Mana", "0"},
+                     {"MaxMana", "0"},
+                     {"Streight", "12"},
+                     {"Dexterity", "14"},
+                     {"Intellegence", "20"},
+                     {"Wisdom", "6"}});
+    RecomputeDerived(hero());
+    RecomputeDerived(monster());
+  }
+  // The Monster's side to move, and one tick of the battle timer.
+  void monsterTick() {
+    world->battle.HeroTurn = 0;
+    app.tick(battle()["Timer1"]);
+  }
   // Lines of a memo, counted by their CR LF ends.
   int lines(const char* memo) const {
     const std::string& t = text(memo);

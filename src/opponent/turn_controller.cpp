@@ -1,0 +1,88 @@
+#include "opponent/turn_controller.h"
+
+#include "battle/actions.h"
+#include "files/chronicle.h"
+#include "opponent/opponent.h"
+#include "toolkit/integer.h"
+
+namespace velloran {
+namespace {
+
+using tk::add;
+using tk::div;
+using tk::sub;
+
+// Like the hero's, before the counters run down. Returns whether a
+// strengthening or a protection ended, so that the sheet gets recomputed.
+bool EndMonsterSpells(World& world) {
+  BattleState& b = world.battle;
+  const CharacterSheet& monster = world.monster();
+  bool ended = false;
+  if (b.MonsterStrengthTurns == 1) {
+    monster.add("Streight", -div(monster.get("Intellegence"), 2));
+    ended = true;
+  }
+  if (b.MonsterProtectionTurns == 1) {
+    world.MonsterBonus.Defence = sub(world.MonsterBonus.Defence, div(monster.get("Intellegence"), 4));
+    ended = true;
+  }
+  if (b.MonsterHasteTurns > 0) {
+    tk::Control& ap = (*world.Form1)["MonsterAp"];
+    ap.setText(tk::fromInt(add(tk::toInt(ap.text()), 1)));
+  }
+  return ended;
+}
+
+void CountDownMonster(BattleState& b) {
+  for (std::int32_t* turns : {&b.MonsterStrengthTurns, &b.MonsterProtectionTurns, &b.MonsterHasteTurns})
+    if (*turns != 0) *turns = sub(*turns, 1);
+}
+
+void RemoveMonsterDefence(World& world) {
+  if (!world.battle.MonsterDefending) return;
+  world.battle.MonsterDefending = false;
+  world.monster().add("Defence", -10);
+}
+
+void MonsterActs(World& world) {
+  const MonsterChoice choice = ChooseMonsterAction(world);
+  PerformMonsterAction(world, choice.name);
+  // A refused choice reached without chance would come out the same on every
+  // tick; defending, which asks for nothing but the turn, ends it instead.
+  if (world.battle.HeroTurn == 0 && !choice.drew) Defend(world, Side::Monster);
+}
+
+void HeroBookkeeping(World& world) {
+  BattleState& b = world.battle;
+  const CharacterSheet& hero = world.hero();
+  if (b.HeroDefending) {
+    b.HeroDefending = false;
+    hero.add("Defence", -10);
+  }
+  if (b.HeroStrengthTurns == 1) hero.add("Streight", -div(hero.get("Intellegence"), 2));
+  if (b.HeroProtectionTurns == 1)
+    world.HeroBonus.Defence = sub(world.HeroBonus.Defence, div(hero.get("Intellegence"), 4));
+  if (b.HeroHasteTurns > 0) {
+    tk::Control& ap = (*world.Form1)["HeroAP"];
+    ap.setText(tk::fromInt(add(tk::toInt(ap.text()), 1)));
+  }
+  RecomputeDerived(hero);
+  for (std::int32_t* turns : {&b.HeroStrengthTurns, &b.HeroProtectionTurns, &b.HeroHasteTurns})
+    if (*turns > 0) --*turns;
+}
+
+}  // namespace
+
+void Timer1Timer(World& world) {
+  if (world.battle.HeroTurn != 0) return;
+  RecordChronicle(world);
+  const bool spellEnded = EndMonsterSpells(world);
+  CountDownMonster(world.battle);
+  RemoveMonsterDefence(world);
+  if (spellEnded) RecomputeDerived(world.monster());
+  MonsterActs(world);
+  HeroBookkeeping(world);
+  RecordChronicle(world);
+}
+
+}  // namespace velloran

@@ -1,0 +1,10 @@
+#pragma once
+// The turn controller: each tick of the battle window's timer plays one turn of
+// the Monster, with both sides' bookkeeping around it.
+#include "sheet/world.h"
+
+namespace velloran {
+
+void Timer1Timer(World& world);
+
+}  // namespace velloran
