@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "character_form.h"
+#include "check_tree.h"
 #include "files/chronicle.h"
 #include "item_form.h"
 #include "toolkit/error.h"
@@ -87,7 +88,12 @@ int Emit(const std::string& bytes) {
 
 }  // namespace
 
-int RunCheck(const std::string& dir);
+int RunCheck(const std::string& dir) {
+  const std::vector<std::string> problems = forge::CheckTree(dir);
+  for (const std::string& problem : problems) std::cout << problem << "\n";
+  if (!problems.empty()) std::cerr << "velloran-forge: " << problems.size() << " problem(s)\n";
+  return problems.empty() ? 0 : 1;
+}
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -115,7 +121,3 @@ int main(int argc, char** argv) {
   }
 }
 
-int RunCheck(const std::string&) {
-  std::cerr << "velloran-forge: check is not built yet\n";
-  return 1;
-}

@@ -1,0 +1,85 @@
+#include "check_tree.h"
+
+#include <gtest/gtest.h>
+
+#include "character_form.h"
+#include "files/item_format.h"
+#include "files_fixture.h"
+#include "item_form.h"
+
+namespace forge {
+namespace {
+
+using velloran::testing::ScratchFolder;
+using velloran::testing::WriteBytes;
+using velloran::testing::WriteJpeg;
+
+std::string Character(const std::string& name) {
+  return EncodeCharacter("name=" + name +
+                         "\ngold=1\nhealth=1/1\nmana=1/1\nstrength=1/1\ndexterity=1/1\nintelligence=1/1\n"
+                         "wisdom=1/1\nexperience=0/1000\npotions=5/5\n");
+}
+
+const std::string Helmet =
+    EncodeItem("kind=h\ndefence=3\nhealth=0\nmana=0\nstrength=0\ndexterity=0\nintelligence=0\nwisdom=0\n");
+
+void GoodCharacter(const std::string& name) {
+  WriteBytes("data/Characters/" + name + "/" + name + ".hed", Character(name));
+  WriteJpeg("data/Characters/" + name + "/" + name + ".JPG");
+  WriteBytes("data/Characters/" + name + "/Equipement/Head/Шлем.wep", Helmet);
+  WriteJpeg("data/Characters/" + name + "/Equipement/Head/Шлем.jpg");
+}
+
+bool Mentions(const std::vector<std::string>& problems, const std::string& file, const std::string& words) {
+  for (const std::string& p : problems)
+    if (p.rfind(file, 0) == 0 && p.find(words) != std::string::npos) return true;
+  return false;
+}
+
+TEST(CheckTree, AGoodTreeHasNoProblems) {
+  ScratchFolder scratch;
+  GoodCharacter("Воин");
+  GoodCharacter("Старый волк");
+  EXPECT_EQ(CheckTree("data"), std::vector<std::string>{});
+}
+
+TEST(CheckTree, ReportsEachProblemWithItsFileAndLine) {
+  ScratchFolder scratch;
+  GoodCharacter("Ян");
+  const std::string c = "data/Characters/Ян/";
+  // The record: a short file whose gold line holds plain digits.
+  WriteBytes(c + "Ян.hed", "xv\r\nЯн\r\n10\r\n");
+  // A shield in the right arm, a helmet without picture, a broken ring.
+  WriteBytes(c + "Equipement/RightArm/Щит.wep",
+             EncodeItem("kind=q\ndefence=3\nhealth=0\nmana=0\nstrength=0\ndexterity=0\nintelligence=0\nwisdom=0\n"));
+  std::filesystem::remove(c + "Equipement/Head/Шлем.jpg");
+  WriteBytes(c + "Equipement/Head/Шлем2.wep", Helmet);
+  WriteBytes(c + "Equipement/Ring/Кольцо.wep", "rpfob\r\nt;mtvm\r\n");
+  WriteJpeg(c + "Equipement/Ring/Кольцо.jpg");
+  WriteBytes(c + "Equipement/Hands/x.wep", Helmet);
+  std::filesystem::remove(c + "Ян.JPG");
+  std::filesystem::create_directories("data/Characters/Пустой");
+
+  const std::vector<std::string> problems = CheckTree("data");
+  EXPECT_TRUE(Mentions(problems, c + "Ян.hed: ", "holds 3 lines"));
+  EXPECT_TRUE(Mentions(problems, c + "Ян.hed:3: ", "gold"));
+  EXPECT_TRUE(Mentions(problems, c + "Ян.hed:18: ", "healing reserve"));
+  EXPECT_TRUE(Mentions(problems, c + "Ян.JPG: ", "portrait is missing"));
+  EXPECT_TRUE(Mentions(problems, c + "Equipement/RightArm/Щит.wep:1: ", "does not fit the slot RightArm"));
+  EXPECT_TRUE(Mentions(problems, c + "Equipement/Head/Шлем.jpg: ", "item picture is missing"));
+  EXPECT_TRUE(Mentions(problems, c + "Equipement/Head/Шлем2.wep: ", "ignored"));
+  EXPECT_TRUE(Mentions(problems, c + "Equipement/Ring/Кольцо.wep:1: ", "defence"));
+  EXPECT_TRUE(Mentions(problems, c + "Equipement/Ring/Кольцо.wep:2: ", "\"ve\" is missing"));
+  EXPECT_TRUE(Mentions(problems, c + "Equipement/Ring/Кольцо.wep:2: ", "bonus for Mana"));
+  EXPECT_TRUE(Mentions(problems, c + "Equipement/Hands: ", "not an equipment slot"));
+  EXPECT_TRUE(Mentions(problems, "data/Characters/Пустой/Пустой.hed: ", "missing"));
+  for (const std::string& p : problems) EXPECT_EQ(p.find("RightArm/Щит.jpg"), std::string::npos) << p;
+}
+
+TEST(CheckTree, NoCharactersFolderIsAProblem) {
+  ScratchFolder scratch;
+  EXPECT_EQ(CheckTree("nowhere").size(), 1u);
+}
+
+}  // namespace
+}  // namespace forge

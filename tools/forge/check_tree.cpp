@@ -1,0 +1,175 @@
+#include "check_tree.h"
+
+#include <algorithm>
+
+#include "files/character_file.h"
+#include "files/character_name.h"
+#include "files/equipment.h"
+#include "files/item_format.h"
+#include "toolkit/error.h"
+#include "toolkit/image.h"
+#include "toolkit/integer.h"
+#include "toolkit/text.h"
+
+namespace forge {
+namespace {
+
+namespace fs = std::filesystem;
+using velloran::CharacterLineTable;
+
+class Report {
+ public:
+  void add(const fs::path& file, int line, const std::string& what) {
+    std::string where = tk::displayPath(file);
+    if (line > 0) where += ":" + std::to_string(line);
+    problems.push_back(where + ": " + what);
+  }
+  std::vector<std::string> problems;
+};
+
+bool IsInteger(const std::string& text) {
+  std::int32_t ignored = 0;
+  return tk::tryToInt(text, ignored);
+}
+
+void CheckPicture(Report& report, const fs::path& path, const std::string& what) {
+  const fs::path found = tk::resolveCase(path);
+  std::error_code ec;
+  if (!fs::is_regular_file(found, ec)) {
+    report.add(path, 0, "the " + what + " is missing");
+    return;
+  }
+  try {
+    tk::loadJpegFile(found);
+  } catch (const std::exception& e) {
+    report.add(found, 0, "the " + what + " cannot be read: " + e.what());
+  }
+}
+
+const char* const RecordLineNames[] = {"stamp",           "name",          "gold",         "health",
+                                       "maximum health",  "mana",          "maximum mana", "strength",
+                                       "maximum strength", "dexterity",    "maximum dexterity",
+                                       "intelligence",    "maximum intelligence", "wisdom", "maximum wisdom",
+                                       "experience",      "experience for the next level", "healing reserve",
+                                       "mana reserve"};
+
+void CheckRecord(Report& report, const fs::path& file) {
+  std::string bytes;
+  try {
+    bytes = tk::readFileBytes(file, "cannot be read");
+  } catch (const tk::Error& e) {
+    report.add(file, 0, e.what());
+    return;
+  }
+  velloran::CharacterRecord raw;
+  try {
+    raw = velloran::CharacterLinesFromBytes(bytes);
+  } catch (const tk::Error& e) {
+    report.add(file, 0, e.what());
+    return;
+  }
+  const std::size_t lines = tk::splitLines(bytes).size();
+  if (lines < 19) report.add(file, 0, "holds " + std::to_string(lines) + " lines; the record has 19");
+  const velloran::CharacterRecord value = velloran::DecodedCharacterLines(raw);
+  for (int line = 3; line <= 19; ++line) {
+    const std::string& text = value[line - 1];
+    if (!IsInteger(text))
+      report.add(file, line, std::string("the ") + RecordLineNames[line - 1] + " decodes to \"" + text +
+                                 "\", which is not an integer");
+    else if (line >= 18 && tk::toInt(text) < 0)
+      report.add(file, line, std::string("the ") + RecordLineNames[line - 1] + " is negative");
+  }
+}
+
+void CheckItem(Report& report, const velloran::EquipmentSlot& slot, const fs::path& file) {
+  std::vector<std::string> lines;
+  try {
+    lines = tk::splitLines(tk::readFileBytes(file, "cannot be read"));
+  } catch (const tk::Error& e) {
+    report.add(file, 0, e.what());
+    return;
+  }
+  const velloran::ItemReading item =
+      velloran::ReadItemLines(lines.empty() ? "" : lines[0], lines.size() < 2 ? "" : lines[1]);
+  if (item.kind == 0) {
+    report.add(file, 1, "no kind letter; the game ignores the item");
+    return;
+  }
+  if (slot.kinds.find(item.kind) == std::u32string_view::npos) {
+    report.add(file, 1, "its kind does not fit the slot " + std::string(slot.folder) + "; the game ignores it");
+    return;
+  }
+  auto value = [&](int line, const std::string& text, const std::string& what) {
+    if (!IsInteger(text)) report.add(file, line, "the " + what + " reads as \"" + text + "\", not a number");
+  };
+  if (velloran::IsWeaponKind(item.kind)) {
+    value(1, item.minAt, "minimum attack");
+    value(1, item.maxAt, "maximum attack");
+  } else {
+    value(1, item.defence, "defence");
+  }
+  for (const velloran::BonusTag& tag : velloran::BonusTags) {
+    const bool found = std::any_of(item.bonuses.begin(), item.bonuses.end(),
+                                   [&](const velloran::ItemReading::Found& f) { return f.field == tag.field; });
+    if (!found) report.add(file, 2, "the tag \"" + std::string(tag.tag) + "\" is missing or begins after position 20");
+  }
+  for (const auto& found : item.bonuses) value(2, found.text, "bonus for " + std::string(found.field));
+  const std::string name = file.filename().string();
+  CheckPicture(report, file.parent_path() / (name.substr(0, name.size() - 4) + ".jpg"), "item picture");
+}
+
+void CheckEquipment(Report& report, const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return;
+  std::vector<fs::path> slots;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) slots.push_back(entry.path());
+  std::sort(slots.begin(), slots.end());
+  for (const fs::path& slotFolder : slots) {
+    const velloran::EquipmentSlot* slot = velloran::FindEquipmentSlot(slotFolder.filename().string());
+    if (!slot) {
+      report.add(slotFolder, 0, "not an equipment slot; the game never looks here");
+      continue;
+    }
+    const auto first = velloran::FirstItemFile(slotFolder);
+    if (!first) continue;
+    for (const auto& entry : fs::directory_iterator(slotFolder, ec)) {
+      const std::string n = entry.path().filename().string();
+      if (entry.path() != *first && n.size() > 4 && tk::foldCase(n.substr(n.size() - 4)) == ".wep")
+        report.add(entry.path(), 0, "ignored: the slot uses " + first->filename().string());
+    }
+    CheckItem(report, *slot, *first);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> CheckTree(const fs::path& dir) {
+  Report report;
+  const fs::path root = tk::resolveCase(dir / "Characters");
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) {
+    report.add(root, 0, "no Characters folder");
+    return report.problems;
+  }
+  std::vector<fs::path> characters;
+  for (const auto& entry : fs::directory_iterator(root, ec))
+    if (entry.is_directory(ec)) characters.push_back(entry.path());
+  std::sort(characters.begin(), characters.end());
+  for (const fs::path& folder : characters) {
+    const std::string name = folder.filename().string();
+    if (auto problem = velloran::CharacterNameProblem(name)) {
+      report.add(folder, 0, *problem);
+      continue;
+    }
+    const fs::path record = tk::resolveCase(folder / (name + ".hed"));
+    if (!fs::is_regular_file(record, ec))
+      report.add(folder / (name + ".hed"), 0, "the character file is missing");
+    else
+      CheckRecord(report, record);
+    CheckPicture(report, folder / (name + ".JPG"), "portrait");
+    CheckEquipment(report, tk::resolveCase(folder / "Equipement"));
+  }
+  return report.problems;
+}
+
+}  // namespace forge
