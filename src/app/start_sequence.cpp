@@ -1,9 +1,71 @@
 #include "app/start_sequence.h"
 
+#include "files/character_file.h"
+#include "files/character_name.h"
+#include "files/character_paths.h"
+#include "files/equipment.h"
+#include "sheet/preparation.h"
+#include "toolkit/integer.h"
+
 namespace velloran {
+namespace {
 
-void Button1Click(World&) {}
+// Loading fills these fields from lines 3 to 17, in this order.
+const char* const kLoadedFields[] = {"Gold",         "Health",          "MaxHealth",  "Mana",
+                                     "MaxMana",      "Streight",        "MaxStreight", "Dexterity",
+                                     "MaxDexterity", "Intellegence",    "MaxIntellegence", "Wisdom",
+                                     "MaxWisdom",    "Now",             "Next"};
 
-void LoadCharacter(World&, tk::Control&, tk::Control&, const CharacterSheet&, const std::string&) {}
+void equipSide(World& world, const CharacterSheet& sheet, const std::string& name) {
+  for (const EquipmentSlot& slot : EquipmentSlots) {
+    if (slot.folder == "LeftArm" && world.TwoHanded) continue;
+    EquipSlot(world, sheet, name, slot.folder, sheet.form()[slot.picture]);
+  }
+}
+
+}  // namespace
+
+void LoadCharacter(World& world, tk::Control& portrait, tk::Control& nameLabel, const CharacterSheet& sheet,
+                   const std::string& name) {
+  portrait.loadPicture(CharacterFile(name, ".JPG"));
+  nameLabel.setText(name);
+  sheet.setText("Label9", name);
+  ReadCharacterLines(world, name);
+  DecodeCharacterLines(world);
+  for (std::size_t i = 0; i < std::size(kLoadedFields); ++i) sheet.setText(kLoadedFields[i], world.CharacterLines[i + 2]);
+  if (sheet.isHero()) {
+    world.HealPotions = tk::toInt(world.CharacterLines[17]);
+    world.ManaPotions = tk::toInt(world.CharacterLines[18]);
+    (*world.Form1)["Image42"].setHint("Вылечить(" + tk::fromInt(world.HealPotions) + ")");
+    (*world.Form1)["Image43"].setHint("Востановить маны(" + tk::fromInt(world.ManaPotions) + ")");
+  }
+}
+
+void Button1Click(World& world) {
+  tk::Form& dialog = *world.Form3;
+  tk::Form& battle = *world.Form1;
+  const std::string heroName = dialog["Edit1"].text();
+  const std::string monsterName = dialog["Edit2"].text();
+  // Names become paths: refuse the ones that could leave the character's folder.
+  for (const std::string* name : {&heroName, &monsterName}) {
+    if (auto problem = CharacterNameProblem(*name)) {
+      world.app.showMessage(*problem);
+      return;
+    }
+  }
+  // A second attempt after a failed one must not count any item twice.
+  ResetEquipment(world);
+
+  LoadCharacter(world, battle["Image1"], battle["Label1"], world.hero(), heroName);
+  equipSide(world, world.hero(), heroName);
+  PrepareSide(world.hero(), battle["HeroAP"]);
+
+  LoadCharacter(world, battle["Image3"], battle["Label2"], world.monster(), monsterName);
+  world.TwoHanded = false;
+  equipSide(world, world.monster(), monsterName);
+  PrepareSide(world.monster(), battle["MonsterAp"]);
+
+  UnlockActions(world);
+}
 
 }  // namespace velloran

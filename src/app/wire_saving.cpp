@@ -1,11 +1,19 @@
 #include "app/wiring.h"
+#include "files/saving.h"
 
 namespace velloran {
 
 void WireSaving(World& world) {
+  // The early save: only when the start sequence hides the dialog.
+  world.Form3->onHide = [&world] { EarlySave(world); };
   tk::Form& battle = *world.Form1;
-  // Closing the battle window ends the game by closing the main window.
-  battle.onClose = [&world] { world.Form3->close(); };
+  battle["Button1"].onClick = [&world] { BattleEndSave(world); };
+  // Closing the battle window saves the hero, then closes the main window and
+  // so ends the game. A failed save raises before the close and keeps it open.
+  battle.onClose = [&world] {
+    BattleEndSave(world);
+    world.Form3->close();
+  };
 }
 
 }  // namespace velloran

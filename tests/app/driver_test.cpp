@@ -1,0 +1,82 @@
+#include "driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace velloran {
+namespace {
+
+struct ScriptRun {
+  int status;
+  std::string out;
+};
+
+ScriptRun run(const std::string& script) {
+  std::istringstream in(script);
+  std::ostringstream out;
+  const int status = RunScript(in, out);
+  return {status, out.str()};
+}
+
+// Plays in a private copy of the bundled characters, never in the repository.
+class BundledGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    dir_ = fs::absolute("driver_play") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::copy(fs::path(VELLORAN_SOURCE_DIR) / "data" / "Characters", dir_ / "Characters", fs::copy_options::recursive);
+    fs::current_path(dir_);
+  }
+  void TearDown() override { fs::current_path(old_); }
+  fs::path old_, dir_;
+};
+
+TEST(Driver, GetExpectAndEscapes) {
+  const ScriptRun r = run(
+      "# a comment\n\n"
+      "get Form3 left\n"
+      "get Form1.Image11 hint\n"
+      "expect Form3.CheckBox1 visible 0\n"
+      "type Form3.Edit1 a b#\n"
+      "expect Form3.CheckBox1 visible 1\n"
+      "expect Form3.Edit1 \"a b#\"\n"
+      "expect Form3.Edit2 \"\"\n"
+      "expect Form3.Edit1 focused 1\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "389\nКамнепад(-7 ЕХ, Растояние - 1,2,3  - 50 Е.М.)\n");
+}
+
+TEST(Driver, AFailedExpectationIsReportedAndGivesStatusOne) {
+  const ScriptRun r = run("expect Form1.Label1 Ян\nget Form1.Label1\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "FAIL line 1: Form1.Label1.text is \"Имя\", expected \"Ян\"\nИмя\n");
+}
+
+TEST(Driver, LinesItCannotUnderstandStopWithStatusTwo) {
+  for (const char* line : {"dance Form1", "click Form9.Image1", "click Image1", "tick Form1.Timer1 many",
+                           "get Form1.Label1 colour", "release Form1.Image4 nowhere", "clock tomorrow"}) {
+    const ScriptRun r = run(std::string("get Form3 top\n") + line + "\nget Form3 left\n");
+    EXPECT_EQ(r.status, 2) << line;
+    EXPECT_EQ(r.out.rfind("222\nscript error line 2: ", 0), 0u) << r.out;
+  }
+}
+
+TEST(Driver, ClosingTheMainWindowEndsTheScript) {
+  const ScriptRun r = run("close Form3\nget Form3 left\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "ended\n");
+}
+
+TEST(Driver, PicturesOfTheDesignAndEmptyPictures) {
+  const ScriptRun r = run("pixel Form1.Image1 0 0\npixel Form1.Health 0 0\n");
+  EXPECT_EQ(r.out, "none\nnone\n");
+}
+
+}  // namespace
+}  // namespace velloran

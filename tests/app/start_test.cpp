@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "support/game_fixture.h"
+#include "ui/battle_window.h"
+
+namespace velloran {
+namespace {
+
+using testing::GameFixture;
+
+TEST(Startup, TitleWindowsInOrderAndOnlyTheDialogShown) {
+  GameFixture g;
+  EXPECT_EQ(g.app.title, "Velloran");
+  ASSERT_EQ(g.app.forms().size(), 4u);
+  const char* order[] = {"Form3", "Form2", "Form1", "Form4"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(g.app.forms()[i]->name(), order[i]);
+  EXPECT_EQ(&g.app.mainForm(), &g.dialog());
+  EXPECT_TRUE(g.dialog().visible());
+  EXPECT_FALSE(g.battle().visible());
+  EXPECT_FALSE(g.heroWindow().visible());
+  EXPECT_FALSE(g.monsterWindow().visible());
+  EXPECT_EQ(g.world->battle.HeroTurn, 1);
+  EXPECT_EQ(g.world->battle.Distance, 2);
+  EXPECT_TRUE(g.battle()["Timer1"].enabled());
+  EXPECT_EQ(g.battle()["Timer1"].interval(), 1000);
+}
+
+TEST(StartDialog, LayoutAndTabOrder) {
+  GameFixture g;
+  tk::Form& f = g.dialog();
+  EXPECT_EQ(f.left(), 389);
+  EXPECT_EQ(f.top(), 222);
+  EXPECT_EQ(f.width(), 121);
+  EXPECT_EQ(f.height(), 121);
+  EXPECT_EQ(f.title(), "");
+  ASSERT_EQ(f.tabOrder.size(), 4u);
+  EXPECT_EQ(f.tabOrder[1]->name(), "Button1");
+  EXPECT_EQ(f["Button1"].text(), "Принять");
+  EXPECT_EQ(f["CheckBox1"].text(), "Ручное управление");
+  EXPECT_FALSE(f["CheckBox1"].visible());
+  EXPECT_EQ(f.focused(), &f["Edit1"]);
+}
+
+TEST(StartDialog, OnlyHashRevealsManualControlFromAnyOfTheThreeControls) {
+  for (const char* where : {"Edit1", "Button1", "Edit2"}) {
+    GameFixture g;
+    tk::Control& c = g.dialog()[where];
+    g.app.keyPress(c, U'a');
+    g.app.keyPress(c, U'№');
+    EXPECT_FALSE(g.dialog()["CheckBox1"].visible()) << where;
+    g.app.keyPress(c, U'#');
+    EXPECT_TRUE(g.dialog()["CheckBox1"].visible()) << where;
+  }
+  GameFixture g;
+  g.app.type(g.dialog()["Edit1"], U'#');
+  EXPECT_EQ(g.dialog()["Edit1"].text(), "#");  // the key is not consumed
+}
+
+TEST(StartDialog, ManualControlStopsTheTimerAndEnablesTheMonsterButtonsAndBack) {
+  GameFixture g;
+  g.app.keyPress(g.dialog()["Edit1"], U'#');
+  tk::Control& box = g.dialog()["CheckBox1"];
+  g.app.click(box);
+  EXPECT_TRUE(box.checked());
+  EXPECT_FALSE(g.battle()["Timer1"].enabled());
+  for (const std::string& name : MonsterButtons()) {
+    EXPECT_TRUE(g.battle()[name].enabled()) << name;
+    EXPECT_EQ(g.battle()[name].visible(), name == "Image19" || name == "Image20" || name == "Image21") << name;
+  }
+  g.app.click(box);
+  EXPECT_TRUE(g.battle()["Timer1"].enabled());
+  for (const std::string& name : MonsterButtons()) EXPECT_FALSE(g.battle()[name].enabled()) << name;
+}
+
+TEST(StartDialog, ActivationClearsTheBowAndTwoHandedFlags) {
+  GameFixture g;
+  g.world->HeroHasBow = true;
+  g.world->TwoHanded = true;
+  g.world->Form1->show();
+  g.app.click(g.dialog()["Edit1"]);
+  EXPECT_FALSE(g.world->HeroHasBow);
+  EXPECT_FALSE(g.world->TwoHanded);
+}
+
+TEST(StartDialog, ClosingBeforeABattleEndsTheGame) {
+  GameFixture g;
+  g.app.requestClose(g.dialog());
+  EXPECT_TRUE(g.app.terminated());
+  EXPECT_TRUE(g.boxes.errors.empty());
+}
+
+TEST(StartDialog, ForbiddenNamesGetAMessageAndNothingIsRead) {
+  for (const char* name : {"", ".", "..", "../Воин", "a/b", "a\\b", "tab\there"}) {
+    GameFixture g;
+    g.dialog()["Edit1"].setText(name);
+    g.dialog()["Edit2"].setText("Крыса");
+    g.app.click(g.dialog()["Button1"]);
+    EXPECT_EQ(g.boxes.messages.size(), 1u) << name;
+    EXPECT_TRUE(g.boxes.errors.empty()) << name;
+    EXPECT_EQ(g.battle()["Label1"].text(), "Имя") << name;
+    EXPECT_TRUE(g.dialog().visible());
+  }
+}
+
+}  // namespace
+}  // namespace velloran
