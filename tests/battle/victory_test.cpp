@@ -1,0 +1,187 @@
+#include <algorithm>
+
+#include "battle_fixture.h"
+#include "toolkit/error.h"
+#include "ui/battle_window.h"
+
+namespace velloran::testing {
+namespace {
+
+class VictoryTest : public BattleTest {
+ protected:
+  // A Monster whose four values give E = 350.
+  void monsterWorth350() {
+    fill(monster(), {{"Streight", "10"}, {"Dexterity", "12"}, {"Intellegence", "8"}, {"Wisdom", "5"}});
+  }
+  int chronicleLines() const {
+    const std::string& t = text("Memo2");
+    int n = 0;
+    for (std::size_t i = 0; (i = t.find("\r\n", i)) != std::string::npos; i += 2) ++n;
+    return n;
+  }
+  bool anyActionButtonVisible() const {
+    return std::any_of(ActionButtons().begin(), ActionButtons().end(),
+                       [&](const std::string& b) { return battle()[b].visible(); });
+  }
+};
+
+TEST_F(VictoryTest, KillingBlowWritesKillExperienceAndGold) {
+  monsterWorth350();
+  monster().set("Health", 5);
+  world->battle.Distance = 1;
+  draws({123});  // the gold; Spread 0 draws nothing for the blow
+  click("Image4");
+  EXPECT_EQ(log(),
+            "Ян ударил Волка = 10\r\n"
+            "Волк убит!Ян получил 350 опыта\r\n"
+            "Ян получил 123 золота");
+  EXPECT_EQ(last(), "Ян получил 123 золота");
+  EXPECT_EQ(field(Side::Hero, "Gold"), 123);
+  EXPECT_EQ(field(Side::Hero, "Now"), 350);
+  EXPECT_EQ(field(Side::Hero, "Next"), 1000);
+  EXPECT_EQ(chronicleLines(), 2);
+  EXPECT_FALSE(anyActionButtonVisible());
+  EXPECT_FALSE(battle()["Timer1"].enabled());
+  EXPECT_EQ(world->battle.HeroTurn, 0);
+}
+
+TEST_F(VictoryTest, MonsterAtExactlyZeroLoses) {
+  monster().set("Health", 0);
+  CheckDeath(w(), Side::Hero, Side::Monster);
+  EXPECT_NE(log().find("Волк убит!"), std::string::npos);
+  EXPECT_FALSE(battle()["Timer1"].enabled());
+}
+
+TEST_F(VictoryTest, LivingLoserChangesNothing) {
+  monster().set("Health", 1);
+  battle()["Image7"].show();
+  CheckDeath(w(), Side::Hero, Side::Monster);
+  EXPECT_EQ(log(), "");
+  EXPECT_EQ(chronicleLines(), 0);
+  EXPECT_TRUE(battle()["Image7"].visible());
+  EXPECT_TRUE(battle()["Timer1"].enabled());
+}
+
+TEST_F(VictoryTest, GoldIsDrawnBelowTheExperienceWithoutReseeding) {
+  monsterWorth350();
+  monster().set("Health", -3);
+  draws({349 + 350});  // taken modulo 350
+  const auto ticks = clock.ticks;
+  CheckDeath(w(), Side::Hero, Side::Monster);
+  EXPECT_EQ(clock.ticks, ticks);
+  EXPECT_EQ(field(Side::Hero, "Gold"), 349);
+  EXPECT_TRUE(random.queue.empty());
+}
+
+TEST_F(VictoryTest, GoldIsAddedToWhatTheWinnerHad) {
+  monsterWorth350();
+  monster().set("Health", 0);
+  hero().set("Gold", 1000);
+  draws({7});
+  CheckDeath(w(), Side::Hero, Side::Monster);
+  EXPECT_EQ(field(Side::Hero, "Gold"), 1007);
+}
+
+struct LevelCase {
+  const char* label;
+  const char* streight;  // with the other three values 0
+  int now, next;
+  int nowAfter, nextAfter, newLevel;
+  bool plusShown;
+};
+
+class LevelTest : public VictoryTest, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(LevelTest, AtMostOneLevelPerVictory) {
+  const LevelCase& c = GetParam();
+  fill(monster(), {{"Streight", c.streight}, {"Dexterity", "0"}, {"Intellegence", "0"}, {"Wisdom", "0"}});
+  monster().set("Health", 0);
+  hero().set("Now", c.now);
+  hero().set("Next", c.next);
+  hero().set("NewLevel", 2);
+  draws({0});
+  CheckDeath(w(), Side::Hero, Side::Monster);
+  EXPECT_EQ(field(Side::Hero, "Now"), c.nowAfter);
+  EXPECT_EQ(field(Side::Hero, "Next"), c.nextAfter);
+  EXPECT_EQ(field(Side::Hero, "NewLevel"), c.newLevel);
+  for (const char* plus : {"P1", "P2", "P3", "P4"}) EXPECT_EQ(heroWindow()[plus].visible(), c.plusShown) << plus;
+}
+
+INSTANTIATE_TEST_SUITE_P(Victory, LevelTest,
+                         ::testing::Values(LevelCase{"Rises", "35", 900, 1000, 1250, 2000, 7, true},
+                                           LevelCase{"OneLevelOnly", "500", 0, 1000, 5000, 2000, 7, true},
+                                           LevelCase{"ExactlyNext", "10", 900, 1000, 1000, 2000, 7, true},
+                                           LevelCase{"ShortOfNext", "9", 900, 1000, 990, 1000, 2, false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(VictoryTest, MonsterWinsTheRewardsOnItsOwnSheet) {
+  fill(hero(), {{"Streight", "10"}, {"Dexterity", "12"}, {"Intellegence", "8"}, {"Wisdom", "5"}});
+  hero().set("Health", 0);
+  monster().set("Now", 700);
+  monster().set("Next", 1000);
+  monster().set("Gold", 5);
+  draws({40});
+  RefreshBattle(w());
+  EXPECT_EQ(log(), "Ян убит!Волк получил 350 опыта\r\nВолк получил 40 золота");
+  EXPECT_EQ(last(), "Волк получил 40 золота");
+  EXPECT_EQ(field(Side::Monster, "Now"), 1050);
+  EXPECT_EQ(field(Side::Monster, "Next"), 2000);
+  EXPECT_EQ(field(Side::Monster, "Gold"), 45);
+  EXPECT_EQ(field(Side::Hero, "Gold"), 0);
+  EXPECT_EQ(field(Side::Hero, "NewLevel"), 0);
+  EXPECT_FALSE(heroWindow()["P1"].visible());
+  EXPECT_FALSE(anyActionButtonVisible());
+}
+
+TEST_F(VictoryTest, WorthlessLoserStillEndsTheBattle) {
+  fill(monster(), {{"Streight", "0"}, {"Dexterity", "0"}, {"Intellegence", "0"}, {"Wisdom", "0"}, {"Health", "0"}});
+  draws({5});
+  for (const std::string& b : ActionButtons()) battle()[b].show();
+  CheckDeath(w(), Side::Hero, Side::Monster);
+  EXPECT_EQ(log(), "Волк убит!Ян получил 0 опыта\r\nЯн получил 0 золота");
+  EXPECT_EQ(random.queue.size(), 1u) << "Random(0) takes no draw";
+  EXPECT_FALSE(anyActionButtonVisible());
+  EXPECT_FALSE(battle()["Timer1"].enabled());
+}
+
+TEST_F(VictoryTest, RefreshDrawsBothGaugesWhenBothLive) {
+  RefreshBattle(w());
+  EXPECT_TRUE(gaugesDrawn());
+  EXPECT_EQ(log(), "");
+  EXPECT_TRUE(battle()["Timer1"].enabled());
+}
+
+TEST_F(VictoryTest, ExperienceUsesTheLosersCaptionsAsTheyStand) {
+  // A strengthening in force counts.
+  fill(monster(), {{"Streight", "-20"}, {"Dexterity", "5"}, {"Intellegence", "0"}, {"Wisdom", "0"}, {"Health", "0"}});
+  CheckDeath(w(), Side::Hero, Side::Monster);
+  EXPECT_EQ(field(Side::Hero, "Now"), -150);
+  EXPECT_EQ(field(Side::Hero, "Gold"), 0);
+}
+
+TEST_F(VictoryTest, DamagedLoserValueStopsAfterTheKillText) {
+  monster().set("Health", 0);
+  monster().setText("Wisdom", "?");
+  battle()["Image7"].show();
+  EXPECT_THROW(CheckDeath(w(), Side::Hero, Side::Monster), tk::Error);
+  EXPECT_EQ(log(), "Волк убит!");
+  EXPECT_EQ(chronicleLines(), 0);
+  EXPECT_EQ(field(Side::Hero, "Now"), 0);
+  EXPECT_TRUE(battle()["Image7"].visible());
+}
+
+TEST_F(VictoryTest, DamagedLoserValueThroughAClickKeepsTheKillText) {
+  monster().set("Health", 3);
+  monster().setText("Wisdom", "?");
+  world->battle.Distance = 1;
+  click("Image4");
+  ASSERT_EQ(boxes.errors.size(), 1u);
+  EXPECT_EQ(boxes.errors[0], "'?' is not a valid integer value");
+  EXPECT_EQ(log(), "Ян ударил Волка = 10\r\nВолк убит!");
+  EXPECT_EQ(last(), "Ян ударил Волка = 10Волк убит!");
+  EXPECT_TRUE(battle()["Image7"].visible());
+  EXPECT_TRUE(battle()["Timer1"].enabled());
+}
+
+}  // namespace
+}  // namespace velloran::testing
