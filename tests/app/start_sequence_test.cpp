@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "files/character_file.h"
+#include "files/item_format.h"
+#include "support/character_folder.h"
+#include "support/game_fixture.h"
+#include "toolkit/text.h"
+
+namespace velloran {
+namespace {
+
+using testing::CharacterFolder;
+using testing::GameFixture;
+using testing::PlainCharacter;
+
+std::string itemBytes(const ItemValues& v) {
+  const auto lines = EncodeItemLines(v);
+  return lines[0] + "\r\n" + lines[1] + "\r\n";
+}
+
+struct StartSequence : ::testing::Test {
+  CharacterFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  GameFixture g;
+  void start(const std::string& hero, const std::string& monster) {
+    g.dialog()["Edit1"].setText(hero);
+    g.dialog()["Edit2"].setText(monster);
+    g.app.click(g.dialog()["Button1"]);
+  }
+};
+
+TEST_F(StartSequence, LoadsBothSidesEquipsPreparesAndSwitchesWindows) {
+  PlainCharacter hero{"Ян"};
+  PlainCharacter monster{"Бес"};
+  monster.values = {"5", "40", "40", "0", "0", "35", "35", "7", "7", "3", "3", "4", "4", "0", "1000", "9x", "??"};
+  folder.add(hero);
+  folder.add(monster);
+  ItemValues sword;
+  sword.kind = 'o';
+  sword.minAt = "3";
+  sword.maxAt = "7";
+  sword.streight = "2";
+  folder.addItem("Ян", "RightArm", "Меч", itemBytes(sword));
+  start("Ян", "Бес");
+  ASSERT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
+  EXPECT_TRUE(g.battle().visible());
+  EXPECT_FALSE(g.dialog().visible());
+  EXPECT_EQ(g.text("Label1"), "Ян");
+  EXPECT_EQ(g.text("Label2"), "Бес");
+  EXPECT_EQ(g.hero().text("Label9"), "Ян");
+  EXPECT_EQ(g.monster().text("Label9"), "Бес");
+  EXPECT_TRUE(g.battle()["Image1"].picture());
+  EXPECT_TRUE(g.battle()["Image3"].picture());
+  // Strength 12 + 2 from the sword; derived values as preparation gives them.
+  EXPECT_EQ(g.hero().text("Streight"), "14");
+  EXPECT_EQ(g.hero().text("MaxStreight"), "12");
+  EXPECT_EQ(g.hero().text("MinAt"), "5");   // 3 + 14 div 6
+  EXPECT_EQ(g.hero().text("MaxAt"), "10");  // 7 + 14 div 4
+  EXPECT_EQ(g.hero().text("Defence"), "6");  // 0 + 14 div 3 + 2
+  EXPECT_EQ(g.hero().text("Resist"), "9");   // 21 div 3 + 2
+  EXPECT_EQ(g.text("HeroAP"), "4");
+  EXPECT_EQ(g.text("MonsterAp"), "3");
+  EXPECT_EQ(g.world->HealPotions, 30);
+  EXPECT_EQ(g.world->ManaPotions, 40);
+  EXPECT_EQ(g.battle()["Image42"].hint(), "Вылечить(30)");
+  EXPECT_EQ(g.battle()["Image43"].hint(), "Востановить маны(40)");
+  // The Monster's reserves are never read; its strength unlocks its blows.
+  EXPECT_TRUE(g.battle()["Image4"].visible());
+  EXPECT_FALSE(g.battle()["Image17"].visible());
+  EXPECT_TRUE(g.battle()["Image18"].visible());
+  EXPECT_TRUE(g.battle()["Image36"].visible());
+  EXPECT_FALSE(g.battle()["Image18"].enabled());
+  EXPECT_EQ(g.world->HeroBonus.Streight, 2);
+  EXPECT_EQ(g.world->HeroBonus.MinAt, 3);
+}
+
+TEST_F(StartSequence, TheEarlySaveWritesBackTheValuesJustRead) {
+  PlainCharacter hero{"Ян"};
+  folder.add(hero);
+  folder.add(PlainCharacter{"Бес"});
+  ItemValues sword;
+  sword.minAt = "1";
+  sword.maxAt = "2";
+  sword.health = "25";
+  sword.streight = "3";
+  folder.addItem("Ян", "RightArm", "Меч", itemBytes(sword));
+  start("Ян", "Бес");
+  ASSERT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
+  const std::string saved = tk::readFileBytes(folder.folder("Ян") / "Ян.hed", "missing");
+  const CharacterRecord lines = DecodedCharacterLines(CharacterLinesFromBytes(saved));
+  for (int line = 3; line <= 19; ++line) EXPECT_EQ(lines[line - 1], hero.values[line - 3]) << "line " << line;
+  EXPECT_EQ(CharacterLinesFromBytes(saved)[1], "Ян");
+}
+
+TEST_F(StartSequence, FailuresBeforeTheSwitchKeepTheDialogAndASecondAttemptCountsNothingTwice) {
+  folder.add(PlainCharacter{"Ян"});
+  folder.add(PlainCharacter{"Бес"});
+  ItemValues sword;
+  sword.minAt = "3";
+  sword.maxAt = "7";
+  sword.health = "5";
+  folder.addItem("Ян", "RightArm", "Меч", itemBytes(sword), /*picture=*/false);
+  start("Ян", "Бес");
+  ASSERT_EQ(g.boxes.errors.size(), 1u);
+  EXPECT_EQ(g.boxes.errors[0].rfind("Cannot open file \"Characters/Ян/Equipement/RightArm/Меч.jpg\".", 0), 0u)
+      << g.boxes.errors[0];
+  EXPECT_TRUE(g.dialog().visible());
+  EXPECT_FALSE(g.battle().visible());
+  testing::WriteFile(folder.folder("Ян") / "Equipement" / "RightArm" / "Меч.jpg", testing::TinyJpeg());
+  start("Ян", "Бес");
+  ASSERT_EQ(g.boxes.errors.size(), 1u) << g.boxes.errors.back();
+  EXPECT_EQ(g.world->HeroBonus.Health, 5);
+  EXPECT_EQ(g.hero().text("Health"), "105");
+  EXPECT_TRUE(g.battle().visible());
+}
+
+TEST_F(StartSequence, EachLoadErrorReachesTheErrorBox) {
+  struct Case {
+    const char* what;
+    std::function<void(const CharacterFolder&)> damage;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"missing portrait", [](const CharacterFolder& f) { std::filesystem::remove(f.folder("Ян") / "Ян.JPG"); },
+       "Cannot open file \"Characters/Ян/Ян.JPG\". No such file or directory"},
+      {"missing character file", [](const CharacterFolder& f) { std::filesystem::remove(f.folder("Ян") / "Ян.hed"); },
+       "File not found"},
+      {"corrupt portrait", [](const CharacterFolder& f) { testing::WriteFile(f.folder("Ян") / "Ян.JPG", "nonsense"); },
+       "Cannot read picture"},
+      {"reserve not a number",
+       [](const CharacterFolder& f) {
+         PlainCharacter c{"Ян"};
+         c.values[15] = "";
+         testing::WriteFile(f.folder("Ян") / "Ян.hed", testing::CharacterBytes(c));
+       },
+       "'' is not a valid integer value"},
+      {"short file", [](const CharacterFolder& f) { testing::WriteFile(f.folder("Ян") / "Ян.hed", "ab\r\nЯн\r\n"); },
+       "'' is not a valid integer value"},
+  };
+  for (const Case& c : cases) {
+    CharacterFolder own(std::string("errors_") + std::to_string(&c - cases.data()));
+    GameFixture game;
+    own.add(PlainCharacter{"Ян"});
+    own.add(PlainCharacter{"Бес"});
+    c.damage(own);
+    game.dialog()["Edit1"].setText("Ян");
+    game.dialog()["Edit2"].setText("Бес");
+    game.app.click(game.dialog()["Button1"]);
+    ASSERT_EQ(game.boxes.errors.size(), 1u) << c.what;
+    EXPECT_EQ(game.boxes.errors[0].rfind(c.message, 0), 0u) << c.what << ": " << game.boxes.errors[0];
+    EXPECT_TRUE(game.dialog().visible()) << c.what;
+  }
+}
+
+TEST_F(StartSequence, LettersOfANameDifferingInCaseStillFindTheFolder) {
+  folder.add(PlainCharacter{"Ян"});
+  folder.add(PlainCharacter{"Бес"});
+  start("ЯН", "бес");
+  EXPECT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
+  EXPECT_EQ(g.text("Label1"), "ЯН");  // the name stays as typed
+}
+
+}  // namespace
+}  // namespace velloran
