@@ -18,24 +18,33 @@ const std::array<std::string_view, 10> NoiseCodes{"xv", "gq", "zn", "wk", "fy", 
 
 const DigitTable* CharacterLineTable(int line) {
   switch (line) {
-    case 3: return &GoldDigits;
+    case 3:
+      return &GoldDigits;
     case 4:
-    case 5: return &HealthDigits;
+    case 5:
+      return &HealthDigits;
     case 6:
-    case 7: return &ManaDigits;
-    case 8: return &StreightDigits;
+    case 7:
+      return &ManaDigits;
+    case 8:
+      return &StreightDigits;
     case 9:
     case 10:
-    case 11: return &DexterityDigits;
-    case 12: return &IntellegenceDigits;
+    case 11:
+      return &DexterityDigits;
+    case 12:
+      return &IntellegenceDigits;
     case 13:
     case 14:
     case 15:
     case 16:
-    case 17: return &WisdomDigits;
+    case 17:
+      return &WisdomDigits;
     case 18:
-    case 19: return &PotionPairs;
-    default: return nullptr;
+    case 19:
+      return &PotionPairs;
+    default:
+      return nullptr;
   }
 }
 

@@ -33,8 +33,7 @@ constexpr char CarriageReturn = '\r';
 
 bool IsItemName(const std::string& name) {
   // Data made on case-insensitive systems may spell the ending in capitals.
-  return name.size() > ItemEnding.size() &&
-         tk::foldCase(name.substr(name.size() - ItemEnding.size())) == ItemEnding;
+  return name.size() > ItemEnding.size() && tk::foldCase(name.substr(name.size() - ItemEnding.size())) == ItemEnding;
 }
 
 }  // namespace
@@ -71,10 +70,10 @@ void SwitchToBattleWindow(World& world) {
   world.Form3->hide();
 }
 
-void ApplyItem(tk::Control& picture, const CharacterSheet& sheet, char32_t kind,
-               const std::string& minAt, const std::string& maxAt, const std::string& health,
-               const std::string& mana, const std::string& streight, const std::string& dexterity,
-               const std::string& intellegence, const std::string& wisdom, const std::string& defence) {
+void ApplyItem(tk::Control& picture, const CharacterSheet& sheet, char32_t kind, const std::string& minAt,
+               const std::string& maxAt, const std::string& health, const std::string& mana,
+               const std::string& streight, const std::string& dexterity, const std::string& intellegence,
+               const std::string& wisdom, const std::string& defence) {
   EquipmentBonus& totals = sheet.bonus();
   std::string hint = picture.hint();
   if (IsWeaponKind(kind)) {
@@ -122,8 +121,8 @@ void EquipItem(World& world, const CharacterSheet& sheet, const EquipmentSlot& s
   const std::string fileName = file.filename().string();
   const std::string itemName = fileName.substr(0, fileName.size() - ItemEnding.size());
   picture.setHint(itemName + CarriageReturn + std::string(KindWord(item.kind)));
-  ApplyItem(picture, sheet, item.kind, item.minAt, item.maxAt, item.health, item.mana, item.streight,
-            item.dexterity, item.intellegence, item.wisdom, item.defence);
+  ApplyItem(picture, sheet, item.kind, item.minAt, item.maxAt, item.health, item.mana, item.streight, item.dexterity,
+            item.intellegence, item.wisdom, item.defence);
   if (IsWeaponKind(item.kind)) {
     sheet.setText("MinAt", item.minAt);
     sheet.setText("MaxAt", item.maxAt);

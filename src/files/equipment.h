@@ -15,8 +15,8 @@ namespace velloran {
 struct World;
 
 struct EquipmentSlot {
-  std::string_view folder;   // below Characters/<name>/Equipement/
-  std::string_view picture;  // the sheet's item picture
+  std::string_view folder;    // below Characters/<name>/Equipement/
+  std::string_view picture;   // the sheet's item picture
   std::u32string_view kinds;  // kind letters the slot accepts
 };
 // In the order the start sequence applies them.
@@ -37,10 +37,10 @@ void SwitchToBattleWindow(World& world);
 
 // Adds the item's totals and writes its hint lines; the texts are the decoded
 // values. An empty or non-numeric text fails with the integer conversion error.
-void ApplyItem(tk::Control& picture, const CharacterSheet& sheet, char32_t kind,
-               const std::string& minAt, const std::string& maxAt, const std::string& health,
-               const std::string& mana, const std::string& streight, const std::string& dexterity,
-               const std::string& intellegence, const std::string& wisdom, const std::string& defence);
+void ApplyItem(tk::Control& picture, const CharacterSheet& sheet, char32_t kind, const std::string& minAt,
+               const std::string& maxAt, const std::string& health, const std::string& mana,
+               const std::string& streight, const std::string& dexterity, const std::string& intellegence,
+               const std::string& wisdom, const std::string& defence);
 
 // One slot step: finds, checks and applies the slot's item and loads its
 // picture, then switches the windows (also when the slot is empty).

@@ -55,16 +55,26 @@ bool IsWeaponKind(char32_t kind) { return kind == U'o' || kind == U't' || kind =
 
 std::string_view KindWord(char32_t kind) {
   switch (kind) {
-    case U'o': return "Одноручное оружие";
-    case U't': return "Двуручное оружие";
-    case U'w': return "Лук";
-    case U'q': return "Щит";
-    case U'h': return "Шлем";
-    case U'a': return "Доспехи";
-    case U'b': return "Сапоги";
-    case U'r': return "Кольцо";
-    case U'z': return "Талисман";
-    default: return "";
+    case U'o':
+      return "Одноручное оружие";
+    case U't':
+      return "Двуручное оружие";
+    case U'w':
+      return "Лук";
+    case U'q':
+      return "Щит";
+    case U'h':
+      return "Шлем";
+    case U'a':
+      return "Доспехи";
+    case U'b':
+      return "Сапоги";
+    case U'r':
+      return "Кольцо";
+    case U'z':
+      return "Талисман";
+    default:
+      return "";
   }
 }
 
@@ -97,8 +107,7 @@ ItemReading ReadItemLines(std::string_view itemText, std::string_view bonusText)
       if (!HoldsAt(bonus, i, tag)) continue;
       const std::size_t from = i + tag.size();
       long length = static_cast<long>(ValueLength);
-      if (t + 1 < BonusTags.size())
-        length = FirstPosition(bonus, BonusTags[t + 1].tag) - FirstPosition(bonus, tag) - 2;
+      if (t + 1 < BonusTags.size()) length = FirstPosition(bonus, BonusTags[t + 1].tag) - FirstPosition(bonus, tag) - 2;
       std::string text = DecodeItemNumber(Extent(bonus, from, length));
       *BonusText(out, BonusTags[t].field) = text;
       out.bonuses.push_back({BonusTags[t].field, std::move(text)});
@@ -143,8 +152,8 @@ std::array<std::string, 2> EncodeItemLines(const ItemValues& item) {
   }
   const std::string* values[] = {&item.health,       &item.mana,      &item.wisdom,
                                  &item.intellegence, &item.dexterity, &item.streight};
-  const char* names[] = {"health bonus", "mana bonus", "wisdom bonus", "intelligence bonus", "dexterity bonus",
-                         "strength bonus"};
+  const char* names[] = {"health bonus",       "mana bonus",      "wisdom bonus",
+                         "intelligence bonus", "dexterity bonus", "strength bonus"};
   std::string bonusLine;
   for (std::size_t t = 0; t < BonusTags.size(); ++t) {
     if (bonusLine.size() + 1 > TagPositions)

@@ -11,13 +11,13 @@
 namespace velloran {
 namespace {
 
-using testing::FileText;
 using testing::FilesWorld;
+using testing::FileText;
 using testing::ScratchFolder;
 using testing::WriteBytes;
 
-const DigitTable* const OneLetterTables[] = {&GoldDigits,         &HealthDigits, &ManaDigits, &StreightDigits,
-                                             &DexterityDigits,    &IntellegenceDigits, &WisdomDigits};
+const DigitTable* const OneLetterTables[] = {&GoldDigits,      &HealthDigits,       &ManaDigits,  &StreightDigits,
+                                             &DexterityDigits, &IntellegenceDigits, &WisdomDigits};
 
 std::string Codes(const DigitTable& table, std::string_view digits) {
   std::string out;
@@ -67,10 +67,10 @@ TEST(DigitTables, EachRecordLineHasItsTable) {
   EXPECT_EQ(CharacterLineTable(1), nullptr);
   EXPECT_EQ(CharacterLineTable(2), nullptr);
   const std::pair<int, const DigitTable*> expected[] = {
-      {3, &GoldDigits},         {4, &HealthDigits},        {5, &HealthDigits},   {6, &ManaDigits},
-      {7, &ManaDigits},         {8, &StreightDigits},      {9, &DexterityDigits}, {10, &DexterityDigits},
-      {11, &DexterityDigits},   {12, &IntellegenceDigits}, {13, &WisdomDigits},  {14, &WisdomDigits},
-      {15, &WisdomDigits},      {16, &WisdomDigits},       {17, &WisdomDigits},  {18, &PotionPairs},
+      {3, &GoldDigits},       {4, &HealthDigits},        {5, &HealthDigits},    {6, &ManaDigits},
+      {7, &ManaDigits},       {8, &StreightDigits},      {9, &DexterityDigits}, {10, &DexterityDigits},
+      {11, &DexterityDigits}, {12, &IntellegenceDigits}, {13, &WisdomDigits},   {14, &WisdomDigits},
+      {15, &WisdomDigits},    {16, &WisdomDigits},       {17, &WisdomDigits},   {18, &PotionPairs},
       {19, &PotionPairs}};
   for (auto [line, table] : expected) EXPECT_EQ(CharacterLineTable(line), table) << "line " << line;
 }
@@ -84,7 +84,10 @@ TEST(EncodeDigits, WritesOneCodePerKeyAndDropsTheRest) {
 }
 
 TEST(EncodeDigits, OnlyTheFirstTwentyCharactersCount) {
-  const std::string text = "1234567890" "1234567890" "999";
+  const std::string text =
+      "1234567890"
+      "1234567890"
+      "999";
   EXPECT_EQ(EncodeDigits(text, GoldDigits), Codes(GoldDigits, "12345678901234567890"));
 }
 

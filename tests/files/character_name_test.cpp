@@ -8,8 +8,8 @@ namespace velloran {
 namespace {
 
 TEST(CharacterName, RefusesNamesThatWouldLeaveTheCharacterFolder) {
-  const std::string refused[] = {"", ".", "..", "a/b", "/etc", "..\\x", "Воин\\", "a\tb", "a\nb",
-                                 std::string("a\0b", 3), "a\x7f", "a\xc2\x85"};
+  const std::string refused[] = {
+      "", ".", "..", "a/b", "/etc", "..\\x", "Воин\\", "a\tb", "a\nb", std::string("a\0b", 3), "a\x7f", "a\xc2\x85"};
   for (const std::string& name : refused) {
     const auto problem = CharacterNameProblem(name);
     ASSERT_TRUE(problem.has_value()) << "accepted: " << name;

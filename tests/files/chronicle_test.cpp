@@ -80,8 +80,8 @@ TEST(RecordChronicle, AppendsOneLinePerCallToTheHiddenMemo) {
 }
 
 TEST(DecodeChronicle, GivesBackEveryRecordedText) {
-  const std::string text = EncodeChronicleLine("Маг = 30!") + EncodeChronicleLine("") +
-                           EncodeChronicleLine("Hello Мир");
+  const std::string text =
+      EncodeChronicleLine("Маг = 30!") + EncodeChronicleLine("") + EncodeChronicleLine("Hello Мир");
   EXPECT_EQ(DecodeChronicle(text), (std::vector<std::string>{"Маг = 30!", "", " Мир"}));
   // A lone LF is accepted as well.
   std::string lf = EncodeChronicleLine("да");

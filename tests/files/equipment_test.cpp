@@ -53,10 +53,9 @@ struct EquipmentTest : ::testing::Test {
 };
 
 TEST(EquipmentSlots, AreTheSevenSlotsInOrder) {
-  const std::pair<const char*, const char*> expected[] = {{"RightArm", "Image4"}, {"LeftArm", "Image5"},
-                                                          {"Head", "Image2"},     {"Body", "Image3"},
-                                                          {"Foot", "Image6"},     {"Ring", "Image7"},
-                                                          {"Talisman", "Image8"}};
+  const std::pair<const char*, const char*> expected[] = {
+      {"RightArm", "Image4"}, {"LeftArm", "Image5"}, {"Head", "Image2"},    {"Body", "Image3"},
+      {"Foot", "Image6"},     {"Ring", "Image7"},    {"Talisman", "Image8"}};
   ASSERT_EQ(EquipmentSlots.size(), 7u);
   for (std::size_t i = 0; i < 7; ++i) {
     EXPECT_EQ(EquipmentSlots[i].folder, expected[i].first);

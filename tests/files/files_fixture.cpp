@@ -1,7 +1,8 @@
 #include "files_fixture.h"
 
-#include <cstdio>
 #include <jpeglib.h>
+
+#include <cstdio>
 
 namespace velloran::testing {
 

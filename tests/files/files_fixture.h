@@ -1,12 +1,12 @@
 #pragma once
 // A tiny world for the file rules: the four windows with only the controls
 // these rules touch, fake services, and a scratch folder as working directory.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "sheet/world.h"
 #include "toolkit/application.h"
@@ -21,10 +21,11 @@ class NoteMessages : public tk::MessageService {
   void error(const std::string&, const std::string& text) override { errors.push_back(text); }
 };
 
-inline const char* const SheetFields[] = {
-    "Label9", "Health", "Mana", "Streight", "Dexterity", "Intellegence", "Wisdom", "MaxHealth", "MaxMana",
-    "MaxStreight", "MaxDexterity", "MaxIntellegence", "MaxWisdom", "Defence", "MinAt", "MaxAt", "Resist",
-    "Now", "Next", "Gold", "NewLevel"};
+inline const char* const SheetFields[] = {"Label9",       "Health",          "Mana",      "Streight", "Dexterity",
+                                          "Intellegence", "Wisdom",          "MaxHealth", "MaxMana",  "MaxStreight",
+                                          "MaxDexterity", "MaxIntellegence", "MaxWisdom", "Defence",  "MinAt",
+                                          "MaxAt",        "Resist",          "Now",       "Next",     "Gold",
+                                          "NewLevel"};
 inline const char* const SheetPictures[] = {"Image2", "Image3", "Image4", "Image5", "Image6", "Image7", "Image8"};
 
 struct FilesWorld {
@@ -56,8 +57,7 @@ struct FilesWorld {
 class ScratchFolder {
  public:
   // Named after the running test, since CTest runs tests side by side.
-  ScratchFolder()
-      : old_(std::filesystem::current_path()), folder_(old_ / ("scratch-" + TestName())) {
+  ScratchFolder() : old_(std::filesystem::current_path()), folder_(old_ / ("scratch-" + TestName())) {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     std::filesystem::current_path(folder_);

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "character_form.h"
 #include "files/character_file.h"
@@ -32,10 +31,9 @@ TEST(ForgeCharacter, WritesTheRecordTheGameReads) {
   EXPECT_EQ(velloran::CharacterLinesFromBytes(bytes)[0], velloran::NoiseCodes[0]);
   EXPECT_EQ(velloran::CharacterLinesFromBytes(bytes)[1], "Воин");
   EXPECT_NE(bytes.find(tk::utf8ToCp1251("Воин") + "\r\n"), std::string::npos);
-  const std::pair<int, const char*> expected[] = {{3, "10"},  {4, "120"}, {5, "120"}, {6, "20"},   {7, "20"},
-                                                  {8, "35"},  {9, "35"},  {10, "14"}, {11, "14"},  {12, "5"},
-                                                  {13, "5"},  {14, "12"}, {15, "12"}, {16, "0"},   {17, "1000"},
-                                                  {18, "50"}, {19, "50"}};
+  const std::pair<int, const char*> expected[] = {
+      {3, "10"}, {4, "120"}, {5, "120"}, {6, "20"},  {7, "20"}, {8, "35"},    {9, "35"},  {10, "14"}, {11, "14"},
+      {12, "5"}, {13, "5"},  {14, "12"}, {15, "12"}, {16, "0"}, {17, "1000"}, {18, "50"}, {19, "50"}};
   for (auto [line, value] : expected) EXPECT_EQ(DecodedLine(bytes, line), value) << "line " << line;
   // 19 lines, each ended by CR LF.
   std::size_t crlf = 0;
@@ -76,17 +74,17 @@ TEST(ForgeCharacter, RefusesBadPlainForms) {
   };
   const std::string refused[] = {
       replace(Warrior, "gold=10\n", ""),                         // missing key
-      Warrior + "luck=3\n",                                       // unknown key
-      replace(Warrior, "gold=10", "gold=ten"),                    // not an integer
-      replace(Warrior, "health=120/120", "health=120"),           // no maximum
-      replace(Warrior, "mana=20/20", "mana=20/"),                 // empty maximum
-      replace(Warrior, "wisdom=12/12", "wisdom=12/2147483648"),   // beyond 32 bits
-      replace(Warrior, "gold=10", "gold=+10"),                    // a sign the file cannot keep
-      "gold=10\n" + Warrior,                                      // out of order
-      "stamp=1\nnoise=1\n" + Warrior,                             // both line-1 forms
-      "noise=10\n" + Warrior,                                     // no such noise code
+      Warrior + "luck=3\n",                                      // unknown key
+      replace(Warrior, "gold=10", "gold=ten"),                   // not an integer
+      replace(Warrior, "health=120/120", "health=120"),          // no maximum
+      replace(Warrior, "mana=20/20", "mana=20/"),                // empty maximum
+      replace(Warrior, "wisdom=12/12", "wisdom=12/2147483648"),  // beyond 32 bits
+      replace(Warrior, "gold=10", "gold=+10"),                   // a sign the file cannot keep
+      "gold=10\n" + Warrior,                                     // out of order
+      "stamp=1\nnoise=1\n" + Warrior,                            // both line-1 forms
+      "noise=10\n" + Warrior,                                    // no such noise code
       replace(Warrior, "Воин", "Warrior 😀"),                     // not Windows-1251
-      replace(Warrior, "gold=10", "gold"),                        // no "="
+      replace(Warrior, "gold=10", "gold"),                       // no "="
   };
   for (const std::string& source : refused) EXPECT_THROW(EncodeCharacter(source), tk::Error) << source;
 }
@@ -116,7 +114,7 @@ TEST(ForgeItem, RefusesWhatTheGameCouldNotRead) {
       replace(Sword, "attack=3-7", "attack=3"),
       replace(Sword, "attack=3-7", "attack=-3-7"),
       replace(Sword, "health=5", "health=100000"),
-      replace(Sword, "health=5", "health=99999\nmana=99999") ,
+      replace(Sword, "health=5", "health=99999\nmana=99999"),
       replace(Sword, "wisdom=0\n", ""),
       Sword + "luck=1\n",
       "kind=h\nattack=1-2\nhealth=0\nmana=0\nstrength=0\ndexterity=0\nintelligence=0\nwisdom=0\n",
@@ -133,7 +131,8 @@ struct ForgeRun {
 ForgeRun Forge(const std::string& arguments, const std::string& input = "") {
   const std::filesystem::path in = std::filesystem::current_path() / ("forge-in-" + std::to_string(::getpid()));
   std::ofstream(in, std::ios::binary) << input;
-  const std::string command = std::string("'") + VELLORAN_FORGE + "' " + arguments + " < '" + in.string() + "' 2>/dev/null";
+  const std::string command =
+      std::string("'") + VELLORAN_FORGE + "' " + arguments + " < '" + in.string() + "' 2>/dev/null";
   ForgeRun run{-1, {}};
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     std::array<char, 4096> buffer{};
@@ -157,8 +156,8 @@ TEST(ForgeProgram, WritesNothingAndFailsOnRefusedInput) {
   EXPECT_EQ(Forge("frobnicate").status, 2);
   const ForgeRun help = Forge("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* command : {"encode character", "decode character", "encode item", "decode item",
-                              "decode chronicle", "check DIR"})
+  for (const char* command :
+       {"encode character", "decode character", "encode item", "decode item", "decode chronicle", "check DIR"})
     EXPECT_NE(help.out.find(command), std::string::npos) << command;
 }
 #endif

@@ -18,8 +18,8 @@ TEST(ItemDigits, AreTenLettersThatOccurInNoTag) {
 
 TEST(DecodeItemNumber, ReadsTheCodeLettersOfTheFirstFiveCharacters) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", ""},           {"ir", "32"},         {"mm", "00"},   {"awwwwww", "19999"},
-      {"a-b.r", "12"},    {"AIR", ""},          {"жжжжжa", ""}, {"12", ""},
+      {"", ""},        {"ir", "32"}, {"mm", "00"},   {"awwwwww", "19999"},
+      {"a-b.r", "12"}, {"AIR", ""},  {"жжжжжa", ""}, {"12", ""},
   };
   for (const auto& [text, digits] : cases) EXPECT_EQ(DecodeItemNumber(text), digits) << text;
 }

@@ -26,10 +26,10 @@ struct SavingTest : ::testing::Test {
     (*world.Form3)["Edit2"].setText("Волк");
     (*world.Form1)["Label1"].setText("Ян");
     const std::pair<const char*, const char*> fields[] = {
-        {"Gold", "10"},         {"Health", "45"},        {"MaxHealth", "40"},      {"Mana", "20"},
-        {"MaxMana", "20"},      {"Streight", "14"},      {"MaxStreight", "12"},    {"Dexterity", "9"},
-        {"MaxDexterity", "9"},  {"Intellegence", "5"},   {"MaxIntellegence", "5"}, {"Wisdom", "7"},
-        {"MaxWisdom", "7"},     {"Now", "250"},          {"Next", "1000"}};
+        {"Gold", "10"},        {"Health", "45"},      {"MaxHealth", "40"},      {"Mana", "20"},
+        {"MaxMana", "20"},     {"Streight", "14"},    {"MaxStreight", "12"},    {"Dexterity", "9"},
+        {"MaxDexterity", "9"}, {"Intellegence", "5"}, {"MaxIntellegence", "5"}, {"Wisdom", "7"},
+        {"MaxWisdom", "7"},    {"Now", "250"},        {"Next", "1000"}};
     for (auto [name, text] : fields) hero.setText(name, text);
     world.HeroBonus.Health = 5;
     world.HeroBonus.Streight = 2;
@@ -51,7 +51,7 @@ TEST_F(SavingTest, TheRecordTakesTheEquipmentOffTheCurrentValues) {
   const CharacterRecord r = BuildHeroRecord(world, "xv");
   EXPECT_EQ(r[0], "xv");
   EXPECT_EQ(r[1], "Ян");
-  const char* expected[] = {"10", "40", "40", "20", "20", "12", "12", "9", "9",
+  const char* expected[] = {"10", "40", "40", "20", "20",  "12",   "12", "9", "9",
                             "5",  "5",  "7",  "7",  "250", "1000", "30", "0"};
   const CharacterRecord decoded = DecodedCharacterLines(r);
   for (int line = 3; line <= 19; ++line) EXPECT_EQ(decoded[line - 1], expected[line - 3]) << "line " << line;
@@ -104,8 +104,8 @@ TEST_F(SavingTest, AFailedSaveLeavesTheOldFileByteForByte) {
   (*world.Form1)["Label1"].setText("Ян 😀");  // no Windows-1251 form
   EXPECT_THROW(earlySave(), tk::Error);
   EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n");
-  const auto left = std::distance(std::filesystem::directory_iterator("Characters/Ян"),
-                                  std::filesystem::directory_iterator());
+  const auto left =
+      std::distance(std::filesystem::directory_iterator("Characters/Ян"), std::filesystem::directory_iterator());
   EXPECT_EQ(left, 1) << "no temporary file stays behind";
 }
 
@@ -163,8 +163,7 @@ TEST_F(SavingTest, AFailedRecordWriteDoesNotAppendTheChronicleTwice) {
   std::filesystem::remove("Characters/Ян/Ян.hed");
   std::filesystem::create_directories("Characters/Ян/Ян.hed/inside");
   EXPECT_THROW(BattleEndSave(world), tk::Error);
-  EXPECT_EQ(DecodeChronicle(tk::cp1251ToUtf8(ReadBytes("Characters/Ян/Ян.chr"))),
-            std::vector<std::string>{"Раньше"});
+  EXPECT_EQ(DecodeChronicle(tk::cp1251ToUtf8(ReadBytes("Characters/Ян/Ян.chr"))), std::vector<std::string>{"Раньше"});
   std::filesystem::remove_all("Characters/Ян/Ян.hed");
   BattleEndSave(world);
   EXPECT_EQ(DecodeChronicle(tk::cp1251ToUtf8(ReadBytes("Characters/Ян/Ян.chr"))),

@@ -18,7 +18,7 @@ struct PairKey {
   std::string_view key;
   int line;
 };
-constexpr PairKey PairKeys[] = {{"health", 4},  {"mana", 6},         {"strength", 8}, {"dexterity", 10},
+constexpr PairKey PairKeys[] = {{"health", 4},        {"mana", 6},    {"strength", 8},    {"dexterity", 10},
                                 {"intelligence", 12}, {"wisdom", 14}, {"experience", 16}, {"potions", 18}};
 
 std::string StampText(std::string_view line) {
@@ -84,8 +84,7 @@ std::string DecodeCharacter(std::string_view bytes) {
   if (!noise) out += "stamp=" + StampText(raw[0]) + "\n";
   out += "name=" + raw[1] + "\n";
   out += "gold=" + value[2] + "\n";
-  for (const PairKey& k : PairKeys)
-    out += std::string(k.key) + "=" + value[k.line - 1] + "/" + value[k.line] + "\n";
+  for (const PairKey& k : PairKeys) out += std::string(k.key) + "=" + value[k.line - 1] + "/" + value[k.line] + "\n";
   return out;
 }
 

@@ -46,11 +46,24 @@ void CheckPicture(Report& report, const fs::path& path, const std::string& what)
   }
 }
 
-const char* const RecordLineNames[] = {"stamp",           "name",          "gold",         "health",
-                                       "maximum health",  "mana",          "maximum mana", "strength",
-                                       "maximum strength", "dexterity",    "maximum dexterity",
-                                       "intelligence",    "maximum intelligence", "wisdom", "maximum wisdom",
-                                       "experience",      "experience for the next level", "healing reserve",
+const char* const RecordLineNames[] = {"stamp",
+                                       "name",
+                                       "gold",
+                                       "health",
+                                       "maximum health",
+                                       "mana",
+                                       "maximum mana",
+                                       "strength",
+                                       "maximum strength",
+                                       "dexterity",
+                                       "maximum dexterity",
+                                       "intelligence",
+                                       "maximum intelligence",
+                                       "wisdom",
+                                       "maximum wisdom",
+                                       "experience",
+                                       "experience for the next level",
+                                       "healing reserve",
                                        "mana reserve"};
 
 void CheckRecord(Report& report, const fs::path& file) {
@@ -74,8 +87,9 @@ void CheckRecord(Report& report, const fs::path& file) {
   for (int line = 3; line <= 19; ++line) {
     const std::string& text = value[line - 1];
     if (!IsInteger(text))
-      report.add(file, line, std::string("the ") + RecordLineNames[line - 1] + " decodes to \"" + text +
-                                 "\", which is not an integer");
+      report.add(
+          file, line,
+          std::string("the ") + RecordLineNames[line - 1] + " decodes to \"" + text + "\", which is not an integer");
     else if (line >= 18 && tk::toInt(text) < 0)
       report.add(file, line, std::string("the ") + RecordLineNames[line - 1] + " is negative");
   }

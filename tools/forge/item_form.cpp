@@ -11,9 +11,15 @@ namespace forge {
 using velloran::ItemValues;
 
 std::string EncodeItem(std::string_view plain) {
-  const std::vector<Entry> entries =
-      ParsePlainForm(plain, {{"kind"}, {"attack", true}, {"defence", true}, {"health"}, {"mana"}, {"strength"},
-                             {"dexterity"}, {"intelligence"}, {"wisdom"}});
+  const std::vector<Entry> entries = ParsePlainForm(plain, {{"kind"},
+                                                            {"attack", true},
+                                                            {"defence", true},
+                                                            {"health"},
+                                                            {"mana"},
+                                                            {"strength"},
+                                                            {"dexterity"},
+                                                            {"intelligence"},
+                                                            {"wisdom"}});
   ItemValues item;
   const std::string& kind = *Find(entries, "kind");
   if (kind.size() != 1 || velloran::KindWord(static_cast<unsigned char>(kind[0])).empty())

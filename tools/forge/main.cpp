@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 2 && args[0] == "encode" && args[1] == "character")
       return Emit(forge::EncodeCharacter(ReadStandardInput()));
-    if (args.size() == 2 && args[0] == "encode" && args[1] == "item") return Emit(forge::EncodeItem(ReadStandardInput()));
+    if (args.size() == 2 && args[0] == "encode" && args[1] == "item")
+      return Emit(forge::EncodeItem(ReadStandardInput()));
     if (args.size() == 3 && args[0] == "decode" && args[1] == "character")
       return Emit(forge::DecodeCharacter(ReadFile(args[2])));
     if (args.size() == 3 && args[0] == "decode" && args[1] == "item") return Emit(forge::DecodeItem(ReadFile(args[2])));
@@ -120,4 +121,3 @@ int main(int argc, char** argv) {
     return 1;
   }
 }
-
