@@ -237,5 +237,23 @@ TEST_F(BattleTest, ArithmeticWrapsAtThirtyTwoBits) {
   EXPECT_EQ(field(Side::Monster, "Health"), static_cast<std::int32_t>(100u - 2147483647u));
 }
 
+TEST_F(BattleTest, InvertedRangeDrawsNoRandomPart) {
+  // MinAt above MaxAt: Random of a negative bound is 0 and takes no draw.
+  world->battle.Distance = 1;
+  hero().set("MinAt", 9);
+  hero().set("MaxAt", 3);
+  draws({5});
+  click("Image31");
+  EXPECT_EQ(field(Side::Monster, "Health"), 91);
+  EXPECT_EQ(random.queue.size(), 1u);
+}
+
+TEST_F(BattleTest, NamesAreUsedAsTheCaptionsStand) {
+  openBattle("Сэр Ян", "Серый волк");
+  world->battle.Distance = 1;
+  click("Image4");
+  EXPECT_EQ(last(), "Сэр Ян ударил Серый волка = 10");
+}
+
 }  // namespace
 }  // namespace velloran::testing
