@@ -2,6 +2,7 @@
 
 #include "files/code_points.h"
 #include "toolkit/error.h"
+#include "toolkit/text.h"
 
 namespace velloran {
 namespace {
@@ -12,6 +13,12 @@ bool Refused(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return true;
   for (char32_t c : CodePoints(name))
     if (c == U'/' || c == U'\\' || IsControl(c)) return true;
+  // The hero's file keeps the name in Windows-1251; one it cannot hold could never be saved.
+  try {
+    tk::utf8ToCp1251(name);
+  } catch (const tk::Error&) {
+    return true;
+  }
   return false;
 }
 

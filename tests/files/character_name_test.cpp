@@ -9,7 +9,8 @@ namespace {
 
 TEST(CharacterName, RefusesNamesThatWouldLeaveTheCharacterFolder) {
   const std::string refused[] = {
-      "", ".", "..", "a/b", "/etc", "..\\x", "Воин\\", "a\tb", "a\nb", std::string("a\0b", 3), "a\x7f", "a\xc2\x85"};
+      "", ".", "..", "a/b", "/etc", "..\\x", "Воин\\", "a\tb", "a\nb", std::string("a\0b", 3), "a\x7f", "a\xc2\x85",
+      "Ян\xf0\x9f\x90\x89", "日本"};  // no Windows-1251 form: the hero's file could not hold them
   for (const std::string& name : refused) {
     const auto problem = CharacterNameProblem(name);
     ASSERT_TRUE(problem.has_value()) << "accepted: " << name;
