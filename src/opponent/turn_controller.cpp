@@ -49,7 +49,9 @@ void MonsterActs(World& world) {
   PerformMonsterAction(world, choice.name);
   // A refused choice reached without chance would come out the same on every
   // tick; defending, which asks for nothing but the turn, ends it instead.
-  if (world.battle.HeroTurn == 0 && !choice.drew) Defend(world, Side::Monster);
+  // A battle that has just ended stopped the timer; the fallen do not defend.
+  const bool battleGoesOn = (*world.Form1)["Timer1"].enabled();
+  if (world.battle.HeroTurn == 0 && !choice.drew && battleGoesOn) Defend(world, Side::Monster);
 }
 
 void HeroBookkeeping(World& world) {

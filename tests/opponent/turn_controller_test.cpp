@@ -422,5 +422,19 @@ TEST(TurnController, DirectCallBehavesLikeTheTimer) {
   EXPECT_EQ(a.text("Memo2"), b.text("Memo2"));
 }
 
+TEST(TurnController, ARefusedChoiceThatEndsTheBattleLeavesNoDefenceAfterTheKill) {
+  Controller g;
+  // A bow at distance 3 with 2 points chooses a shot the rules then refuse; the
+  // refusal's refresh finds the hero already fallen and ends the battle.
+  g.world->MonsterHasBow = true;
+  g.world->battle.Distance = 3;
+  g.setMonsterAp(2);
+  g.hero().setText("Health", "0");
+  g.monsterTick();
+  EXPECT_FALSE(g.battle()["Timer1"].enabled());
+  EXPECT_EQ(g.text("Memo1").find("защищается"), std::string::npos) << g.text("Memo1");
+  EXPECT_FALSE(g.world->battle.MonsterDefending);
+}
+
 }  // namespace
 }  // namespace velloran::testing
