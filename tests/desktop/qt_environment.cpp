@@ -32,3 +32,6 @@ bool showActive(FormWindow& window) {
 }
 
 }  // namespace velloran::desktop::testing
+
+// Under LeakSanitizer: fontconfig keeps its caches until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
