@@ -43,6 +43,8 @@ void Application::dispatch(const std::function<void()>& handler) {
     handler();
   } catch (const std::exception& e) {
     messages.error(title, e.what());
+  } catch (...) {
+    messages.error(title, "Unknown error");
   }
 }
 

@@ -43,6 +43,15 @@ TEST_F(Toolkit, AnErrorInAHandlerReachesTheErrorBoxAndStopsOnlyThatHandler) {
   EXPECT_EQ(after, 0);
 }
 
+TEST_F(Toolkit, EvenAnErrorOfNoKnownKindReachesTheErrorBox) {
+  tk::Control& button = main.add("Button", tk::Kind::Button);
+  button.onClick = [] { throw 42; };
+  main.show();
+  app.click(button);
+  ASSERT_EQ(boxes.log.size(), 1u);
+  EXPECT_EQ(boxes.log[0], "E:Velloran|Unknown error");
+}
+
 TEST_F(Toolkit, HiddenOrDisabledControlsIgnoreClicks) {
   tk::Control& a = main.add("A", tk::Kind::Picture);
   int clicks = 0;
