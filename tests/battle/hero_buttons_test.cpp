@@ -9,6 +9,8 @@ struct ButtonCase {
   int distance;
   const char* line;
 };
+// Readable test names in the runner's output.
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.button; }
 
 class HeroButtonTest : public BattleTest, public ::testing::WithParamInterface<ButtonCase> {};
 

@@ -49,6 +49,8 @@ struct RefusedStep {
   int distance;
   int ap;
 };
+// Readable test names in the runner's output.
+void PrintTo(const RefusedStep& c, std::ostream* os) { *os << c.button << " at " << c.distance << " with " << c.ap; }
 
 class RefusedStepTest : public BattleTest, public ::testing::WithParamInterface<RefusedStep> {};
 

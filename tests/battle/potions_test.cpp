@@ -10,6 +10,8 @@ struct HealCase {
   int reserve;
   int amount;
 };
+// Readable test names in the runner's output.
+void PrintTo(const HealCase& c, std::ostream* os) { *os << c.label; }
 
 class HealingPotionTest : public BattleTest, public ::testing::WithParamInterface<HealCase> {};
 

@@ -14,6 +14,8 @@ struct OffensiveCase {
   int manaCost;
   const char* line;
 };
+// Readable test names in the runner's output.
+void PrintTo(const OffensiveCase& c, std::ostream* os) { *os << c.label; }
 
 class OffensiveSpellTest : public BattleTest, public ::testing::WithParamInterface<OffensiveCase> {};
 

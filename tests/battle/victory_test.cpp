@@ -89,6 +89,8 @@ struct LevelCase {
   int nowAfter, nextAfter, newLevel;
   bool plusShown;
 };
+// Readable test names in the runner's output.
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.label; }
 
 class LevelTest : public VictoryTest, public ::testing::WithParamInterface<LevelCase> {};
 

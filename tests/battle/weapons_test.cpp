@@ -16,6 +16,8 @@ struct WeaponCase {
   int cost;
   const char* line;
 };
+// Readable test names in the runner's output.
+void PrintTo(const WeaponCase& c, std::ostream* os) { *os << c.label; }
 
 class WeaponDamageTest : public BattleTest, public ::testing::WithParamInterface<WeaponCase> {};
 
@@ -86,6 +88,8 @@ struct StunCase {
   int stun;
   const char* line;
 };
+// Readable test names in the runner's output.
+void PrintTo(const StunCase& c, std::ostream* os) { *os << c.label; }
 
 class StunningTest : public BattleTest, public ::testing::WithParamInterface<StunCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 #include "files/digit_tables.h"
@@ -111,6 +113,8 @@ struct DecodeCase {
   std::string line;
   std::string digits;
 };
+// Readable test names in the runner's output.
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.what; }
 
 class DecodeDigitsCases : public ::testing::TestWithParam<DecodeCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "support/game_fixture.h"
@@ -70,6 +72,8 @@ struct AttributeCase {
   const char* raised;
   const char* raisedBase;
 };
+// Readable test names in the runner's output.
+void PrintTo(const AttributeCase& c, std::ostream* os) { *os << c.plus; }
 
 class OtherAttributes : public SkillPoints, public ::testing::WithParamInterface<AttributeCase> {};
 
@@ -143,6 +147,8 @@ struct DamagedCase {
   const char* streight;
   const char* health;
 };
+// Readable test names in the runner's output.
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.plus << ' ' << c.field; }
 
 class DamagedSkillPoint : public SkillPoints, public ::testing::WithParamInterface<DamagedCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "support/game_fixture.h"
@@ -64,6 +66,8 @@ struct Side {
   const char* portrait;  // in the battle window
   bool monster;
 };
+// Readable test names in the runner's output.
+void PrintTo(const Side& c, std::ostream* os) { *os << (c.monster ? "Form4" : "Form2"); }
 
 class SlideBothSides : public ::testing::TestWithParam<Side> {
  protected:
@@ -181,6 +185,8 @@ struct StepCase {
   int ticks;  // until the timer stops
   int finalWidth;
 };
+// Readable test names in the runner's output.
+void PrintTo(const StepCase& c, std::ostream* os) { *os << "width " << c.width << " expanded " << c.expanded; }
 
 class SlideStep : public ::testing::TestWithParam<StepCase> {};
 

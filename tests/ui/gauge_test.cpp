@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 
@@ -52,6 +54,8 @@ struct GaugeCase {
   const char* maxMana;
   int w, m;
 };
+// Readable test names in the runner's output.
+void PrintTo(const GaugeCase& c, std::ostream* os) { *os << c.what; }
 
 class GaugeDrawing : public ::testing::TestWithParam<GaugeCase> {};
 
@@ -120,6 +124,8 @@ struct DamagedCase {
   std::string error;
   bool healthBarDrawn;  // the white gauge and the red bar were drawn before the failure
 };
+// Readable test names in the runner's output.
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.what; }
 
 class GaugeFailure : public ::testing::TestWithParam<DamagedCase> {};
 
