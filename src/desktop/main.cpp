@@ -1,6 +1,7 @@
 // The velloran program: the game's windows on the desktop.
 #include <QApplication>
 #include <QIcon>
+#include <QSize>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -36,8 +37,12 @@ int main(int argc, char** argv) {
 
   QApplication qt(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // the toolkit says when the game ends
-  const QIcon icon = QIcon::fromTheme(QStringLiteral("velloran"));
-  if (!icon.isNull()) QApplication::setWindowIcon(icon);
+  QIcon icon = QIcon::fromTheme(QStringLiteral("velloran"));
+  if (icon.isNull()) {
+    for (int size : {16, 32, 48, 64, 128, 256})
+      icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/velloran.png").arg(size), QSize(size, size));
+  }
+  QApplication::setWindowIcon(icon);
   velloran::desktop::installFontSubstitutions();
 
   velloran::desktop::QtMessageService messages;
