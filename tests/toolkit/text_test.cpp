@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/file_limit.h"
 #include "toolkit/error.h"
 
 namespace fs = std::filesystem;
@@ -65,6 +66,19 @@ TEST_F(FileFolder, ReadOnlyTargetKeepsItsBytes) {
   fs::permissions(target, fs::perms::owner_read);
   EXPECT_THROW(tk::writeFileAtomically(target, "lost"), tk::Error);
   EXPECT_EQ(tk::readFileBytes(target, "missing"), "keep me");
+}
+
+TEST_F(FileFolder, AWriteThatFailsMidwayKeepsTheOldFileAndLeavesNoTemporary) {
+  const fs::path target = dir / "hero.hed";
+  std::ofstream(target) << "old record";
+  {
+    velloran::testing::SmallFileLimit limit(16);
+    EXPECT_THROW(tk::writeFileAtomically(target, std::string(4096, 'x')), tk::Error);
+  }
+  EXPECT_EQ(tk::readFileBytes(target, "missing"), "old record");
+  int entries = 0;
+  for (const auto& e : fs::directory_iterator(dir)) entries += e.is_regular_file();
+  EXPECT_EQ(entries, 1);
 }
 
 TEST_F(FileFolder, CaseFallbackFindsTheOneNameThatDiffersInCase) {

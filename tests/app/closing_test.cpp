@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "support/character_folder.h"
+#include "support/file_limit.h"
+#include "support/game_fixture.h"
+#include "toolkit/text.h"
+
+namespace velloran {
+namespace {
+
+using testing::CharacterFolder;
+using testing::GameFixture;
+using testing::PlainCharacter;
+
+struct Closing : ::testing::Test {
+  CharacterFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  GameFixture g;
+  Closing() {
+    folder.add(PlainCharacter{"Ян"});
+    folder.add(PlainCharacter{"Бес"});
+    g.dialog()["Edit1"].setText("Ян");
+    g.dialog()["Edit2"].setText("Бес");
+    g.app.click(g.dialog()["Button1"]);
+  }
+  std::string saved() const { return tk::readFileBytes(folder.folder("Ян") / "Ян.hed", "missing"); }
+};
+
+TEST_F(Closing, SavesTheHeroAndEndsTheGame) {
+  g.hero().setText("Gold", "77");
+  g.app.requestClose(g.battle());
+  EXPECT_TRUE(g.app.terminated());
+  EXPECT_TRUE(g.boxes.errors.empty());
+  EXPECT_NE(saved().find(EncodeDigits("77", GoldDigits) + "\r\n"), std::string::npos);
+}
+
+TEST_F(Closing, ADiskThatFillsUpMidwayKeepsTheFileAndTheWindowSoClosingAgainRetries) {
+  ASSERT_TRUE(g.battle().visible());
+  const std::string before = saved();
+  g.hero().setText("Gold", "77");
+  {
+    testing::SmallFileLimit limit(20);
+    g.app.requestClose(g.battle());
+  }
+  ASSERT_EQ(g.boxes.errors.size(), 1u);
+  EXPECT_NE(g.boxes.errors[0].find("File too large"), std::string::npos) << g.boxes.errors[0];
+  EXPECT_EQ(saved(), before);
+  EXPECT_TRUE(g.battle().visible());
+  EXPECT_FALSE(g.app.terminated());
+  g.app.requestClose(g.battle());
+  EXPECT_TRUE(g.app.terminated());
+  EXPECT_NE(saved(), before);
+}
+
+TEST_F(Closing, AValueThatNoLongerParsesKeepsTheFileAndTheWindow) {
+  const std::string before = saved();
+  g.hero().setText("Mana", "много");
+  g.app.requestClose(g.battle());
+  ASSERT_EQ(g.boxes.errors.size(), 1u);
+  EXPECT_EQ(g.boxes.errors[0], "'много' is not a valid integer value");
+  EXPECT_EQ(saved(), before);
+  EXPECT_TRUE(g.battle().visible());
+}
+
+}  // namespace
+}  // namespace velloran
