@@ -78,5 +78,31 @@ TEST(Driver, PicturesOfTheDesignAndEmptyPictures) {
   EXPECT_EQ(r.out, "none\nnone\n");
 }
 
+TEST_F(BundledGame, AScriptPlaysTheBundledCharactersFromStartToClose) {
+  const ScriptRun r = run(
+      "clock 2026-12-22 10:11:12\n"
+      "type Form3.Edit1 Воин\n"
+      "type Form3.Edit2 Крыса\n"
+      "click Form3.Button1\n"
+      "expect Form1 visible 1\n"
+      "expect Form3 visible 0\n"
+      "expect Form1.Label2 Крыса\n"
+      "expect Form1.Image4 visible 1\n"
+      "expect Form1.Image42 hint Вылечить(50)\n"
+      "click Form1.Image6\n"
+      "expect Form1.LastEvent \"Воин подходит к Крысау\"\n"
+      "expect Form1.Hero left 245\n"
+      "tick Form1.Timer1\n"
+      "expect Form1.Image6 visible 1\n"
+      "get Form1.Memo1\n"
+      "close Form1\n"
+      "get Form1.Memo1\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Воин подходит к Крысау\\r\\nКрыса "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(r.out.size() - 6), "ended\n");
+  // The template hero was saved with its stamp and keeps no chronicle.
+  EXPECT_FALSE(fs::exists("Characters/Воин/Воин.chr"));
+}
+
 }  // namespace
 }  // namespace velloran
