@@ -3,6 +3,7 @@
 #include "files/code_points.h"
 #include "sheet/world.h"
 #include "toolkit/error.h"
+#include "toolkit/text.h"
 
 namespace velloran {
 
@@ -59,15 +60,9 @@ void RecordChronicle(World& world) {
 
 std::vector<std::string> DecodeChronicle(std::string_view text) {
   std::vector<std::string> events;
-  std::size_t start = 0;
   int number = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
+  for (std::string_view line : tk::textLines(text)) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::string where = "line " + std::to_string(number) + ": ";
     if (line.size() < ChronicleEnd.size() || line.substr(line.size() - ChronicleEnd.size()) != ChronicleEnd)
       throw tk::Error(where + "the line does not end with the chronicle's end code");

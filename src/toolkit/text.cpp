@@ -67,17 +67,23 @@ std::string normaliseLineBreaks(std::string_view text) {
   return out;
 }
 
-std::vector<std::string> splitLines(std::string_view bytes) {
-  std::vector<std::string> lines;
+std::vector<std::string_view> textLines(std::string_view text) {
+  std::vector<std::string_view> lines;
   std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    std::string_view line = bytes.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(cp1251ToUtf8(line));
-    if (end == std::string_view::npos) break;
+    lines.push_back(line);
     start = end + 1;
   }
+  return lines;
+}
+
+std::vector<std::string> splitLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  for (std::string_view line : textLines(bytes)) lines.push_back(cp1251ToUtf8(line));
   return lines;
 }
 

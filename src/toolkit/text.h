@@ -15,6 +15,10 @@ std::string cp1251ToUtf8(std::string_view bytes);
 // Every CR, LF and CR LF becomes CR LF.
 std::string normaliseLineBreaks(std::string_view text);
 
+// The lines of a text; CR LF and a lone LF end a line, and a final line break
+// starts no empty line.
+std::vector<std::string_view> textLines(std::string_view text);
+
 // Splits Windows-1251 file bytes into UTF-8 lines; CR LF and a lone LF end a line.
 std::vector<std::string> splitLines(std::string_view bytes);
 

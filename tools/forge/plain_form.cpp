@@ -2,21 +2,16 @@
 
 #include "toolkit/error.h"
 #include "toolkit/integer.h"
+#include "toolkit/text.h"
 
 namespace forge {
 
 std::vector<Entry> ParsePlainForm(std::string_view text, const std::vector<KeyRule>& rules) {
   std::vector<Entry> entries;
   std::size_t next = 0;  // the first rule still to be matched
-  std::size_t start = 0;
   int number = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
+  for (std::string_view line : tk::textLines(text)) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line.front() == '#') continue;
     const std::string where = "line " + std::to_string(number) + ": ";
     const std::size_t eq = line.find('=');
