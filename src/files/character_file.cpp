@@ -8,9 +8,6 @@
 namespace velloran {
 namespace {
 
-constexpr std::size_t EncodedPositions = 20;
-constexpr std::size_t DecodedPositions = 10;
-
 bool CodeAt(const std::u32string& line, std::size_t at, std::string_view code) {
   if (code.empty() || at + code.size() > line.size()) return false;
   for (std::size_t k = 0; k < code.size(); ++k)
@@ -23,7 +20,7 @@ bool CodeAt(const std::u32string& line, std::size_t at, std::string_view code) {
 std::string EncodeDigits(std::string_view text, const DigitTable& table) {
   const std::u32string chars = CodePoints(text);
   std::string out;
-  for (std::size_t p = 0; p < chars.size() && p < EncodedPositions; ++p) {
+  for (std::size_t p = 0; p < chars.size() && p < RecordEncodedPositions; ++p) {
     const char32_t c = chars[p];
     if (c >= U'0' && c <= U'9')
       out += table.digits[c - U'0'];
@@ -42,7 +39,7 @@ std::string DecodeDigits(std::string_view text, const DigitTable& table) {
   const std::size_t step = table.codeLength();
   std::string out;
   std::size_t p = 0;
-  std::size_t end = DecodedPositions;
+  std::size_t end = RecordDecodedPositions;
   // The sign is new to the format; it sits in front of the ten positions.
   if (CodeAt(line, 0, table.minus)) {
     out += '-';

@@ -11,6 +11,11 @@ namespace velloran {
 struct World;
 using CharacterRecord = std::array<std::string, 19>;  // line 1 at index 0
 
+// The writer encodes the first 20 characters of a text; the reader takes the
+// first 10 positions of a line back (after a sign code).
+inline constexpr std::size_t RecordEncodedPositions = 20;
+inline constexpr std::size_t RecordDecodedPositions = 10;
+
 // The code string of a value text: keys among its first 20 characters are
 // encoded, anything else is dropped; a leading "-" gets the table's sign code.
 std::string EncodeDigits(std::string_view text, const DigitTable& table);

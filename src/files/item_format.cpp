@@ -14,8 +14,6 @@ const std::array<BonusTag, 6> BonusTags{{{"t;", "Health"},
 
 namespace {
 
-constexpr std::size_t TagPositions = 20;
-constexpr std::size_t ValueLength = 5;
 // Any letter that is neither a digit letter nor part of the attack tag.
 constexpr char WeaponFiller = 'x';
 
@@ -81,7 +79,7 @@ std::string_view KindWord(char32_t kind) {
 std::string DecodeItemNumber(std::string_view text) {
   const std::u32string chars = CodePoints(text);
   std::string digits;
-  for (std::size_t p = 0; p < chars.size() && p < ValueLength; ++p) {
+  for (std::size_t p = 0; p < chars.size() && p < ItemValueLength; ++p) {
     const std::size_t d = chars[p] < 128 ? ItemDigits.find(static_cast<char>(chars[p])) : std::string_view::npos;
     if (d != std::string_view::npos) digits += static_cast<char>('0' + d);
   }
@@ -101,12 +99,12 @@ ItemReading ReadItemLines(std::string_view itemText, std::string_view bonusText)
   ItemReading out;
   if (!item.empty()) out.kind = item[0];
   const bool weapon = IsWeaponKind(out.kind);
-  for (std::size_t i = 0; i < TagPositions; ++i) {
+  for (std::size_t i = 0; i < ItemTagPositions; ++i) {
     for (std::size_t t = 0; t < BonusTags.size(); ++t) {
       const std::string_view tag = BonusTags[t].tag;
       if (!HoldsAt(bonus, i, tag)) continue;
       const std::size_t from = i + tag.size();
-      long length = static_cast<long>(ValueLength);
+      long length = static_cast<long>(ItemValueLength);
       if (t + 1 < BonusTags.size()) length = FirstPosition(bonus, BonusTags[t + 1].tag) - FirstPosition(bonus, tag) - 2;
       std::string text = DecodeItemNumber(Extent(bonus, from, length));
       *BonusText(out, BonusTags[t].field) = text;
@@ -116,9 +114,9 @@ ItemReading ReadItemLines(std::string_view itemText, std::string_view bonusText)
       if (HoldsAt(item, i, AttackTag))
         out.minAt = DecodeItemNumber(Extent(item, i + AttackTag.size(), FirstPosition(item, AttackSeparator) - 7));
       if (HoldsAt(item, i, AttackSeparator))
-        out.maxAt = DecodeItemNumber(Extent(item, i + AttackSeparator.size(), ValueLength));
+        out.maxAt = DecodeItemNumber(Extent(item, i + AttackSeparator.size(), ItemValueLength));
     } else if (HoldsAt(item, i, DefenceTag)) {
-      out.defence = DecodeItemNumber(Extent(item, i + DefenceTag.size(), ValueLength));
+      out.defence = DecodeItemNumber(Extent(item, i + DefenceTag.size(), ItemValueLength));
     }
   }
   return out;
@@ -127,7 +125,7 @@ ItemReading ReadItemLines(std::string_view itemText, std::string_view bonusText)
 namespace {
 
 std::string Coded(std::string_view what, const std::string& digits) {
-  bool valid = !digits.empty() && digits.size() <= ValueLength;
+  bool valid = !digits.empty() && digits.size() <= ItemValueLength;
   for (char c : digits) valid = valid && c >= '0' && c <= '9';
   if (!valid) throw tk::Error("The " + std::string(what) + " \"" + digits + "\" is not a number from 0 to 99999");
   return EncodeItemNumber(digits);
@@ -156,7 +154,7 @@ std::array<std::string, 2> EncodeItemLines(const ItemValues& item) {
                          "intelligence bonus", "dexterity bonus", "strength bonus"};
   std::string bonusLine;
   for (std::size_t t = 0; t < BonusTags.size(); ++t) {
-    if (bonusLine.size() + 1 > TagPositions)
+    if (bonusLine.size() + 1 > ItemTagPositions)
       throw tk::Error("The bonuses take too many digits: the tag \"" + std::string(BonusTags[t].tag) +
                       "\" would begin at position " + std::to_string(bonusLine.size() + 1) + ", after 20");
     bonusLine += BonusTags[t].tag;

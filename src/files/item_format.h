@@ -17,6 +17,11 @@ inline constexpr std::string_view AttackTag = "gjdh";
 inline constexpr std::string_view AttackSeparator = "\\";
 inline constexpr std::string_view DefenceTag = "pfob";
 
+// A tag is seen only where it begins at one of the first 20 positions of its
+// line; a value is read from at most five characters.
+inline constexpr std::size_t ItemTagPositions = 20;
+inline constexpr std::size_t ItemValueLength = 5;
+
 struct BonusTag {
   std::string_view tag;
   std::string_view field;  // the sheet field it adds to

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "character_form.h"
-#include "check_tree.h"
 #include "files/chronicle.h"
-#include "item_form.h"
+#include "forge/character_form.h"
+#include "forge/check_tree.h"
+#include "forge/item_form.h"
 #include "toolkit/error.h"
 #include "toolkit/text.h"
 

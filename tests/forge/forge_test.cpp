@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "character_form.h"
 #include "files/character_file.h"
 #include "files/digit_tables.h"
 #include "files/item_format.h"
-#include "item_form.h"
+#include "forge/character_form.h"
+#include "forge/item_form.h"
 #include "toolkit/error.h"
 #include "toolkit/text.h"
 

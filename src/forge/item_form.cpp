@@ -1,8 +1,8 @@
-#include "item_form.h"
+#include "forge/item_form.h"
 
 #include "files/code_points.h"
 #include "files/item_format.h"
-#include "plain_form.h"
+#include "forge/plain_form.h"
 #include "toolkit/error.h"
 #include "toolkit/text.h"
 

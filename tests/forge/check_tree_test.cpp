@@ -1,11 +1,11 @@
-#include "check_tree.h"
+#include "forge/check_tree.h"
 
 #include <gtest/gtest.h>
 
-#include "character_form.h"
+#include "files/files_fixture.h"
 #include "files/item_format.h"
-#include "files_fixture.h"
-#include "item_form.h"
+#include "forge/character_form.h"
+#include "forge/item_form.h"
 
 namespace forge {
 namespace {

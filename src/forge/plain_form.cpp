@@ -1,4 +1,4 @@
-#include "plain_form.h"
+#include "forge/plain_form.h"
 
 #include "toolkit/error.h"
 #include "toolkit/integer.h"

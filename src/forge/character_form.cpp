@@ -1,8 +1,8 @@
-#include "character_form.h"
+#include "forge/character_form.h"
 
 #include "files/character_file.h"
 #include "files/digit_tables.h"
-#include "plain_form.h"
+#include "forge/plain_form.h"
 #include "toolkit/error.h"
 #include "toolkit/integer.h"
 #include "toolkit/text.h"

@@ -1,4 +1,4 @@
-#include "check_tree.h"
+#include "forge/check_tree.h"
 
 #include <algorithm>
 
