@@ -2,6 +2,7 @@
 
 #include "files/character_file.h"
 #include "files/digit_tables.h"
+#include "forge/format_limits.h"
 #include "forge/plain_form.h"
 #include "toolkit/error.h"
 #include "toolkit/integer.h"
@@ -33,17 +34,45 @@ std::string StampText(std::string_view line) {
   return out;
 }
 
+// Throws unless the text can stand on the record line and read back the same.
+void RequireRecordValue(const std::string& key, int line, const std::string& text) {
+  switch (RecordValueFault(line, text)) {
+    case ValueFault::None:
+      return;
+    case ValueFault::NotInteger:
+      throw tk::Error(key + ": \"" + text + "\" is not an integer");
+    case ValueFault::TooManyDigits:
+      throw tk::Error(key + ": \"" + text + "\" has more than the " + std::to_string(RecordLineRange(line).digits) +
+                      " digits its line keeps");
+    case ValueFault::OutOfRange:
+      throw tk::Error(key + ": \"" + text + "\" does not fit 32 bits");
+  }
+}
+
+// Line 1 as the plain form shows it: a noise code's number, a stamp whose
+// encoding gives the line back, or else the line itself.
+std::string LineOneEntry(const std::string& raw) {
+  for (std::size_t i = 0; i < velloran::NoiseCodes.size(); ++i)
+    if (raw == velloran::NoiseCodes[i]) return "noise=" + std::to_string(i);
+  const std::string stamp = StampText(raw);
+  if (EncodeDigits(stamp, velloran::StampDigits) == raw) return "stamp=" + stamp;
+  return "line1=" + EscapeValue(raw);
+}
+
 }  // namespace
 
 std::string EncodeCharacter(std::string_view plain) {
-  std::vector<KeyRule> rules{{"stamp", true}, {"noise", true}, {"name"}, {"gold"}};
+  std::vector<KeyRule> rules{{"stamp", true}, {"noise", true}, {"line1", true}, {"name"}, {"gold"}};
   for (const PairKey& k : PairKeys) rules.push_back({k.key});
   const std::vector<Entry> entries = ParsePlainForm(plain, rules);
-  if (Find(entries, "stamp") && Find(entries, "noise")) throw tk::Error("give either \"stamp\" or \"noise\", not both");
+  if ((Find(entries, "stamp") ? 1 : 0) + (Find(entries, "noise") ? 1 : 0) + (Find(entries, "line1") ? 1 : 0) > 1)
+    throw tk::Error("give one of \"stamp\", \"noise\" and \"line1\", not more");
 
   velloran::CharacterRecord record;
   if (const std::string* stamp = Find(entries, "stamp")) {
     record[0] = EncodeDigits(*stamp, velloran::StampDigits);
+  } else if (const std::string* line1 = Find(entries, "line1")) {
+    record[0] = UnescapeValue(*line1);
   } else {
     std::int32_t index = 0;
     if (const std::string* noise = Find(entries, "noise")) {
@@ -52,16 +81,20 @@ std::string EncodeCharacter(std::string_view plain) {
     }
     record[0] = std::string(velloran::NoiseCodes[static_cast<std::size_t>(index)]);
   }
-  record[1] = *Find(entries, "name");
-  if (record[1].find('\r') != std::string::npos) throw tk::Error("name: a line break cannot be part of the name");
+  for (const char* key : {"line1", "name"}) {
+    const std::string* value = Find(entries, key);
+    if (value && value->find('\r') != std::string::npos)
+      throw tk::Error(std::string(key) + ": write a carriage return as \\r");
+  }
+  record[1] = UnescapeValue(*Find(entries, "name"));
   const std::string& gold = *Find(entries, "gold");
-  RequireInteger("gold", gold);
+  RequireRecordValue("gold", 3, gold);
   record[2] = EncodeDigits(gold, *CharacterLineTable(3));
   for (const PairKey& k : PairKeys) {
     const std::string key(k.key);
     const auto [first, second] = SplitPair(key, *Find(entries, k.key), '/');
-    RequireInteger(key, first);
-    RequireInteger(key, second);
+    RequireRecordValue(key, k.line, first);
+    RequireRecordValue(key, k.line + 1, second);
     record[k.line - 1] = EncodeDigits(first, *CharacterLineTable(k.line));
     record[k.line] = EncodeDigits(second, *CharacterLineTable(k.line + 1));
   }
@@ -73,16 +106,8 @@ std::string EncodeCharacter(std::string_view plain) {
 std::string DecodeCharacter(std::string_view bytes) {
   const velloran::CharacterRecord raw = velloran::CharacterLinesFromBytes(bytes);
   const velloran::CharacterRecord value = velloran::DecodedCharacterLines(raw);
-  std::string out;
-  bool noise = false;
-  for (std::size_t i = 0; i < velloran::NoiseCodes.size(); ++i) {
-    if (raw[0] == velloran::NoiseCodes[i]) {
-      out += "noise=" + std::to_string(i) + "\n";
-      noise = true;
-    }
-  }
-  if (!noise) out += "stamp=" + StampText(raw[0]) + "\n";
-  out += "name=" + raw[1] + "\n";
+  std::string out = LineOneEntry(raw[0]) + "\n";
+  out += "name=" + EscapeValue(raw[1]) + "\n";
   out += "gold=" + value[2] + "\n";
   for (const PairKey& k : PairKeys) out += std::string(k.key) + "=" + value[k.line - 1] + "/" + value[k.line] + "\n";
   return out;

@@ -4,13 +4,14 @@
 #include "files/item_format.h"
 #include "forge/plain_form.h"
 #include "toolkit/error.h"
+#include "toolkit/integer.h"
 #include "toolkit/text.h"
 
 namespace forge {
 
 using velloran::ItemValues;
 
-std::string EncodeItem(std::string_view plain) {
+std::string EncodeItem(std::string_view plain, std::vector<std::string>* warnings) {
   const std::vector<Entry> entries = ParsePlainForm(plain, {{"kind"},
                                                             {"attack", true},
                                                             {"defence", true},
@@ -42,6 +43,11 @@ std::string EncodeItem(std::string_view plain) {
   item.intellegence = *Find(entries, "intelligence");
   item.wisdom = *Find(entries, "wisdom");
   const auto lines = velloran::EncodeItemLines(item);
+  // The game takes an inverted range as it stands: the attack rolls run from
+  // the minimum down. Kept, since files may rely on it, but seldom meant.
+  if (weapon && warnings && tk::toInt(item.minAt) > tk::toInt(item.maxAt))
+    warnings->push_back("attack: the minimum " + item.minAt + " is above the maximum " + item.maxAt +
+                        "; the game reads the range as it stands");
   return lines[0] + "\r\n" + lines[1] + "\r\n";
 }
 

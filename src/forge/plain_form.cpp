@@ -1,7 +1,6 @@
 #include "forge/plain_form.h"
 
 #include "toolkit/error.h"
-#include "toolkit/integer.h"
 #include "toolkit/text.h"
 
 namespace forge {
@@ -50,10 +49,30 @@ std::pair<std::string, std::string> SplitPair(const std::string& key, const std:
   return {value.substr(0, at), value.substr(at + 1)};
 }
 
-void RequireInteger(const std::string& key, const std::string& text) {
-  std::int32_t ignored = 0;
-  if (!tk::tryToInt(text, ignored) || text.front() == '+')
-    throw tk::Error(key + ": \"" + text + "\" is not an integer");
+std::string EscapeValue(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string UnescapeValue(std::string_view value) {
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size() && (value[i + 1] == '\\' || value[i + 1] == 'r')) {
+      out += value[i + 1] == 'r' ? '\r' : '\\';
+      ++i;
+    } else {
+      out += value[i];
+    }
+  }
+  return out;
 }
 
 }  // namespace forge

@@ -26,7 +26,10 @@ const std::string* Find(const std::vector<Entry>& entries, std::string_view key)
 
 // "N/M" and "N-M": two parts around the first separator.
 std::pair<std::string, std::string> SplitPair(const std::string& key, const std::string& value, char separator);
-// Throws unless the text is a decimal 32-bit integer.
-void RequireInteger(const std::string& key, const std::string& text);
+// A text's plain-form spelling and back: "\r" stands for a carriage return
+// and "\\" for a backslash, so a value ending in CR survives the line form.
+// Any other backslash stands for itself, as in forms written before.
+std::string EscapeValue(std::string_view text);
+std::string UnescapeValue(std::string_view value);
 
 }  // namespace forge

@@ -10,6 +10,7 @@
 #include "files/character_file.h"
 #include "files/digit_tables.h"
 #include "files/item_format.h"
+#include "files/saving.h"
 #include "forge/character_form.h"
 #include "forge/item_form.h"
 #include "toolkit/error.h"
@@ -61,6 +62,41 @@ TEST(ForgeCharacter, RoundTripsToTheSameBytes) {
   EXPECT_NE(signs.find("potions=-5/99999\n"), std::string::npos) << signs;
 }
 
+// Files as the game's own saves and older forges wrote them, not only as this
+// forge writes them: decoding and encoding again gives back every byte.
+TEST(ForgeCharacter, DecodeThenEncodeKeepsEveryByteOfLinesOneAndTwo) {
+  auto record = [](const std::string& line1, const std::string& name) {
+    velloran::CharacterRecord r;
+    r[0] = line1;
+    r[1] = name;
+    for (int line = 3; line <= 19; ++line)
+      r[line - 1] = velloran::EncodeDigits(line == 17 ? "1000" : "12", *velloran::CharacterLineTable(line));
+    return velloran::RecordBytes(r);
+  };
+  const struct {
+    const char* label;
+    std::string line1, name;
+  } cases[] = {
+      {"a battle-end stamp", velloran::EncodeDigits("07.03.2024?}18:05:09", velloran::StampDigits), "Ян"},
+      {"a stamp of 25 positions", "sjzsgzdsdfsgxsjxsgxsssssa", "Ян"},
+      {"a stamp with other letters", "sjzsgzdsdf?}sgxsj", "Ян"},
+      {"an empty line 1", "", "Ян"},
+      {"a noise code", std::string(velloran::NoiseCodes[7]), "Ян"},
+      {"a CR at the end of the name", "xv", "Ян\r"},
+      {"a CR inside the name", "xv", "Я\rн"},
+      {"backslashes in the name", "xv", "a\\r\\\\b\\"},
+      {"an empty name", "xv", ""},
+      {"a CR at the end of line 1", "sjzsg\r", "Ян"},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = record(c.line1, c.name);
+    const std::string plain = DecodeCharacter(bytes);
+    std::string again;
+    ASSERT_NO_THROW(again = EncodeCharacter(plain)) << c.label << "\n" << plain;
+    EXPECT_EQ(again, bytes) << c.label << "\n" << plain;
+  }
+}
+
 TEST(ForgeCharacter, DecodeShowsDamagedValuesAsTheGameSeesThem) {
   const std::string plain = DecodeCharacter("xv\r\nName\r\n123\r\n");
   EXPECT_EQ(plain,
@@ -85,6 +121,10 @@ TEST(ForgeCharacter, RefusesBadPlainForms) {
       "noise=10\n" + Warrior,                                    // no such noise code
       replace(Warrior, "Воин", "Warrior 😀"),                     // not Windows-1251
       replace(Warrior, "gold=10", "gold"),                       // no "="
+      replace(Warrior, "potions=50/50", "potions=123456/50"),    // the line keeps five digits
+      replace(Warrior, "gold=10", "gold=00000000010"),           // the line keeps ten digits
+      replace(Warrior, "Воин", "Во\rин"),                        // a raw CR: write it as \r
+      "noise=1\nline1=ab\n" + Warrior,                           // two line-1 forms
   };
   for (const std::string& source : refused) EXPECT_THROW(EncodeCharacter(source), tk::Error) << source;
 }
@@ -102,6 +142,23 @@ TEST(ForgeItem, RoundTripsToTheSameBytes) {
     EXPECT_EQ(DecodeItem(bytes), source);
     EXPECT_EQ(EncodeItem(DecodeItem(bytes)), bytes);
   }
+}
+
+TEST(ForgeItem, AnInvertedAttackIsWrittenAsGivenWithAWarning) {
+  auto replace = [](std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+  };
+  const std::string inverted = replace(Sword, "attack=3-7", "attack=9-3");
+  std::vector<std::string> warnings;
+  const std::string bytes = EncodeItem(inverted, &warnings);
+  EXPECT_EQ(DecodeItem(bytes), inverted);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("9"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("3"), std::string::npos) << warnings[0];
+  warnings.clear();
+  EncodeItem(Sword, &warnings);
+  EncodeItem(replace(Sword, "attack=3-7", "attack=5-5"), &warnings);
+  EXPECT_TRUE(warnings.empty());
 }
 
 TEST(ForgeItem, RefusesWhatTheGameCouldNotRead) {
@@ -125,15 +182,16 @@ TEST(ForgeItem, RefusesWhatTheGameCouldNotRead) {
 #ifdef VELLORAN_FORGE
 struct ForgeRun {
   int status;
-  std::string out;
+  std::string out, err;
 };
 
 ForgeRun Forge(const std::string& arguments, const std::string& input = "") {
   const std::filesystem::path in = std::filesystem::current_path() / ("forge-in-" + std::to_string(::getpid()));
+  const std::filesystem::path err = std::filesystem::current_path() / ("forge-err-" + std::to_string(::getpid()));
   std::ofstream(in, std::ios::binary) << input;
   const std::string command =
-      std::string("'") + VELLORAN_FORGE + "' " + arguments + " < '" + in.string() + "' 2>/dev/null";
-  ForgeRun run{-1, {}};
+      std::string("'") + VELLORAN_FORGE + "' " + arguments + " < '" + in.string() + "' 2>'" + err.string() + "'";
+  ForgeRun run{-1, {}, {}};
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     std::array<char, 4096> buffer{};
     std::size_t n = 0;
@@ -142,6 +200,8 @@ ForgeRun Forge(const std::string& arguments, const std::string& input = "") {
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::filesystem::remove(in);
+  run.err = tk::readFileBytes(err, "no standard error");
+  std::filesystem::remove(err);
   return run;
 }
 
@@ -153,12 +213,22 @@ TEST(ForgeProgram, WritesNothingAndFailsOnRefusedInput) {
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(bad.out, "");
   EXPECT_EQ(Forge("encode item", "kind=x\n").out, "");
+  EXPECT_EQ(Forge("encode item", Sword).err, "");
   EXPECT_EQ(Forge("frobnicate").status, 2);
   const ForgeRun help = Forge("--help");
   EXPECT_EQ(help.status, 0);
   for (const char* command :
        {"encode character", "decode character", "encode item", "decode item", "decode chronicle", "check DIR"})
     EXPECT_NE(help.out.find(command), std::string::npos) << command;
+}
+TEST(ForgeProgram, WarnsOnStandardErrorOfAnInvertedAttack) {
+  std::string inverted = Sword;
+  inverted.replace(inverted.find("3-7"), 3, "9-3");
+  const ForgeRun run = Forge("encode item", inverted);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, EncodeItem(inverted));
+  EXPECT_NE(run.err.find("warning"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("9"), std::string::npos) << run.err;
 }
 #endif
 

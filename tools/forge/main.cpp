@@ -22,9 +22,14 @@ Usage:
       Reads the plain form of a character from standard input and writes the
       character file to standard output. Keys, one per line, in this order:
         stamp=DD.MM.YYYY HH:MM:SS  optional: the stamp of a battle-end save
+                                   (its first 20 characters are encoded)
         noise=N                    optional, instead of stamp: noise code 0..9
-                                   (without either, noise code 0 is written)
-        name=TEXT                  line 2, plain
+        line1=TEXT                 optional, instead of either: line 1 as it
+                                   stands (decode gives it when neither fits)
+                                   Without any of the three, noise code 0 is
+                                   written.
+        name=TEXT                  line 2, plain; \r stands for a carriage
+                                   return and \\ for a backslash
         gold=N
         health=N/M                 current (without equipment) / maximum
         mana=N/M
@@ -34,12 +39,15 @@ Usage:
         wisdom=N/M
         experience=N/M             gained / needed for the next level
         potions=N/M                healing / mana reserve
-      Values are decimal integers, a minus sign allowed. Blank lines and lines
+      Values are decimal integers, a minus sign allowed, of at most ten digits
+      within 32 bits; the reserves (potions) of at most five. Blank lines and lines
       starting with "#" are ignored. A missing, unknown or misplaced key or a
       bad value is refused and nothing is written.
   velloran-forge decode character FILE
       Prints the plain form of a character file, values exactly as the game
-      decodes them (leading zeros and empty values included).
+      decodes them (leading zeros and empty values included). Encoding it
+      again gives back the same bytes for every file the game or the forge
+      writes.
   velloran-forge encode item < PLAIN > NAME.wep
       Reads an item's plain form and writes the two-line item file. Keys:
         kind=K          o one-handed, t two-handed, w bow (weapons);
@@ -49,7 +57,9 @@ Usage:
         health=N  mana=N  strength=N  dexterity=N  intelligence=N  wisdom=N
       Each value is 0..99999. The six bonus tags must begin within the first 20
       characters of their line, so the first five bonuses together may take
-      only a few digits; the forge refuses what the game could not read.
+      at most nine digits; the forge refuses what the game could not read. An
+      attack whose minimum is above its maximum is written as given (the game
+      reads it so) with a warning on standard error.
   velloran-forge decode item FILE
       Prints the plain form of an item file as the equipment step reads it.
   velloran-forge decode chronicle FILE
@@ -104,8 +114,12 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 2 && args[0] == "encode" && args[1] == "character")
       return Emit(forge::EncodeCharacter(ReadStandardInput()));
-    if (args.size() == 2 && args[0] == "encode" && args[1] == "item")
-      return Emit(forge::EncodeItem(ReadStandardInput()));
+    if (args.size() == 2 && args[0] == "encode" && args[1] == "item") {
+      std::vector<std::string> warnings;
+      const std::string bytes = forge::EncodeItem(ReadStandardInput(), &warnings);
+      for (const std::string& warning : warnings) std::cerr << "velloran-forge: warning: " << warning << "\n";
+      return Emit(bytes);
+    }
     if (args.size() == 3 && args[0] == "decode" && args[1] == "character")
       return Emit(forge::DecodeCharacter(ReadFile(args[2])));
     if (args.size() == 3 && args[0] == "decode" && args[1] == "item") return Emit(forge::DecodeItem(ReadFile(args[2])));
