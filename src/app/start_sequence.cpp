@@ -1,9 +1,12 @@
 #include "app/start_sequence.h"
 
+#include <filesystem>
+
 #include "files/character_file.h"
 #include "files/character_name.h"
 #include "files/character_paths.h"
 #include "files/equipment.h"
+#include "files/hero_lock.h"
 #include "sheet/preparation.h"
 #include "toolkit/integer.h"
 
@@ -21,6 +24,19 @@ void equipSide(World& world, const CharacterSheet& sheet, const std::string& nam
     if (slot.folder == "LeftArm" && world.TwoHanded) continue;
     EquipSlot(world, sheet, name, slot.folder, sheet.form()[slot.picture]);
   }
+}
+
+// One game at a time per hero. A hero without a folder has nothing to guard;
+// loading it fails next with its own message.
+void LockPlayedHero(World& world, const std::string& name) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(CharacterFolder(name), ec)) {
+    world.heroLock.release();
+    return;
+  }
+  if (world.heroLock.held() && world.heroLock.path() == HeroLockFile(name)) return;  // a repeated attempt
+  world.heroLock.release();  // this game no longer plays the hero typed before
+  world.heroLock = LockHero(name);
 }
 
 }  // namespace
@@ -53,6 +69,8 @@ void Button1Click(World& world) {
       return;
     }
   }
+  // Before anything that can save the hero.
+  LockPlayedHero(world, heroName);
   // A second attempt after a failed one must not count any item twice.
   ResetEquipment(world);
 

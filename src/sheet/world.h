@@ -8,6 +8,7 @@
 
 #include "sheet/character_sheet.h"
 #include "toolkit/application.h"
+#include "toolkit/file_lock.h"
 
 namespace velloran {
 
@@ -51,6 +52,8 @@ struct World {
   // Set only while the start sequence switches to the battle window, so that
   // hiding the start dialog saves the hero then and at no other time.
   bool startSequenceHidesDialog = false;
+  // The lock on the hero this game plays, held until the program ends.
+  tk::FileLock heroLock;
 
   std::optional<CharacterSheet> heroSheet;     // on Form2
   std::optional<CharacterSheet> monsterSheet;  // on Form4

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "support/program.h"
+
 namespace fs = std::filesystem;
 
 namespace velloran {
@@ -102,6 +104,22 @@ TEST_F(BundledGame, AScriptPlaysTheBundledCharactersFromStartToClose) {
   EXPECT_EQ(r.out.substr(r.out.size() - 6), "ended\n");
   // The template hero was saved with its stamp and keeps no chronicle.
   EXPECT_FALSE(fs::exists("Characters/Воин/Воин.chr"));
+}
+
+// Two real driver processes: the second cannot take the hero the first plays.
+TEST_F(BundledGame, ASecondDriverOnTheSameHeroIsRefusedUntilTheFirstEnds) {
+  const std::string start = "type Form3.Edit1 Лучник\ntype Form3.Edit2 Крыса\nclick Form3.Button1\n";
+  testing::Program first(VELLORAN_SCRIPT);
+  first.write(start + "get Form1 visible\n");
+  ASSERT_EQ(first.readLine(), "1");
+  const testing::ProgramRun second =
+      testing::RunProgram(VELLORAN_SCRIPT, {}, start + "get Form3 visible\nget Form1 visible\n");
+  EXPECT_EQ(second.out, "error: Герой Лучник уже в игре.\n1\n0\n");
+  first.write("close Form1\n");
+  EXPECT_EQ(first.readLine(), "ended");
+  EXPECT_EQ(first.wait(), 0);
+  const testing::ProgramRun third = testing::RunProgram(VELLORAN_SCRIPT, {}, start + "get Form1 visible\n");
+  EXPECT_EQ(third.out, "1\n");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "files/character_file.h"
+#include "files/hero_lock.h"
 #include "files/item_format.h"
 #include "support/character_folder.h"
+#include "support/child.h"
 #include "support/game_fixture.h"
 #include "toolkit/text.h"
 
@@ -157,6 +159,52 @@ TEST_F(StartSequence, LettersOfANameDifferingInCaseStillFindTheFolder) {
   start("ЯН", "бес");
   EXPECT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
   EXPECT_EQ(g.text("Label1"), "ЯН");  // the name stays as typed
+}
+
+TEST_F(StartSequence, ASecondGameOnAHeroInPlayIsRefusedAndItsDialogStays) {
+  folder.add(PlainCharacter{"Ян"});
+  folder.add(PlainCharacter{"Бес"});
+  testing::Child first([] {
+    static GameFixture other;  // plays on until the child ends
+    other.dialog()["Edit1"].setText("Ян");
+    other.dialog()["Edit2"].setText("Бес");
+    other.app.click(other.dialog()["Button1"]);
+    return other.battle().visible() ? 0 : 1;
+  });
+  ASSERT_TRUE(first.ready());
+  const std::string before = tk::readFileBytes(folder.folder("Ян") / "Ян.hed", "missing");
+  start("ян", "Бес");
+  ASSERT_EQ(g.boxes.errors.size(), 1u);
+  EXPECT_EQ(g.boxes.errors[0], "Герой ян уже в игре.");
+  EXPECT_TRUE(g.dialog().visible());
+  EXPECT_FALSE(g.battle().visible());
+  EXPECT_EQ(g.text("Label1"), "Имя") << "nothing of the hero was loaded";
+  EXPECT_EQ(tk::readFileBytes(folder.folder("Ян") / "Ян.hed", "missing"), before);
+
+  // The Monster is never written, so it is never locked.
+  start("Бес", "Ян");
+  EXPECT_EQ(g.boxes.errors.size(), 1u) << g.boxes.errors.back();
+  EXPECT_TRUE(g.battle().visible());
+  EXPECT_TRUE(HeroInPlay("Бес"));
+  EXPECT_EQ(WEXITSTATUS(first.finish()), 0);
+}
+
+TEST_F(StartSequence, TheGameHoldsOnlyTheHeroOfItsLastAttempt) {
+  folder.add(PlainCharacter{"Ян"});
+  folder.add(PlainCharacter{"Бес"});
+  folder.addItem("Ян", "RightArm", "Меч", itemBytes(ItemValues{}), /*picture=*/false);
+  start("Ян", "Бес");
+  ASSERT_EQ(g.boxes.errors.size(), 1u);  // the sword's picture is missing
+  EXPECT_TRUE(HeroInPlay("Ян"));
+  start("Нет", "Бес");  // no such hero: nothing to lock, the load fails
+  EXPECT_EQ(g.boxes.errors.size(), 2u);
+  EXPECT_FALSE(HeroInPlay("Ян"));
+  start("Бес", "Бес");
+  EXPECT_EQ(g.boxes.errors.size(), 2u) << g.boxes.errors.back();
+  EXPECT_TRUE(HeroInPlay("Бес"));
+  EXPECT_FALSE(HeroInPlay("Ян"));
+  g.world.reset();  // the game ends
+  EXPECT_FALSE(HeroInPlay("Бес"));
 }
 
 }  // namespace
