@@ -1,16 +1,19 @@
 // velloran-script: plays the game headless from a script; see --help.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "driver.h"
 
 namespace {
 
-const char* kHelp = R"(usage: velloran-script [SCRIPT]
+const char* kHelp = R"(usage: velloran-script [--data DIR] [SCRIPT]
 
-Runs the game in the current working directory on the headless toolkit and
-plays it from SCRIPT (or standard input), one command per line. Blank lines
+Runs the game in the current working directory (or in DIR, used as it is) on
+the headless toolkit and plays it from SCRIPT (or standard input), one command
+per line. A relative SCRIPT is found from where the driver starts. Blank lines
 and lines starting with # are skipped. Controls are named Form.Control
 (Form3.Edit1, Form1.Image4, Form1.Timer1); a window by its name alone.
 
@@ -37,28 +40,53 @@ and lines starting with # are skipped. Controls are named Form.Control
 In values a carriage return prints as \r, a line feed as \n, a backslash as \\.
 Message boxes print "message: TEXT" and error boxes "error: TEXT"; both are
 closed with OK at once. When the game ends the driver prints "ended".
-Exit status: 0; 1 when an expect failed; 2 for a line it cannot understand.
+Exit status: 0; 1 when an expect failed; 2 for a line it cannot understand, or
+a wrong command line.
 )";
+
+int Misuse(const std::string& problem) {
+  std::cerr << "velloran-script: " << problem << "\nTry 'velloran-script --help' for more information.\n";
+  return 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::cerr << kHelp;
-    return 2;
-  }
-  if (argc == 2) {
-    const std::string arg = argv[1];
-    if (arg == "--help" || arg == "-h") {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string data, scriptPath;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
       std::cout << kHelp;
       return 0;
     }
-    std::ifstream script(arg);
+    if (args[i] == "--data") {
+      if (i + 1 == args.size() || args[i + 1].empty()) return Misuse("option '--data' requires a folder");
+      data = args[++i];
+    } else if (args[i].starts_with("--data=") && args[i].size() > 7) {
+      data = args[i].substr(7);
+    } else if (args[i].starts_with("-") && args[i] != "-") {
+      return Misuse("unrecognized option '" + args[i] + "'");
+    } else if (scriptPath.empty()) {
+      scriptPath = args[i];
+    } else {
+      return Misuse("more than one script");
+    }
+  }
+  std::ifstream script;
+  if (!scriptPath.empty() && scriptPath != "-") {
+    script.open(scriptPath);
     if (!script) {
-      std::cerr << "velloran-script: cannot open " << arg << "\n";
+      std::cerr << "velloran-script: cannot open " << scriptPath << "\n";
       return 2;
     }
-    return velloran::RunScript(script, std::cout);
   }
-  return velloran::RunScript(std::cin, std::cout);
+  if (!data.empty()) {
+    std::error_code ec;
+    std::filesystem::current_path(data, ec);
+    if (ec) {
+      std::cerr << "velloran-script: cannot enter the folder " << data << ": " << ec.message() << "\n";
+      return 2;
+    }
+  }
+  return velloran::RunScript(script.is_open() ? static_cast<std::istream&>(script) : std::cin, std::cout);
 }

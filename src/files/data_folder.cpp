@@ -1,0 +1,206 @@
+#include "files/data_folder.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <stdio.h>  // renameat2
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "toolkit/error.h"
+#include "toolkit/text.h"
+
+#ifndef VELLORAN_DATA_FROM_BIN
+#define VELLORAN_DATA_FROM_BIN "../share/velloran"
+#endif
+#ifndef VELLORAN_BUILD_TREE
+#define VELLORAN_BUILD_TREE ""
+#endif
+#ifndef VELLORAN_SOURCE_DATA
+#define VELLORAN_SOURCE_DATA ""
+#endif
+
+namespace fs = std::filesystem;
+
+namespace velloran {
+
+namespace {
+
+std::string Quoted(const fs::path& path) { return "\"" + tk::displayPath(path) + "\""; }
+
+[[noreturn]] void Fail(const std::string& what, const fs::path& path, int code) {
+  throw tk::Error(what + " " + Quoted(path) + ". " + std::strerror(code));
+}
+
+bool IsDirectory(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+// `path` lies inside `tree` (both made canonical where they exist).
+bool IsInside(const fs::path& path, const fs::path& tree) {
+  std::error_code ec;
+  const fs::path p = fs::weakly_canonical(path, ec);
+  const fs::path t = fs::weakly_canonical(tree, ec);
+  if (p.empty() || t.empty()) return false;
+  const fs::path relative = p.lexically_relative(t);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+// Folders and regular files only: links and special files of the source are
+// not followed, so a copy holds nothing that points elsewhere.
+void CopyTree(const fs::path& from, const fs::path& to) {
+  fs::create_directory(to);
+  for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+    const fs::file_status status = entry.symlink_status();
+    const fs::path target = to / entry.path().filename();
+    if (fs::is_directory(status)) {
+      CopyTree(entry.path(), target);
+    } else if (fs::is_regular_file(status)) {
+      fs::copy_file(entry.path(), target);
+      // Installed files may be read-only; the player's copies are theirs to change.
+      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+    }
+  }
+}
+
+// A temporary folder beside `destination`, removed with everything in it
+// unless the copy inside was moved into place.
+class TemporaryFolder {
+ public:
+  explicit TemporaryFolder(const fs::path& parent) {
+    std::string pattern = (parent / ".velloran-copy-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) Fail("Cannot write into the folder", parent, errno);
+    path_ = pattern;
+  }
+  ~TemporaryFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Moves `from` to `to` unless something named `to` exists; false when it does.
+bool RenameIfAbsent(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS) Fail("Cannot write into the folder", to.parent_path(), errno);
+  // A file system without RENAME_NOREPLACE: rename(2) would replace an empty folder.
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(to, ec))) return false;
+  if (::rename(from.c_str(), to.c_str()) != 0) Fail("Cannot write into the folder", to.parent_path(), errno);
+  return true;
+}
+
+// Copies the folder `from` whole to `to`; nothing appears at `to` unless the
+// copy is complete, and nothing that already stands there is replaced.
+void CopyWhole(const fs::path& from, const fs::path& to) {
+  TemporaryFolder temporary(to.parent_path());
+  const fs::path copy = temporary.path() / to.filename();
+  try {
+    CopyTree(from, copy);
+  } catch (const fs::filesystem_error& e) {
+    throw tk::Error("Cannot copy the bundled characters from " + Quoted(from) + " to " + Quoted(to) + ". " +
+                    e.code().message());
+  }
+  RenameIfAbsent(copy, to);
+}
+
+// Names in the folder, letter case folded.
+std::set<std::string> FoldedNames(const fs::path& folder) {
+  std::set<std::string> names;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) Fail("Cannot read the folder", folder, ec.value());
+  for (; it != fs::directory_iterator(); it.increment(ec)) names.insert(tk::foldCase(it->path().filename().string()));
+  if (ec) Fail("Cannot read the folder", folder, ec.value());
+  return names;
+}
+
+void AddMissingCharacters(const fs::path& characters, const fs::path& bundledCharacters) {
+  const std::set<std::string> present = FoldedNames(characters);
+  std::error_code ec;
+  fs::directory_iterator it(bundledCharacters, ec);
+  if (ec) Fail("Cannot read the bundled characters in", bundledCharacters, ec.value());
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.starts_with(".") || !fs::is_directory(it->symlink_status())) continue;
+    if (present.contains(tk::foldCase(name))) continue;
+    CopyWhole(it->path(), characters / name);
+  }
+  if (ec) Fail("Cannot read the bundled characters in", bundledCharacters, ec.value());
+}
+
+}  // namespace
+
+fs::path PlayerDataFolder(std::string_view xdgDataHome, std::string_view home) {
+  // Relative values of the XDG variables are to be ignored.
+  if (!xdgDataHome.empty() && fs::path(xdgDataHome).is_absolute()) return fs::path(xdgDataHome) / "velloran";
+  if (home.empty())
+    throw tk::Error("The player's data folder is unknown: neither HOME nor XDG_DATA_HOME is set (use --data DIR).");
+  return fs::path(home) / ".local" / "share" / "velloran";
+}
+
+fs::path PlayerDataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  std::string homeFolder = home ? home : "";
+  if (homeFolder.empty()) {
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) homeFolder = entry->pw_dir;
+  }
+  return PlayerDataFolder(xdg ? xdg : "", homeFolder);
+}
+
+fs::path ProgramFile(const fs::path& fallback) {
+  std::error_code ec;
+  fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || program.empty()) program = fs::absolute(fallback, ec);
+  return program;
+}
+
+fs::path BundledDataFolder(const fs::path& program, const fs::path& buildTree, const fs::path& sourceData) {
+  const fs::path installed = (program.parent_path() / VELLORAN_DATA_FROM_BIN).lexically_normal();
+  if (IsDirectory(installed / "Characters")) return installed;
+  if (!buildTree.empty() && IsInside(program, buildTree) && IsDirectory(sourceData / "Characters")) return sourceData;
+  return {};
+}
+
+fs::path BundledDataFolder(const fs::path& program) {
+  return BundledDataFolder(program, VELLORAN_BUILD_TREE, VELLORAN_SOURCE_DATA);
+}
+
+fs::path CharactersFolderIn(const fs::path& folder) { return tk::resolveCase(folder / "Characters"); }
+
+void PrepareDataFolder(const fs::path& folder, const fs::path& bundled) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec && !IsDirectory(folder)) Fail("Cannot create the data folder", folder, ec.value());
+  if (!IsDirectory(folder)) Fail("Cannot create the data folder", folder, ENOTDIR);
+  if (::access(folder.c_str(), R_OK | X_OK) != 0) Fail("Cannot read the data folder", folder, errno);
+
+  const fs::path characters = CharactersFolderIn(folder);
+  const bool hasCharacters = fs::exists(fs::symlink_status(characters, ec));
+  const fs::path bundledCharacters = bundled.empty() ? fs::path() : CharactersFolderIn(bundled);
+  const bool hasBundled = !bundled.empty() && IsDirectory(bundledCharacters);
+  if (!hasCharacters) {
+    if (!hasBundled)
+      throw tk::Error("The data folder " + Quoted(folder) +
+                      " has no Characters folder, and the game's bundled characters were not found.");
+    CopyWhole(bundledCharacters, folder / "Characters");
+    return;
+  }
+  if (!IsDirectory(characters)) Fail("Cannot read the folder", characters, ENOTDIR);
+  if (::access(characters.c_str(), R_OK | X_OK) != 0) Fail("Cannot read the folder", characters, errno);
+  if (hasBundled) AddMissingCharacters(characters, bundledCharacters);
+}
+
+}  // namespace velloran

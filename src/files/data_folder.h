@@ -1,0 +1,36 @@
+#pragma once
+// The folder a program plays in: the player's own data folder, or one named on
+// the command line, filled from the bundled characters the game was installed with.
+#include <filesystem>
+#include <string_view>
+
+namespace velloran {
+
+// $XDG_DATA_HOME/velloran, or ~/.local/share/velloran when XDG_DATA_HOME is
+// unset, empty or relative. Throws tk::Error when no home folder is known.
+std::filesystem::path PlayerDataFolder();
+std::filesystem::path PlayerDataFolder(std::string_view xdgDataHome, std::string_view home);
+
+// The running program's own file (from /proc/self/exe), or `fallback` made absolute.
+std::filesystem::path ProgramFile(const std::filesystem::path& fallback);
+
+// The installed data beside the program (<prefix>/share/velloran for
+// <prefix>/bin/<program>), or the source tree's data/ for a program of this
+// build tree; empty when neither holds a Characters folder.
+std::filesystem::path BundledDataFolder(const std::filesystem::path& program);
+std::filesystem::path BundledDataFolder(const std::filesystem::path& program, const std::filesystem::path& buildTree,
+                                        const std::filesystem::path& sourceData);
+
+// Makes `folder` ready to play in: creates it when missing; without a
+// Characters folder copies the bundled one; otherwise adds each bundled
+// character whose name the player has in no letter case. Nothing already there
+// is changed, and every copy is made in a temporary folder and renamed into
+// place whole. An empty `bundled` adds nothing. Throws tk::Error with a message
+// for the player when the folder cannot be created, read or filled.
+void PrepareDataFolder(const std::filesystem::path& folder, const std::filesystem::path& bundled);
+
+// The folder's Characters subfolder as spelled on disk ("Characters" when it
+// has none yet).
+std::filesystem::path CharactersFolderIn(const std::filesystem::path& folder);
+
+}  // namespace velloran
