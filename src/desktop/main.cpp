@@ -19,6 +19,7 @@
 #include "files/program_options.h"
 #include "toolkit/application.h"
 #include "toolkit/error.h"
+#include "toolkit/process.h"
 #include "toolkit/services.h"
 
 #ifndef VELLORAN_VERSION
@@ -103,6 +104,7 @@ void reportStartFailure(tk::MessageService& messages, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tk::ignoreFileSizeLimitSignal();
   velloran::ProgramOptions options = velloran::ParseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (auto status = answerCommandLine(options)) return *status;
   std::vector<char*> qtArgv = qtArguments(argv[0], options.windowSystem);

@@ -1,7 +1,9 @@
 #include "driver.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 
@@ -120,6 +122,19 @@ TEST_F(BundledGame, ASecondDriverOnTheSameHeroIsRefusedUntilTheFirstEnds) {
   EXPECT_EQ(first.wait(), 0);
   const testing::ProgramRun third = testing::RunProgram(VELLORAN_SCRIPT, {}, start + "get Form1 visible\n");
   EXPECT_EQ(third.out, "1\n");
+}
+
+TEST_F(BundledGame, ASaveUnderAFileSizeLimitFailsWithAnErrorBoxInsteadOfKillingTheDriver) {
+  const testing::ProgramRun run = testing::RunProgram(
+      VELLORAN_SCRIPT, {}, "type Form3.Edit1 Лучник\ntype Form3.Edit2 Крыса\nclick Form3.Button1\nget Form1 visible\n",
+      [] {
+        std::signal(SIGXFSZ, SIG_DFL);  // as a shell would start it
+        const rlimit small{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+      });
+  ASSERT_TRUE(WIFEXITED(run.status)) << "killed by signal " << WTERMSIG(run.status);
+  EXPECT_EQ(WEXITSTATUS(run.status), 0);
+  EXPECT_EQ(run.out, "error: Cannot write file \"Characters/Лучник/Лучник.hed\". File too large\n1\n");
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,7 @@
 #include "files/saving.h"
 #include "forge/character_form.h"
 #include "forge/item_form.h"
+#include "support/program.h"
 #include "toolkit/error.h"
 #include "toolkit/text.h"
 
@@ -229,6 +233,22 @@ TEST(ForgeProgram, WarnsOnStandardErrorOfAnInvertedAttack) {
   EXPECT_EQ(run.out, EncodeItem(inverted));
   EXPECT_NE(run.err.find("warning"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("9"), std::string::npos) << run.err;
+}
+
+TEST(ForgeProgram, OutputPastTheFileSizeLimitFailsWithAMessage) {
+  const std::filesystem::path out = std::filesystem::current_path() / ("forge-limit-" + std::to_string(::getpid()));
+  const velloran::testing::ProgramRun run =
+      velloran::testing::RunProgram(VELLORAN_FORGE, {"encode", "character"}, Warrior, [&out] {
+        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 1);
+        std::signal(SIGXFSZ, SIG_DFL);  // as a shell would start it
+        const rlimit small{10, 10};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+      });
+  std::filesystem::remove(out);
+  ASSERT_TRUE(WIFEXITED(run.status)) << "killed by signal " << WTERMSIG(run.status);
+  EXPECT_EQ(WEXITSTATUS(run.status), 1);
+  EXPECT_EQ(run.out, "velloran-forge: cannot write the output: File too large\n");
 }
 #endif
 

@@ -1,4 +1,6 @@
 // velloran-forge: makes and reads the game's character, item and chronicle files.
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -11,6 +13,7 @@
 #include "forge/check_tree.h"
 #include "forge/item_form.h"
 #include "toolkit/error.h"
+#include "toolkit/process.h"
 #include "toolkit/text.h"
 
 namespace {
@@ -93,7 +96,9 @@ int Usage() {
 int Emit(const std::string& bytes) {
   std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   std::cout.flush();
-  return std::cout ? 0 : 1;
+  if (std::cout) return 0;
+  std::cerr << "velloran-forge: cannot write the output: " << std::strerror(errno) << "\n";
+  return 1;
 }
 
 }  // namespace
@@ -106,6 +111,7 @@ int RunCheck(const std::string& dir) {
 }
 
 int main(int argc, char** argv) {
+  tk::ignoreFileSizeLimitSignal();
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "toolkit/process.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ int Misuse(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tk::ignoreFileSizeLimitSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string data, scriptPath;
   for (std::size_t i = 0; i < args.size(); ++i) {

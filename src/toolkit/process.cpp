@@ -1,0 +1,9 @@
+#include "toolkit/process.h"
+
+#include <csignal>
+
+namespace tk {
+
+void ignoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+}  // namespace tk
