@@ -14,17 +14,9 @@ namespace velloran {
 namespace {
 
 // Loading fills these fields from lines 3 to 17, in this order.
-const char* const kLoadedFields[] = {"Gold",         "Health",          "MaxHealth",  "Mana",
-                                     "MaxMana",      "Streight",        "MaxStreight", "Dexterity",
-                                     "MaxDexterity", "Intellegence",    "MaxIntellegence", "Wisdom",
-                                     "MaxWisdom",    "Now",             "Next"};
-
-void equipSide(World& world, const CharacterSheet& sheet, const std::string& name) {
-  for (const EquipmentSlot& slot : EquipmentSlots) {
-    if (slot.folder == "LeftArm" && world.TwoHanded) continue;
-    EquipSlot(world, sheet, name, slot.folder, sheet.form()[slot.picture]);
-  }
-}
+const char* const kLoadedFields[] = {
+    "Gold",         "Health",       "MaxHealth",       "Mana",   "MaxMana",   "Streight", "MaxStreight", "Dexterity",
+    "MaxDexterity", "Intellegence", "MaxIntellegence", "Wisdom", "MaxWisdom", "Now",      "Next"};
 
 // One game at a time per hero. A hero without a folder has nothing to guard;
 // loading it fails next with its own message.
@@ -41,6 +33,13 @@ void LockPlayedHero(World& world, const std::string& name) {
 
 }  // namespace
 
+void EquipSide(World& world, const CharacterSheet& sheet, const std::string& name) {
+  for (const EquipmentSlot& slot : EquipmentSlots) {
+    if (slot.folder == "LeftArm" && world.TwoHanded) continue;
+    EquipSlot(world, sheet, name, slot.folder, sheet.form()[slot.picture]);
+  }
+}
+
 void LoadCharacter(World& world, tk::Control& portrait, tk::Control& nameLabel, const CharacterSheet& sheet,
                    const std::string& name) {
   portrait.loadPicture(CharacterFile(name, ".JPG"));
@@ -48,7 +47,8 @@ void LoadCharacter(World& world, tk::Control& portrait, tk::Control& nameLabel, 
   sheet.setText("Label9", name);
   ReadCharacterLines(world, name);
   DecodeCharacterLines(world);
-  for (std::size_t i = 0; i < std::size(kLoadedFields); ++i) sheet.setText(kLoadedFields[i], world.CharacterLines[i + 2]);
+  for (std::size_t i = 0; i < std::size(kLoadedFields); ++i)
+    sheet.setText(kLoadedFields[i], world.CharacterLines[i + 2]);
   if (sheet.isHero()) {
     world.HealPotions = tk::toInt(world.CharacterLines[17]);
     world.ManaPotions = tk::toInt(world.CharacterLines[18]);
@@ -75,12 +75,12 @@ void Button1Click(World& world) {
   ResetEquipment(world);
 
   LoadCharacter(world, battle["Image1"], battle["Label1"], world.hero(), heroName);
-  equipSide(world, world.hero(), heroName);
+  EquipSide(world, world.hero(), heroName);
   PrepareSide(world.hero(), battle["HeroAP"]);
 
   LoadCharacter(world, battle["Image3"], battle["Label2"], world.monster(), monsterName);
   world.TwoHanded = false;
-  equipSide(world, world.monster(), monsterName);
+  EquipSide(world, world.monster(), monsterName);
   PrepareSide(world.monster(), battle["MonsterAp"]);
 
   UnlockActions(world);

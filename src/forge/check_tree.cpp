@@ -19,12 +19,10 @@ using velloran::CharacterLineTable;
 
 class Report {
  public:
-  void add(const fs::path& file, int line, const std::string& what) {
-    std::string where = tk::displayPath(file);
-    if (line > 0) where += ":" + std::to_string(line);
-    problems.push_back(where + ": " + what);
+  void add(const fs::path& file, int line, const std::string& what, const std::string& russian) {
+    problems.push_back({file, line, what, russian});
   }
-  std::vector<std::string> problems;
+  std::vector<Problem> problems;
 };
 
 bool IsInteger(const std::string& text) {
@@ -32,19 +30,48 @@ bool IsInteger(const std::string& text) {
   return tk::tryToInt(text, ignored);
 }
 
-void CheckPicture(Report& report, const fs::path& path, const std::string& what) {
+struct PictureWords {
+  const char* english;
+  const char* missing;  // Russian
+  const char* unreadable;
+};
+const PictureWords Portrait{"portrait", "нет портрета", "портрет не читается: "};
+const PictureWords ItemPicture{"item picture", "нет картинки предмета", "картинка предмета не читается: "};
+
+void CheckPicture(Report& report, const fs::path& path, const PictureWords& words) {
   const fs::path found = tk::resolveCase(path);
   std::error_code ec;
   if (!fs::is_regular_file(found, ec)) {
-    report.add(path, 0, "the " + what + " is missing");
+    report.add(path, 0, std::string("the ") + words.english + " is missing", words.missing);
     return;
   }
   try {
     tk::loadJpegFile(found);
   } catch (const std::exception& e) {
-    report.add(found, 0, "the " + what + " cannot be read: " + e.what());
+    report.add(found, 0, std::string("the ") + words.english + " cannot be read: " + e.what(),
+               words.unreadable + std::string(e.what()));
   }
 }
+
+const char* const RecordLineNamesRu[] = {"отметка",
+                                         "имя",
+                                         "золото",
+                                         "здоровье",
+                                         "наибольшее здоровье",
+                                         "мана",
+                                         "наибольшая мана",
+                                         "сила",
+                                         "основная сила",
+                                         "ловкость",
+                                         "основная ловкость",
+                                         "интеллект",
+                                         "основной интеллект",
+                                         "мудрость",
+                                         "основная мудрость",
+                                         "опыт",
+                                         "опыт до следующего уровня",
+                                         "запас лечения",
+                                         "запас маны"};
 
 const char* const RecordLineNames[] = {"stamp",
                                        "name",
@@ -71,28 +98,41 @@ void CheckRecord(Report& report, const fs::path& file) {
   try {
     bytes = tk::readFileBytes(file, "cannot be read");
   } catch (const tk::Error& e) {
-    report.add(file, 0, e.what());
+    report.add(file, 0, e.what(), "файл не читается");
     return;
   }
   velloran::CharacterRecord raw;
   try {
     raw = velloran::CharacterLinesFromBytes(bytes);
   } catch (const tk::Error& e) {
-    report.add(file, 0, e.what());
+    report.add(file, 0, e.what(), std::string("файл не читается: ") + e.what());
     return;
   }
   const std::size_t lines = tk::splitLines(bytes).size();
-  if (lines < 19) report.add(file, 0, "holds " + std::to_string(lines) + " lines; the record has 19");
+  if (lines < 19)
+    report.add(file, 0, "holds " + std::to_string(lines) + " lines; the record has 19",
+               "в файле " + std::to_string(lines) + " строк, а запись занимает 19");
   const velloran::CharacterRecord value = velloran::DecodedCharacterLines(raw);
   for (int line = 3; line <= 19; ++line) {
     const std::string& text = value[line - 1];
     if (!IsInteger(text))
       report.add(
           file, line,
-          std::string("the ") + RecordLineNames[line - 1] + " decodes to \"" + text + "\", which is not an integer");
+          std::string("the ") + RecordLineNames[line - 1] + " decodes to \"" + text + "\", which is not an integer",
+          std::string(RecordLineNamesRu[line - 1]) + " читается как «" + text + "», а это не целое число");
     else if (line >= 18 && tk::toInt(text) < 0)
-      report.add(file, line, std::string("the ") + RecordLineNames[line - 1] + " is negative");
+      report.add(file, line, std::string("the ") + RecordLineNames[line - 1] + " is negative",
+                 std::string(RecordLineNamesRu[line - 1]) + " меньше нуля");
   }
+}
+
+std::string BonusWordRu(std::string_view field) {
+  if (field == "Health") return "прибавка к здоровью";
+  if (field == "Mana") return "прибавка к мане";
+  if (field == "Wisdom") return "прибавка к мудрости";
+  if (field == "Intellegence") return "прибавка к интеллекту";
+  if (field == "Dexterity") return "прибавка к ловкости";
+  return "прибавка к силе";
 }
 
 void CheckItem(Report& report, const velloran::EquipmentSlot& slot, const fs::path& file) {
@@ -100,36 +140,42 @@ void CheckItem(Report& report, const velloran::EquipmentSlot& slot, const fs::pa
   try {
     lines = tk::splitLines(tk::readFileBytes(file, "cannot be read"));
   } catch (const tk::Error& e) {
-    report.add(file, 0, e.what());
+    report.add(file, 0, e.what(), "файл не читается");
     return;
   }
   const velloran::ItemReading item =
       velloran::ReadItemLines(lines.empty() ? "" : lines[0], lines.size() < 2 ? "" : lines[1]);
   if (item.kind == 0) {
-    report.add(file, 1, "no kind letter; the game ignores the item");
+    report.add(file, 1, "no kind letter; the game ignores the item", "нет буквы вида: игра пропустит предмет");
     return;
   }
   if (slot.kinds.find(item.kind) == std::u32string_view::npos) {
-    report.add(file, 1, "its kind does not fit the slot " + std::string(slot.folder) + "; the game ignores it");
+    report.add(file, 1, "its kind does not fit the slot " + std::string(slot.folder) + "; the game ignores it",
+               "вид не подходит к ячейке " + std::string(slot.folder) + ": игра пропустит предмет");
     return;
   }
-  auto value = [&](int line, const std::string& text, const std::string& what) {
-    if (!IsInteger(text)) report.add(file, line, "the " + what + " reads as \"" + text + "\", not a number");
+  auto value = [&](int line, const std::string& text, const std::string& what, const std::string& russian) {
+    if (!IsInteger(text))
+      report.add(file, line, "the " + what + " reads as \"" + text + "\", not a number",
+                 russian + " читается как «" + text + "», а это не число");
   };
   if (velloran::IsWeaponKind(item.kind)) {
-    value(1, item.minAt, "minimum attack");
-    value(1, item.maxAt, "maximum attack");
+    value(1, item.minAt, "minimum attack", "наименьшая атака");
+    value(1, item.maxAt, "maximum attack", "наибольшая атака");
   } else {
-    value(1, item.defence, "defence");
+    value(1, item.defence, "defence", "защита");
   }
   for (const velloran::BonusTag& tag : velloran::BonusTags) {
     const bool found = std::any_of(item.bonuses.begin(), item.bonuses.end(),
                                    [&](const velloran::ItemReading::Found& f) { return f.field == tag.field; });
-    if (!found) report.add(file, 2, "the tag \"" + std::string(tag.tag) + "\" is missing or begins after position 20");
+    if (!found)
+      report.add(file, 2, "the tag \"" + std::string(tag.tag) + "\" is missing or begins after position 20",
+                 "метки «" + std::string(tag.tag) + "» нет, или она начинается после 20-й позиции");
   }
-  for (const auto& found : item.bonuses) value(2, found.text, "bonus for " + std::string(found.field));
+  for (const auto& found : item.bonuses)
+    value(2, found.text, "bonus for " + std::string(found.field), BonusWordRu(found.field));
   const std::string name = file.filename().string();
-  CheckPicture(report, file.parent_path() / (name.substr(0, name.size() - 4) + ".jpg"), "item picture");
+  CheckPicture(report, file.parent_path() / (name.substr(0, name.size() - 4) + ".jpg"), ItemPicture);
 }
 
 void CheckEquipment(Report& report, const fs::path& folder) {
@@ -141,7 +187,8 @@ void CheckEquipment(Report& report, const fs::path& folder) {
   for (const fs::path& slotFolder : slots) {
     const velloran::EquipmentSlot* slot = velloran::FindEquipmentSlot(slotFolder.filename().string());
     if (!slot) {
-      report.add(slotFolder, 0, "not an equipment slot; the game never looks here");
+      report.add(slotFolder, 0, "not an equipment slot; the game never looks here",
+                 "это не ячейка снаряжения: игра сюда не заглядывает");
       continue;
     }
     const auto first = velloran::FirstItemFile(slotFolder);
@@ -149,7 +196,8 @@ void CheckEquipment(Report& report, const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(slotFolder, ec)) {
       const std::string n = entry.path().filename().string();
       if (entry.path() != *first && n.size() > 4 && tk::foldCase(n.substr(n.size() - 4)) == ".wep")
-        report.add(entry.path(), 0, "ignored: the slot uses " + first->filename().string());
+        report.add(entry.path(), 0, "ignored: the slot uses " + first->filename().string(),
+                   "не действует: в ячейке надет " + first->filename().string());
     }
     CheckItem(report, *slot, *first);
   }
@@ -157,12 +205,24 @@ void CheckEquipment(Report& report, const fs::path& folder) {
 
 }  // namespace
 
+std::string ProblemLine(const Problem& problem) {
+  std::string where = tk::displayPath(problem.file);
+  if (problem.line > 0) where += ":" + std::to_string(problem.line);
+  return where + ": " + problem.what;
+}
+
 std::vector<std::string> CheckTree(const fs::path& dir) {
+  std::vector<std::string> lines;
+  for (const Problem& problem : CheckTreeProblems(dir)) lines.push_back(ProblemLine(problem));
+  return lines;
+}
+
+std::vector<Problem> CheckTreeProblems(const fs::path& dir) {
   Report report;
   const fs::path root = tk::resolveCase(dir / "Characters");
   std::error_code ec;
   if (!fs::is_directory(root, ec)) {
-    report.add(root, 0, "no Characters folder");
+    report.add(root, 0, "no Characters folder", "нет папки Characters");
     return report.problems;
   }
   std::vector<fs::path> characters;
@@ -172,15 +232,15 @@ std::vector<std::string> CheckTree(const fs::path& dir) {
   for (const fs::path& folder : characters) {
     const std::string name = folder.filename().string();
     if (auto problem = velloran::CharacterNameProblem(name)) {
-      report.add(folder, 0, *problem);
+      report.add(folder, 0, *problem, "такое имя нельзя дать персонажу");
       continue;
     }
     const fs::path record = tk::resolveCase(folder / (name + ".hed"));
     if (!fs::is_regular_file(record, ec))
-      report.add(folder / (name + ".hed"), 0, "the character file is missing");
+      report.add(folder / (name + ".hed"), 0, "the character file is missing", "нет файла персонажа");
     else
       CheckRecord(report, record);
-    CheckPicture(report, folder / (name + ".JPG"), "portrait");
+    CheckPicture(report, folder / (name + ".JPG"), Portrait);
     CheckEquipment(report, tk::resolveCase(folder / "Equipement"));
   }
   return report.problems;

@@ -6,7 +6,18 @@
 
 namespace forge {
 
-// One line per problem: "<file>:<line>: <what>" or "<file>: <what>".
+struct Problem {
+  std::filesystem::path file;
+  int line = 0;         // 0: the whole file
+  std::string what;     // for the command line
+  std::string russian;  // the same for the workshop
+};
+// Every problem, in the order the folders and files are read.
+std::vector<Problem> CheckTreeProblems(const std::filesystem::path& dir);
+
+// "<file>:<line>: <what>" or "<file>: <what>".
+std::string ProblemLine(const Problem& problem);
+// One line per problem.
 std::vector<std::string> CheckTree(const std::filesystem::path& dir);
 
 }  // namespace forge

@@ -74,6 +74,17 @@ TEST(CheckTree, ReportsEachProblemWithItsFileAndLine) {
   EXPECT_TRUE(Mentions(problems, c + "Equipement/Hands: ", "not an equipment slot"));
   EXPECT_TRUE(Mentions(problems, "data/Characters/Пустой/Пустой.hed: ", "missing"));
   for (const std::string& p : problems) EXPECT_EQ(p.find("RightArm/Щит.jpg"), std::string::npos) << p;
+
+  // The same problems as records, for the workshop's table: each with its
+  // file and line apart and a Russian wording.
+  const std::vector<Problem> records = CheckTreeProblems("data");
+  ASSERT_EQ(records.size(), problems.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(ProblemLine(records[i]), problems[i]);
+    EXPECT_FALSE(records[i].russian.empty()) << problems[i];
+  }
+  EXPECT_EQ(records[0].file, std::filesystem::path("data/Characters/Пустой/Пустой.hed"));
+  EXPECT_EQ(records[0].line, 0);
 }
 
 TEST(CheckTree, NoCharactersFolderIsAProblem) {
