@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
   if (wayland && x11 && platform.isEmpty()) qputenv("QT_QPA_PLATFORM", "xcb");
 
   QApplication qt(qtArgc, qtArgv.data());
-  QApplication::setQuitOnLastWindowClosed(false);  // the toolkit says when the game ends
+  QApplication::setQuitOnLastWindowClosed(false);                                // the toolkit says when the game ends
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.velloran.Velloran"));  // the menu entry's id
   QIcon icon = QIcon::fromTheme(QStringLiteral("velloran"));
   if (icon.isNull()) {
     for (int size : {16, 32, 48, 64, 128, 256})
