@@ -44,12 +44,6 @@ struct Syncing {
 };
 bool syncing() { return syncDepth > 0; }
 
-bool live(const Control& c) { return c.form().visible() && c.showing() && c.enabled(); }
-
-bool takesFocus(Kind kind) {
-  return kind == Kind::Edit || kind == Kind::Memo || kind == Kind::Button || kind == Kind::CheckBox;
-}
-
 bool printable(char32_t ch) { return ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0); }
 
 std::optional<tk::MouseButton> toolkitButton(Qt::MouseButton b) {
@@ -315,7 +309,7 @@ void FormWindow::applyFocusPolicies() {
   for (const auto& c : form_.controls()) {
     QWidget* w = widget(*c);
     if (!w) continue;
-    if (!takesFocus(c->kind())) {
+    if (!tk::takesFocus(c->kind())) {
       w->setFocusPolicy(Qt::NoFocus);
       continue;
     }
@@ -439,7 +433,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
       return keyPress(*c, static_cast<QKeyEvent&>(*event));
     case QEvent::FocusIn:
-      if (!syncing() && takesFocus(c->kind())) app_.focus(*c);
+      if (!syncing() && c->takesFocus()) app_.focus(*c);
       return false;
     case QEvent::ToolTip:
       return !c->showHint;  // such a hint is never shown, not even the parent's
@@ -455,11 +449,11 @@ bool FormWindow::mousePress(Control& c, QMouseEvent& e, bool doubleClick) {
   // window manager does (with none, a click does not activate a window).
   if (form_.visible() && app_.activeForm() != &form_) app_.dispatch([&] { app_.activate(form_); });
   if (!isActiveWindow()) activateWindow();
-  if (takesFocus(c.kind()) && form_.focused() != &c && live(c)) app_.focus(c);
+  if (c.takesFocus() && form_.focused() != &c) app_.focus(c);
   const bool graphic = c.kind() == Kind::Picture || c.kind() == Kind::Label || c.kind() == Kind::GroupBox;
   doubleClicked_ = doubleClick && graphic ? &c : nullptr;
   app_.mouseDown(c, *button);
-  if (auto* b = qobject_cast<QAbstractButton*>(widget(c)); b && live(c)) b->setDown(true);
+  if (auto* b = qobject_cast<QAbstractButton*>(widget(c)); b && c.live()) b->setDown(true);
   e.accept();
   return !passesMouseOn(c);
 }
@@ -479,23 +473,18 @@ bool FormWindow::mouseRelease(Control& c, QMouseEvent& e) {
 }
 
 bool FormWindow::mouseMove(Control& c) {
-  // A disabled control passes the mouse to what holds it, as on Windows.
-  Control* target = &c;
-  while (target && !target->enabled()) target = target->parent();
-  if (target)
-    app_.mouseMove(*target);
-  else
-    app_.mouseMove(form_);
+  app_.mouseMove(c);  // the toolkit passes it on when the control is disabled
   return true;
 }
 
 bool FormWindow::keyPress(Control& c, QKeyEvent& e) {
   if (e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab) return false;  // focus moves, as on Windows
+  if (!tk::takesFocus(c.kind())) return true;
   if (const int vk = virtualKey(e)) app_.keyDown(c, vk);
   for (const uint ch : e.text().toUcs4())
     if (printable(static_cast<char32_t>(ch))) app_.keyPress(c, static_cast<char32_t>(ch));
   // A handler may have hidden or disabled the control: Qt must not edit it then.
-  return !live(c);
+  return !c.live();
 }
 
 void FormWindow::keyboardClick(Control& c) {

@@ -49,25 +49,44 @@ void Application::dispatch(const std::function<void()>& handler) {
 }
 
 namespace {
-bool live(const Control& c) { return c.form().visible() && c.showing() && c.enabled(); }
+
+[[noreturn]] void refuse(const Control& c, const std::string& why) {
+  throw RefusedInput(c.qualifiedName() + " " + why);
+}
+
+// Why a control cannot gain the focus now; empty when it can.
+std::string focusRefusal(const Control& c) {
+  if (!takesFocus(c.kind())) return std::string("is a ") + kindName(c.kind()) + ", which takes no keyboard focus";
+  if (!c.form().visible()) return "is in a hidden window";
+  if (!c.showing()) return "is hidden";
+  if (!c.enabled()) return "is disabled";
+  return {};
+}
+
+void requireEdit(const Control& c, const char* what) {
+  if (c.kind() != Kind::Edit) refuse(c, std::string("is a ") + kindName(c.kind()) + ": " + what + " only into an edit");
+  if (const std::string why = focusRefusal(c); !why.empty()) refuse(c, why);
+}
+
 }  // namespace
 
 void Application::mouseDown(Control& c, MouseButton button) {
-  if (!live(c)) return;
+  if (!c.live()) return;
   pressed_ = &c;
   dispatch([&] {
     if (c.onMouseDown) c.onMouseDown(button);
   });
 }
 
-void Application::mouseUp(Control& c, MouseButton button, bool inside) {
+void Application::mouseUp(MouseButton button, bool inside) {
   Control* pressed = pressed_;
   pressed_ = nullptr;
-  if (pressed != &c) return;
+  if (!pressed) return;
+  Control& c = *pressed;
   dispatch([&] {
     if (c.onMouseUp) c.onMouseUp(button);
   });
-  if (button == MouseButton::Left && inside && live(c)) {
+  if (button == MouseButton::Left && inside && c.live()) {
     dispatch([&] {
       if (c.kind() == Kind::CheckBox) c.setChecked(!c.checked());
       if (c.onClick) c.onClick();
@@ -75,12 +94,16 @@ void Application::mouseUp(Control& c, MouseButton button, bool inside) {
   }
 }
 
+void Application::mouseUp(Control& over, MouseButton button, bool inside) {
+  mouseUp(button, inside && &over == pressed_);
+}
+
 void Application::click(Control& c) {
-  if (!live(c)) return;
+  if (!c.live()) return;
   Form& form = c.form();
   if (active_ != &form) dispatch([&] { activate(form); });
-  if (c.kind() == Kind::Edit || c.kind() == Kind::Memo || c.kind() == Kind::Button || c.kind() == Kind::CheckBox)
-    focus(c);
+  if (takesFocus(c.kind())) focus(c);
+  if (!c.live()) return;  // the exit or enter handler hid it
   mouseDown(c, MouseButton::Left);
   mouseUp(c, MouseButton::Left, true);
 }
@@ -88,9 +111,12 @@ void Application::click(Control& c) {
 void Application::toggle(Control& c) { click(c); }
 
 void Application::mouseMove(Control& c) {
-  if (!c.form().visible() || !c.showing()) return;
+  if (!c.form().visible()) return;
+  Control* target = &c;
+  while (target && !(target->showing() && target->enabled())) target = target->parent();
+  if (!target) return mouseMove(c.form());
   dispatch([&] {
-    if (c.onMouseMove) c.onMouseMove();
+    if (target->onMouseMove) target->onMouseMove();
   });
 }
 
@@ -102,7 +128,8 @@ void Application::mouseMove(Form& form) {
 }
 
 void Application::keyDown(Control& c, int key) {
-  if (!live(c)) return;
+  if (!takesFocus(c.kind())) refuse(c, std::string("is a ") + kindName(c.kind()) + ", which takes no keys");
+  if (!c.live()) return;
   dispatch([&] {
     if (c.onKeyDown) c.onKeyDown(key);
   });
@@ -116,17 +143,19 @@ void Application::keyDown(Form& form, int key) {
 }
 
 void Application::keyPress(Control& c, char32_t ch) {
-  if (!live(c)) return;
+  if (!takesFocus(c.kind())) refuse(c, std::string("is a ") + kindName(c.kind()) + ", which takes no keys");
+  if (!c.live()) return;
   dispatch([&] {
     if (c.onKeyPress) c.onKeyPress(ch);
   });
 }
 
 void Application::type(Control& edit, char32_t ch) {
-  if (!live(edit)) return;
+  requireEdit(edit, "typing goes");
   if (edit.form().focused() != &edit || active_ != &edit.form()) focus(edit);
+  if (!edit.live()) return;  // the enter handler hid it
   keyPress(edit, ch);
-  if (edit.readOnly || !live(edit)) return;
+  if (edit.readOnly || !edit.live()) return;
   std::string text = edit.text();
   appendUtf8(text, ch);
   dispatch([&] {
@@ -135,8 +164,19 @@ void Application::type(Control& edit, char32_t ch) {
   });
 }
 
+void Application::type(Control& edit, std::u32string_view text) {
+  requireEdit(edit, "typing goes");
+  if (edit.form().focused() != &edit || active_ != &edit.form()) focus(edit);
+  for (char32_t ch : text) {
+    if (!edit.live()) return;
+    type(edit, ch);
+  }
+}
+
 void Application::erase(Control& edit) {
-  if (!live(edit) || edit.text().empty() || edit.readOnly) return;
+  requireEdit(edit, "erasing goes");
+  if (edit.form().focused() != &edit || active_ != &edit.form()) focus(edit);
+  if (!edit.live() || edit.text().empty() || edit.readOnly) return;
   std::string text = edit.text();
   popUtf8(text);
   dispatch([&] {
@@ -146,9 +186,10 @@ void Application::erase(Control& edit) {
 }
 
 void Application::focus(Control& c) {
-  if (!live(c)) return;
+  if (const std::string why = focusRefusal(c); !why.empty()) refuse(c, why);
   Form& form = c.form();
   if (active_ != &form) dispatch([&] { activate(form); });
+  if (!c.takesFocus()) return;  // the activation hid it
   Control* old = form.focused();
   if (old == &c) return;
   form.setFocused(&c);

@@ -3,6 +3,7 @@
 // through which every event of a player or a timer enters the game.
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,14 @@
 #include "toolkit/services.h"
 
 namespace tk {
+
+// Input no player can give: typing into a label, focus onto a picture. The
+// entry points throw it before anything runs, outside the dispatch, so the
+// caller (the driver) learns of its own mistake instead of the game.
+class RefusedInput : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
 
 // Resolves the pictures of the windows' own design by name.
 using PictureLibrary = std::function<std::shared_ptr<const Image>(const std::string& name)>;
@@ -49,25 +58,43 @@ class Application {
   // and stops that handler only.
   void dispatch(const std::function<void()>& handler);
 
-  // Input, as a player or the timer gives it. Each runs through the dispatch;
-  // hidden or disabled controls ignore mouse and keys.
+  // Input, as a player or the timer gives it. Each runs through the dispatch.
+  // Hidden or disabled controls ignore the mouse and keys; input no player can
+  // give throws RefusedInput.
   void mouseDown(Control& c, MouseButton button);
-  // Release after a press; `inside` tells whether the pointer is still over the
-  // control. A left press released inside clicks.
-  void mouseUp(Control& c, MouseButton button, bool inside);
-  // A full left click: activation, focus for edits, press, release, click.
+  // The mouse button comes up. The release always reaches the pressed control,
+  // whatever became of it since the press (hidden, disabled), as a mouse grab
+  // does; `inside` tells whether the pointer is over it. A left press released
+  // inside a control that is still live clicks. Nothing happens when nothing is
+  // pressed.
+  void mouseUp(MouseButton button, bool inside);
+  // The same, with the pointer over `over` (inside) or off it: a release over
+  // another control than the pressed one is outside the pressed one.
+  void mouseUp(Control& over, MouseButton button, bool inside);
+  // The control a mouse button went down on and has not come up from yet.
+  Control* pressed() const { return pressed_; }
+  // A full left click: activation, focus for controls that take it, press,
+  // release, click.
   void click(Control& c);
+  // Mouse movement over a control. A hidden or disabled control lets it through
+  // to what holds it: its group box, else the window's background.
   void mouseMove(Control& c);
   void mouseMove(Form& form);
+  // Keys reach only controls that can hold the keyboard.
   void keyDown(Control& c, int key);
   void keyDown(Form& form, int key);
   void keyPress(Control& c, char32_t ch);
-  // Typing into an edit: the key press, then the character appended and the change.
+  // Typing into an edit: focus onto it, the key press, then the character
+  // appended and the change. Only edits, shown and enabled, take it.
   void type(Control& edit, char32_t ch);
-  // Removes the last character of an edit; the change event runs.
+  // Types a whole text; it stops when a handler hides or disables the edit.
+  void type(Control& edit, std::u32string_view text);
+  // Backspace in an edit: focus onto it, then the last character removed and
+  // the change event.
   void erase(Control& edit);
   // Moves the keyboard focus: the exit event of the control that loses it, then
-  // the enter event of the one that gains it.
+  // the enter event of the one that gains it. Only a control that takes the
+  // focus (see takesFocus) can gain it.
   void focus(Control& c);
   void tick(Control& timer);
   void requestClose(Form& form);

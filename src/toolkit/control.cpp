@@ -8,16 +8,28 @@ namespace tk {
 
 const char* kindName(Kind kind) {
   switch (kind) {
-    case Kind::Label: return "label";
-    case Kind::Edit: return "edit";
-    case Kind::Memo: return "memo";
-    case Kind::CheckBox: return "checkbox";
-    case Kind::Button: return "button";
-    case Kind::GroupBox: return "groupbox";
-    case Kind::Picture: return "picture";
-    case Kind::Timer: return "timer";
+    case Kind::Label:
+      return "label";
+    case Kind::Edit:
+      return "edit";
+    case Kind::Memo:
+      return "memo";
+    case Kind::CheckBox:
+      return "checkbox";
+    case Kind::Button:
+      return "button";
+    case Kind::GroupBox:
+      return "groupbox";
+    case Kind::Picture:
+      return "picture";
+    case Kind::Timer:
+      return "timer";
   }
   return "control";
+}
+
+bool takesFocus(Kind kind) {
+  return kind == Kind::Edit || kind == Kind::Memo || kind == Kind::Button || kind == Kind::CheckBox;
 }
 
 Control::Control(Form& form, std::string name, Kind kind) : form_(form), name_(std::move(name)), kind_(kind) {}
@@ -43,6 +55,10 @@ void Control::setVisible(bool v) {
 }
 
 bool Control::showing() const { return visible_ && (!parent_ || parent_->showing()); }
+
+bool Control::live() const { return form_.visible() && showing() && enabled_; }
+
+std::string Control::qualifiedName() const { return form_.name() + "." + name_; }
 
 void Control::setEnabled(bool v) {
   if (v == enabled_) return;

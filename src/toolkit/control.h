@@ -15,6 +15,9 @@ class Form;
 
 enum class Kind { Label, Edit, Memo, CheckBox, Button, GroupBox, Picture, Timer };
 const char* kindName(Kind kind);
+// The windowed kinds, which can hold the keyboard focus: edits, memos, buttons
+// and check boxes. Labels, pictures, frames and timers never do.
+bool takesFocus(Kind kind);
 
 enum class MouseButton { Left, Right };
 
@@ -84,6 +87,12 @@ class Control {
   bool showing() const;
   bool enabled() const { return enabled_; }
   void setEnabled(bool v);
+  // Showing in a shown window and enabled: it takes the mouse and the keys.
+  bool live() const;
+  // Can gain the keyboard focus now: a windowed kind, and live.
+  bool takesFocus() const { return tk::takesFocus(kind_) && live(); }
+  // "Form.Control", for messages.
+  std::string qualifiedName() const;
 
   const std::string& hint() const { return hint_; }
   void setHint(std::string hint);

@@ -42,16 +42,16 @@ class BundledGame : public ::testing::Test {
 };
 
 TEST(Driver, GetExpectAndEscapes) {
-  const ScriptRun r = run(
-      "# a comment\n\n"
-      "get Form3 left\n"
-      "get Form1.Image11 hint\n"
-      "expect Form3.CheckBox1 visible 0\n"
-      "type Form3.Edit1 a b#\n"
-      "expect Form3.CheckBox1 visible 1\n"
-      "expect Form3.Edit1 \"a b#\"\n"
-      "expect Form3.Edit2 \"\"\n"
-      "expect Form3.Edit1 focused 1\n");
+  const ScriptRun r =
+      run("# a comment\n\n"
+          "get Form3 left\n"
+          "get Form1.Image11 hint\n"
+          "expect Form3.CheckBox1 visible 0\n"
+          "type Form3.Edit1 a b#\n"
+          "expect Form3.CheckBox1 visible 1\n"
+          "expect Form3.Edit1 \"a b#\"\n"
+          "expect Form3.Edit2 \"\"\n"
+          "expect Form3.Edit1 focused 1\n");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, "389\nКамнепад(-7 ЕХ, Растояние - 1,2,3  - 50 Е.М.)\n");
 }
@@ -71,6 +71,25 @@ TEST(Driver, LinesItCannotUnderstandStopWithStatusTwo) {
   }
 }
 
+// What no player can do stops the script at that line.
+TEST(Driver, InputNoPlayerCanGiveIsAScriptError) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"type Form1.HeroAP 9", "Form1.HeroAP is a label: typing goes only into an edit"},
+      {"erase Form1.HeroAP", "Form1.HeroAP is a label: erasing goes only into an edit"},
+      {"focus Form1.Image1", "Form1.Image1 is a picture, which takes no keyboard focus"},
+      {"type Form1.Memo1 x", "Form1.Memo1 is a memo: typing goes only into an edit"},
+      {"type Form1.Edit1 x", "Form1.Edit1 is in a hidden window"},
+      {"focus Form3.CheckBox1", "Form3.CheckBox1 is hidden"},
+      {"key Form1.Image4 Shift", "Form1.Image4 is a picture, which takes no keys"},
+      {"release Form1.Image4 inside", "release without a press"},
+  };
+  for (const auto& [line, why] : rows) {
+    const ScriptRun r = run(std::string("get Form3 top\n") + line + "\nget Form3 left\n");
+    EXPECT_EQ(r.status, 2) << line;
+    EXPECT_EQ(r.out, std::string("222\nscript error line 2: ") + why + "\n") << line;
+  }
+}
+
 TEST(Driver, ClosingTheMainWindowEndsTheScript) {
   const ScriptRun r = run("close Form3\nget Form3 left\n");
   EXPECT_EQ(r.status, 0);
@@ -82,25 +101,54 @@ TEST(Driver, PicturesOfTheDesignAndEmptyPictures) {
   EXPECT_EQ(r.out, "none\nnone\n");
 }
 
+TEST_F(BundledGame, MovementOverADisabledMonsterButtonDrawsTheGauges) {
+  const ScriptRun r =
+      run("type Form3.Edit1 Воин\n"
+          "type Form3.Edit2 Крыса\n"
+          "click Form3.Button1\n"
+          "expect Form1.Image21 enabled 0\n"
+          "pixel Form1.Health 1 1\n"
+          "move Form1.Image21\n"
+          "pixel Form1.Health 1 1\n"
+          "pixel Form1.HealthM 1 1\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "none\n#ff0000\n#ff0000\n");
+}
+
+TEST_F(BundledGame, AReleaseOverAnotherButtonReachesThePressedOne) {
+  const ScriptRun r =
+      run("type Form3.Edit1 Воин\n"
+          "type Form3.Edit2 Крыса\n"
+          "click Form3.Button1\n"
+          "press Form1.Image6\n"
+          "expect Form1.Press visible 1\n"
+          "release Form1.Image5 inside\n"
+          "expect Form1.Press visible 0\n"
+          "expect Form1.Press left -100\n"
+          "expect Form1.Hero left 165\n"
+          "expect Form1.Memo1 \"\"\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+}
+
 TEST_F(BundledGame, AScriptPlaysTheBundledCharactersFromStartToClose) {
-  const ScriptRun r = run(
-      "clock 2026-12-22 10:11:12\n"
-      "type Form3.Edit1 Воин\n"
-      "type Form3.Edit2 Крыса\n"
-      "click Form3.Button1\n"
-      "expect Form1 visible 1\n"
-      "expect Form3 visible 0\n"
-      "expect Form1.Label2 Крыса\n"
-      "expect Form1.Image4 visible 1\n"
-      "expect Form1.Image42 hint Вылечить(50)\n"
-      "click Form1.Image6\n"
-      "expect Form1.LastEvent \"Воин подходит к Крысау\"\n"
-      "expect Form1.Hero left 245\n"
-      "tick Form1.Timer1\n"
-      "expect Form1.Image6 visible 1\n"
-      "get Form1.Memo1\n"
-      "close Form1\n"
-      "get Form1.Memo1\n");
+  const ScriptRun r =
+      run("clock 2026-12-22 10:11:12\n"
+          "type Form3.Edit1 Воин\n"
+          "type Form3.Edit2 Крыса\n"
+          "click Form3.Button1\n"
+          "expect Form1 visible 1\n"
+          "expect Form3 visible 0\n"
+          "expect Form1.Label2 Крыса\n"
+          "expect Form1.Image4 visible 1\n"
+          "expect Form1.Image42 hint Вылечить(50)\n"
+          "click Form1.Image6\n"
+          "expect Form1.LastEvent \"Воин подходит к Крысау\"\n"
+          "expect Form1.Hero left 245\n"
+          "tick Form1.Timer1\n"
+          "expect Form1.Image6 visible 1\n"
+          "get Form1.Memo1\n"
+          "close Form1\n"
+          "get Form1.Memo1\n");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("Воин подходит к Крысау\\r\\nКрыса "), std::string::npos) << r.out;
   EXPECT_EQ(r.out.substr(r.out.size() - 6), "ended\n");

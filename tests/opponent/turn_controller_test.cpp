@@ -378,6 +378,27 @@ TEST(TurnController, MonsterKillingTheHeroStopsTheTimer) {
   EXPECT_EQ(g.text("Memo1"), log);
 }
 
+// The player holds a button down while the Monster's tick ends the battle: every
+// button goes, and the release lands on the press ring still shown over it.
+TEST(TurnController, AButtonHeldWhileTheMonsterKillsTheHeroLosesItsRingOnRelease) {
+  Controller g;
+  g.fill(g.hero(), {{"Health", "1"}, {"Defence", "0"}});
+  g.world->battle.Distance = 1;
+  g.setMonsterAp(1);
+  tk::Control& defend = g.battle()["Image7"];
+  tk::Control& ring = g.battle()["Press"];
+  g.app.mouseDown(defend, tk::MouseButton::Left);
+  ASSERT_TRUE(ring.visible());
+
+  g.monsterTick();
+  ASSERT_FALSE(defend.visible());
+  g.app.mouseUp(ring, tk::MouseButton::Left, true);
+
+  EXPECT_FALSE(ring.visible());
+  EXPECT_EQ(ring.left(), -100);
+  EXPECT_TRUE(g.boxes.errors.empty());
+}
+
 TEST(TurnController, ManualControlStopsTheTicks) {
   Controller g;
   g.dialog()["CheckBox1"].show();

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "support/game_fixture.h"
@@ -211,6 +210,21 @@ TEST(Gauge, MovementOverOtherControlsDrawsNothing) {
     game.app.mouseMove(game.battle()[name]);
   EXPECT_FALSE(game.battle()["Health"].hasSurface());
   EXPECT_FALSE(game.battle()["HealthM"].hasSurface());
+}
+
+// The Monster's buttons are disabled without manual control and the hero's
+// unlockable ones hidden: the movement over them reaches the window beneath.
+TEST(Gauge, MovementOverADisabledOrHiddenButtonDrawsBothGauges) {
+  for (const char* name : {"Image21", "Image4"}) {
+    GameFixture game;
+    game.openBattle();
+    GameFixture::fill(game.hero(), {{"Health", "50"}, {"MaxHealth", "100"}, {"Mana", "30"}, {"MaxMana", "40"}});
+    GameFixture::fill(game.monster(), {{"Health", "10"}, {"MaxHealth", "90"}, {"Mana", "0"}, {"MaxMana", "9"}});
+    ASSERT_FALSE(game.battle()[name].enabled() && game.battle()[name].visible()) << name;
+    game.app.mouseMove(game.battle()[name]);
+    EXPECT_TRUE(GaugeShows(game.battle()["Health"], 45, 67)) << name;
+    EXPECT_TRUE(GaugeShows(game.battle()["HealthM"], 10, 0)) << name;
+  }
 }
 
 TEST(Gauge, MovementOverAGaugeRewritesOnlyItsHint) {

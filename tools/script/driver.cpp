@@ -20,10 +20,14 @@ namespace {
 std::string escape(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\\') out += "\\\\";
-    else out += c;
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\\')
+      out += "\\\\";
+    else
+      out += c;
   }
   return out;
 }
@@ -120,8 +124,8 @@ class Driver {
     const std::string command = firstWord(rest);
     if (command == "type") {
       tk::Control& c = control(firstWord(rest));
-      app_.focus(c);
-      for (char32_t ch : codePoints(rest)) app_.type(c, ch);
+      const std::vector<char32_t> text = codePoints(rest);
+      app_.type(c, std::u32string_view(text.data(), text.size()));
     } else if (command == "erase") {
       app_.erase(control(firstWord(rest)));
     } else if (command == "key") {
@@ -136,13 +140,16 @@ class Driver {
       tk::Control& c = control(firstWord(rest));
       const std::string which = firstWord(rest);
       if (!which.empty() && which != "left" && which != "right") throw ScriptError("press takes left or right");
-      app_.mouseDown(c, which == "right" ? tk::MouseButton::Right : tk::MouseButton::Left);
-      lastButton_ = which == "right" ? tk::MouseButton::Right : tk::MouseButton::Left;
+      buttonDown_ = which == "right" ? tk::MouseButton::Right : tk::MouseButton::Left;
+      app_.mouseDown(c, *buttonDown_);
     } else if (command == "release") {
       tk::Control& c = control(firstWord(rest));
       const std::string where = firstWord(rest);
       if (where != "inside" && where != "outside") throw ScriptError("release takes inside or outside");
-      app_.mouseUp(c, lastButton_, where == "inside");
+      if (!buttonDown_) throw ScriptError("release without a press");
+      const tk::MouseButton button = *buttonDown_;
+      buttonDown_.reset();
+      app_.mouseUp(c, button, where == "inside");
     } else if (command == "move") {
       const std::string target = firstWord(rest);
       if (target.find('.') == std::string::npos)
@@ -166,8 +173,7 @@ class Driver {
       }
     } else if (command == "clock") {
       tk::DateTime t;
-      if (std::sscanf(rest.c_str(), "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute,
-                      &t.second) != 6)
+      if (std::sscanf(rest.c_str(), "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second) != 6)
         throw ScriptError("clock takes YYYY-MM-DD HH:MM:SS");
       clock_.fixed = t;
     } else if (command == "get") {
@@ -236,10 +242,14 @@ class Driver {
   void key(const std::string& target, const std::string& name) {
     int vk = 0;
     char32_t ch = 0;
-    if (name == "Shift") vk = tk::keys::Shift;
-    else if (name == "Enter") vk = tk::keys::Enter;
-    else if (name == "Escape") vk = tk::keys::Escape;
-    else if (name == "Space") vk = tk::keys::Space, ch = U' ';
+    if (name == "Shift")
+      vk = tk::keys::Shift;
+    else if (name == "Enter")
+      vk = tk::keys::Enter;
+    else if (name == "Escape")
+      vk = tk::keys::Escape;
+    else if (name == "Space")
+      vk = tk::keys::Space, ch = U' ';
     else {
       const auto cps = codePoints(name);
       if (cps.size() != 1) throw ScriptError("key takes Shift, Enter, Escape, Space or one character");
@@ -302,8 +312,8 @@ class Driver {
   void dump(tk::Form& f) {
     for (const auto& c : f.controls())
       out_ << c->name() << " " << tk::kindName(c->kind()) << " " << c->left() << " " << c->top() << " " << c->width()
-           << " " << c->height() << " " << c->visible() << " " << c->enabled() << " \"" << escape(c->text())
-           << "\" \"" << escape(c->hint()) << "\"\n";
+           << " " << c->height() << " " << c->visible() << " " << c->enabled() << " \"" << escape(c->text()) << "\" \""
+           << escape(c->hint()) << "\"\n";
   }
 
   std::ostream& out_;
@@ -313,7 +323,7 @@ class Driver {
   tk::ScriptedRandom random_;
   tk::Application app_;
   std::unique_ptr<World> world_;
-  tk::MouseButton lastButton_ = tk::MouseButton::Left;
+  std::optional<tk::MouseButton> buttonDown_;
   bool failed_ = false;
 };
 

@@ -19,13 +19,15 @@ and lines starting with # are skipped. Controls are named Form.Control
 (Form3.Edit1, Form1.Image4, Form1.Timer1); a window by its name alone.
 
   type CONTROL TEXT      focus the edit, then per character: key press, append, change
-  erase CONTROL          remove the last character of an edit (change runs)
+  erase CONTROL          focus the edit and remove its last character (change runs)
   key CONTROL NAME       key down (Shift, Enter, Escape, Space or one character;
                          a character is followed by its key press)
   focus CONTROL          move the keyboard focus (exit, then enter)
   click CONTROL          left press and release over the control, then its click
   press CONTROL [left|right]   mouse button down
-  release CONTROL inside|outside   mouse button up; a left press released inside clicks
+  release CONTROL inside|outside   mouse button up with the pointer inside or outside
+                         CONTROL; the pressed control gets it, as the mouse's grab
+                         does, and a left press released inside it clicks
   move CONTROL           mouse movement over a control, or over a window's background
   tick TIMER [N]         N timer events (default 1), each only while the timer runs
   close FORM             a close request to the window
@@ -37,6 +39,12 @@ and lines starting with # are skipped. Controls are named Form.Control
   pixel CONTROL X Y      a picture's pixel as #rrggbb, or none
   state                  the program-wide values, NAME=VALUE per line
   dump FORM              every control of a window, one per line
+
+Input no player can give is a script error: typing or erasing into anything
+but an edit, or into a hidden or disabled one; focus onto a label, picture,
+frame or timer, or onto a hidden or disabled control; keys to a control that
+takes no keys; a release without a press. Movement over a hidden or disabled
+control reaches what holds it: its frame, else the window's background.
 
 In values a carriage return prints as \r, a line feed as \n, a backslash as \\.
 Message boxes print "message: TEXT" and error boxes "error: TEXT"; both are
