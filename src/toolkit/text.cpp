@@ -96,50 +96,6 @@ std::string readFileBytes(const std::filesystem::path& path, const std::string& 
   return buffer.str();
 }
 
-void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0)
-    throw Error("Cannot create file \"" + displayPath(path) + "\". " + std::strerror(errno));
-  const std::string temporary = pattern;
-  auto fail = [&](int code) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw Error("Cannot write file \"" + displayPath(path) + "\". " + std::strerror(code));
-  };
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      fail(errno);
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  // Keep the permissions of the file being replaced.
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) {
-    if (::access(path.c_str(), W_OK) != 0) fail(errno);
-    ::fchmod(fd, old.st_mode & 07777);
-  } else {
-    ::fchmod(fd, 0644);
-  }
-  if (::fsync(fd) != 0) fail(errno);
-  if (::close(fd) != 0) {
-    const int code = errno;
-    ::unlink(temporary.c_str());
-    throw Error("Cannot write file \"" + displayPath(path) + "\". " + std::strerror(code));
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int code = errno;
-    ::unlink(temporary.c_str());
-    throw Error("Cannot write file \"" + displayPath(path) + "\". " + std::strerror(code));
-  }
-}
-
 std::string foldCase(std::string_view s) {
   std::string out;
   out.reserve(s.size());

@@ -1,6 +1,4 @@
 // The velloran program started as a shell starts it, with the signals it inherits.
-#include "support/program.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +8,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include "support/program.h"
 
 namespace velloran::desktop {
 namespace {
