@@ -58,23 +58,38 @@ void RecordChronicle(World& world) {
   (*world.Form1)["Memo2"].append(line);
 }
 
-std::vector<std::string> DecodeChronicle(std::string_view text) {
-  std::vector<std::string> events;
+std::vector<ChronicleLine> ReadChronicleLines(std::string_view text) {
+  std::vector<ChronicleLine> lines;
   int number = 0;
   for (std::string_view line : tk::textLines(text)) {
-    ++number;
-    const std::string where = "line " + std::to_string(number) + ": ";
-    if (line.size() < ChronicleEnd.size() || line.substr(line.size() - ChronicleEnd.size()) != ChronicleEnd)
-      throw tk::Error(where + "the line does not end with the chronicle's end code");
-    line.remove_suffix(ChronicleEnd.size());
-    if (line.size() % 2 != 0) throw tk::Error(where + "the codes do not come in pairs");
-    std::u32string event;
-    for (std::size_t p = 0; p < line.size(); p += 2) {
-      const ChronicleCode* entry = EntryOf(line.substr(p, 2));
-      if (!entry) throw tk::Error(where + "\"" + std::string(line.substr(p, 2)) + "\" is not a chronicle code");
-      event += entry->key;
+    ChronicleLine& out = lines.emplace_back();
+    out.number = ++number;
+    if (line.size() < ChronicleEnd.size() || line.substr(line.size() - ChronicleEnd.size()) != ChronicleEnd) {
+      out.problem = "the line does not end with the chronicle's end code";
+      continue;
     }
-    events.push_back(Utf8(event));
+    line.remove_suffix(ChronicleEnd.size());
+    if (line.size() % 2 != 0) {
+      out.problem = "the codes do not come in pairs";
+      continue;
+    }
+    std::u32string event;
+    for (std::size_t p = 0; p < line.size() && out.problem.empty(); p += 2) {
+      if (const ChronicleCode* entry = EntryOf(line.substr(p, 2)))
+        event += entry->key;
+      else
+        out.problem = "\"" + std::string(line.substr(p, 2)) + "\" is not a chronicle code";
+    }
+    if (out.problem.empty()) out.text = Utf8(event);
+  }
+  return lines;
+}
+
+std::vector<std::string> DecodeChronicle(std::string_view text) {
+  std::vector<std::string> events;
+  for (const ChronicleLine& line : ReadChronicleLines(text)) {
+    if (!line.problem.empty()) throw tk::Error("line " + std::to_string(line.number) + ": " + line.problem);
+    events.push_back(line.text);
   }
   return events;
 }

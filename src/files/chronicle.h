@@ -25,6 +25,15 @@ std::string EncodeChronicleLine(std::string_view eventText);
 // Appends the line for Form1's LastEvent to Form1's Memo2.
 void RecordChronicle(World& world);
 
+// One line of a stored chronicle: its text, or why it is no chronicle line
+// (a line torn by a crash, say).
+struct ChronicleLine {
+  int number = 0;  // from 1
+  std::string text;
+  std::string problem;  // empty for a whole line
+};
+// Every line of a chronicle, damaged ones included.
+std::vector<ChronicleLine> ReadChronicleLines(std::string_view text);
 // The recorded texts of a chronicle, one per line. A line that is not a
 // chronicle line throws tk::Error naming the line.
 std::vector<std::string> DecodeChronicle(std::string_view text);

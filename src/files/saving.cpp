@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "files/character_name.h"
 #include "files/character_paths.h"
@@ -88,22 +89,18 @@ void BattleEndSave(World& world) {
   // Everything that can fail is built first, so a failure writes nothing.
   const std::string record = RecordBytes(BuildHeroRecord(world, StampLine(world)));
   const std::filesystem::path recordPath = CharacterFile(name, ".hed");
-  std::string chronicle;
-  std::filesystem::path chroniclePath;
   const std::string& memo = (*world.Form1)["Memo2"].text();
-  const bool keepsChronicle = !IsTemplateName(name) && !memo.empty();
-  if (keepsChronicle) {
-    chroniclePath = CharacterFile(name, ".chr");
-    std::error_code ec;
-    if (std::filesystem::exists(chroniclePath, ec))
-      chronicle = tk::readFileBytes(chroniclePath, "Cannot open file \"" + tk::displayPath(chroniclePath) + "\"");
-    chronicle += tk::utf8ToCp1251(memo);
+  std::optional<tk::LineAppender> chronicle;
+  std::string battle;
+  if (!IsTemplateName(name) && !memo.empty()) {
+    chronicle.emplace(CharacterFile(name, ".chr"));
+    battle = tk::utf8ToCp1251(memo);
   }
-  // The record first: should the chronicle then fail, saving again rewrites
-  // the same record and appends the chronicle once. The other way round a
-  // failed record would append the chronicle a second time on the retry.
+  // The record first: should the chronicle then fail, it is cut back, and
+  // saving again rewrites the same record and appends the battle once. The
+  // other way round a failed record would append the battle a second time.
   tk::writeFileAtomically(recordPath, record);
-  if (keepsChronicle) tk::writeFileAtomically(chroniclePath, chronicle);
+  if (chronicle) chronicle->append(battle);
 }
 
 }  // namespace velloran

@@ -103,5 +103,25 @@ TEST(DecodeChronicle, NamesTheLineThatIsNoChronicleLine) {
   }
 }
 
+TEST(ReadChronicleLines, ReportsEachDamagedLineAndGoesOn) {
+  const std::string whole = EncodeChronicleLine("Маг");
+  const std::string torn = whole.substr(0, 3);  // a crash in the middle of a line
+  const std::string text = whole + torn + "\r\n" + EncodeChronicleLine("Волк") + "X" + std::string(ChronicleEnd) +
+                           "\r\n" + EncodeChronicleLine("да");
+  const std::vector<ChronicleLine> lines = ReadChronicleLines(text);
+  ASSERT_EQ(lines.size(), 5u);
+  const struct {
+    const char* text;
+    bool damaged;
+  } expected[] = {{"Маг", false}, {"", true}, {"Волк", false}, {"", true}, {"да", false}};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].number, static_cast<int>(i) + 1);
+    EXPECT_EQ(lines[i].text, expected[i].text) << "line " << i + 1;
+    EXPECT_EQ(!lines[i].problem.empty(), expected[i].damaged) << "line " << i + 1;
+  }
+  EXPECT_EQ(lines[1].problem, "the line does not end with the chronicle's end code");
+  EXPECT_EQ(lines[3].problem, "the codes do not come in pairs");
+}
+
 }  // namespace
 }  // namespace velloran

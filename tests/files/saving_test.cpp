@@ -1,11 +1,21 @@
 #include "files/saving.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <set>
+#include <thread>
 
 #include "files/character_file.h"
 #include "files/chronicle.h"
 #include "files/digit_tables.h"
 #include "files_fixture.h"
+#include "support/file_limit.h"
 #include "toolkit/error.h"
 
 namespace velloran {
@@ -177,6 +187,124 @@ TEST_F(SavingTest, AnUnreadableChronicleStopsTheSaveBeforeAnythingIsWritten) {
   std::filesystem::create_directories("Characters/Ян/Ян.chr");
   EXPECT_THROW(BattleEndSave(world), tk::Error);
   EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n");
+}
+
+ino_t Inode(const char* path) {
+  struct stat s {};
+  ::stat(path, &s);
+  return s.st_ino;
+}
+
+std::vector<std::string> ChronicleTexts(const std::string& bytes) {
+  std::vector<std::string> texts;
+  for (const ChronicleLine& line : ReadChronicleLines(tk::cp1251ToUtf8(bytes)))
+    texts.push_back(line.problem.empty() ? line.text : "<damaged>");
+  return texts;
+}
+
+TEST_F(SavingTest, TheBattleIsAppendedToTheChronicleWhichIsNeverRewritten) {
+  // Bytes the game never wrote stay as they are: nothing before the end is read.
+  const std::string earlier = "not a chronicle line\r\n" + tk::utf8ToCp1251(EncodeChronicleLine("Раньше"));
+  WriteBytes("Characters/Ян/Ян.chr", earlier);
+  const ino_t before = Inode("Characters/Ян/Ян.chr");
+  (*world.Form1)["LastEvent"].setText("Удар");
+  RecordChronicle(world);
+  BattleEndSave(world);
+  EXPECT_EQ(ReadBytes("Characters/Ян/Ян.chr"), earlier + tk::utf8ToCp1251(EncodeChronicleLine("Удар")));
+  EXPECT_EQ(Inode("Characters/Ян/Ян.chr"), before);
+}
+
+TEST_F(SavingTest, ALineTornByACrashIsNeverGluedToTheNextBattle) {
+  const std::string whole = tk::utf8ToCp1251(EncodeChronicleLine("Раньше"));
+  WriteBytes("Characters/Ян/Ян.chr", whole + whole.substr(0, 5));
+  (*world.Form1)["LastEvent"].setText("Удар");
+  RecordChronicle(world);
+  BattleEndSave(world);
+  EXPECT_EQ(ChronicleTexts(ReadBytes("Characters/Ян/Ян.chr")),
+            (std::vector<std::string>{"Раньше", "<damaged>", "Удар"}));
+}
+
+TEST_F(SavingTest, AChronicleThatFailsAfterTheRecordIsTakenBackAndTheRetryAppendsTheBattleOnce) {
+  std::string earlier;
+  for (int i = 0; i < 40; ++i) earlier += tk::utf8ToCp1251(EncodeChronicleLine("Раньше"));
+  WriteBytes("Characters/Ян/Ян.chr", earlier);
+  for (int i = 0; i < 30; ++i) {
+    (*world.Form1)["LastEvent"].setText("Удар " + std::to_string(i));
+    RecordChronicle(world);
+  }
+  {
+    // Room for the record, not for the battle behind the earlier ones.
+    testing::SmallFileLimit limit(earlier.size() + 10);
+    EXPECT_THROW(BattleEndSave(world), tk::Error);
+  }
+  EXPECT_EQ(ReadBytes("Characters/Ян/Ян.chr"), earlier);
+  EXPECT_EQ(Saved()[3], "40") << "the record was saved";
+  BattleEndSave(world);
+  const std::vector<std::string> texts = ChronicleTexts(ReadBytes("Characters/Ян/Ян.chr"));
+  ASSERT_EQ(texts.size(), 70u);
+  EXPECT_EQ(texts[39], "Раньше");
+  EXPECT_EQ(texts[40], "Удар 0");
+  EXPECT_EQ(texts[69], "Удар 29");
+}
+
+// A child that closes the battle window over and over until it is killed.
+pid_t SaveForever(World& world) {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ready[0]);
+    for (long i = 0;; ++i) {
+      try {
+        BattleEndSave(world);
+      } catch (...) {
+        ::_exit(1);
+      }
+      if (i == 0) {
+        const char byte = 1;
+        (void)!::write(ready[1], &byte, 1);
+      }
+    }
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  (void)!::read(ready[0], &byte, 1);
+  ::close(ready[0]);
+  return pid;
+}
+
+TEST_F(SavingTest, KilledInTheMiddleOfSavesTheRecordIsWholeTheBattlesAreWholeAndNothingIsLeftOver) {
+  std::vector<std::string> battle;
+  for (int i = 0; i < 300; ++i) {
+    battle.push_back("Ян бьет Волка на " + std::to_string(i));
+    (*world.Form1)["LastEvent"].setText(battle.back());
+    RecordChronicle(world);
+  }
+  const std::string record = RecordBytes(BuildHeroRecord(world, StampLine(world)));
+  const std::set<std::string> allowed = {"Ян.hed", "Ян.chr", ".Ян.hed.tmp"};
+  std::mt19937 random(1222);
+  for (int kill = 0; kill < 25; ++kill) {
+    const pid_t child = SaveForever(world);
+    ASSERT_GT(child, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 15000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "a save failed in the child";
+    for (const auto& e : std::filesystem::directory_iterator("Characters/Ян"))
+      EXPECT_EQ(allowed.count(e.path().filename().string()), 1u) << e.path();
+    EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), record) << "after kill " << kill;
+  }
+  BattleEndSave(world);
+  EXPECT_FALSE(std::filesystem::exists("Characters/Ян/.Ян.hed.tmp"));
+  // Every line is one of the battle's, or one torn by a kill; none is glued to another.
+  std::size_t whole = 0;
+  for (const ChronicleLine& line : ReadChronicleLines(tk::cp1251ToUtf8(ReadBytes("Characters/Ян/Ян.chr")))) {
+    if (!line.problem.empty()) continue;
+    EXPECT_EQ(line.text, battle[whole % battle.size()]) << "line " << line.number;
+    ++whole;
+  }
+  EXPECT_GE(whole, 26 * battle.size());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "files/character_file.h"
+#include "files/chronicle.h"
 #include "files/digit_tables.h"
 #include "files/item_format.h"
 #include "files/saving.h"
@@ -233,6 +234,20 @@ TEST(ForgeProgram, WarnsOnStandardErrorOfAnInvertedAttack) {
   EXPECT_EQ(run.out, EncodeItem(inverted));
   EXPECT_NE(run.err.find("warning"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("9"), std::string::npos) << run.err;
+}
+
+TEST(ForgeProgram, DecodingAChronicleReportsADamagedLineAndGoesOn) {
+  const std::string file = "forge-chronicle-" + std::to_string(::getpid()) + ".chr";
+  const std::string torn = velloran::EncodeChronicleLine("Волк убит!").substr(0, 7);
+  std::ofstream(file, std::ios::binary) << tk::utf8ToCp1251(velloran::EncodeChronicleLine("Маг = 30") + torn + "\r\n" +
+                                                            velloran::EncodeChronicleLine("Волк"));
+  const ForgeRun run = Forge("decode chronicle " + file);
+  std::filesystem::remove(file);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Маг = 30\nВолк\n");
+  EXPECT_EQ(run.err, "velloran-forge: " + file + ", line 2: the line does not end with the chronicle's end code\n");
+  const ForgeRun help = Forge("--help");
+  EXPECT_NE(help.out.find("damaged line"), std::string::npos);
 }
 
 TEST(ForgeProgram, OutputPastTheFileSizeLimitFailsWithAMessage) {

@@ -66,7 +66,10 @@ Usage:
   velloran-forge decode item FILE
       Prints the plain form of an item file as the equipment step reads it.
   velloran-forge decode chronicle FILE
-      Prints each recorded line of a chronicle file (NAME.chr) as text.
+      Prints each recorded line of a chronicle file (NAME.chr) as text. A
+      damaged line (one torn by a crash, say) is reported on standard error
+      with its number and left out; the lines after it are still printed, and
+      the exit status is then 1.
   velloran-forge check DIR
       Reads every character under DIR/Characters as the game would (the name,
       the 19 record lines, each value line an integer, the reserves, the
@@ -101,6 +104,22 @@ int Emit(const std::string& bytes) {
   return 1;
 }
 
+// A damaged line is reported and left out; the lines after it still count.
+int DecodeChronicleFile(const std::string& path) {
+  std::string out;
+  int damaged = 0;
+  for (const velloran::ChronicleLine& line : velloran::ReadChronicleLines(tk::cp1251ToUtf8(ReadFile(path)))) {
+    if (line.problem.empty()) {
+      out += line.text + "\n";
+      continue;
+    }
+    ++damaged;
+    std::cerr << "velloran-forge: " << path << ", line " << line.number << ": " << line.problem << "\n";
+  }
+  const int status = Emit(out);
+  return damaged > 0 ? 1 : status;
+}
+
 }  // namespace
 
 int RunCheck(const std::string& dir) {
@@ -129,11 +148,7 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && args[0] == "decode" && args[1] == "character")
       return Emit(forge::DecodeCharacter(ReadFile(args[2])));
     if (args.size() == 3 && args[0] == "decode" && args[1] == "item") return Emit(forge::DecodeItem(ReadFile(args[2])));
-    if (args.size() == 3 && args[0] == "decode" && args[1] == "chronicle") {
-      std::string out;
-      for (const std::string& line : velloran::DecodeChronicle(tk::cp1251ToUtf8(ReadFile(args[2])))) out += line + "\n";
-      return Emit(out);
-    }
+    if (args.size() == 3 && args[0] == "decode" && args[1] == "chronicle") return DecodeChronicleFile(args[2]);
     if (args.size() == 2 && args[0] == "check") return RunCheck(args[1]);
     return Usage();
   } catch (const std::exception& e) {
