@@ -7,8 +7,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <functional>
+#include <optional>
 
 #include "toolkit/error.h"
 #include "toolkit/text.h"
@@ -39,63 +39,150 @@ void onJpegError(j_common_ptr info) {
 
 void onJpegWarning(j_common_ptr, int) {}
 
-}  // namespace
+// A progressive picture can hold thousands of tiny scans that take minutes to
+// decode; real ones have about ten.
+constexpr int MaxScans = 500;
 
-Image decodeJpeg(std::string_view bytes, const std::string& sourceName) {
+void onJpegProgress(j_common_ptr info) {
+  if (!info->is_decompressor) return;
+  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= MaxScans) return;
+  auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+  std::snprintf(errors->message, sizeof errors->message, "The picture has more than %d scans", MaxScans);
+  std::longjmp(errors->jump, 1);
+}
+
+// Reads a picture file as the decoder asks for it, so only the header is read
+// before the size is known.
+struct FileSource {
+  jpeg_source_mgr manager;
+  InputFile* file;
+  JOCTET buffer[16 * 1024];
+};
+
+void initFileSource(j_decompress_ptr) {}
+void termFileSource(j_decompress_ptr) {}
+
+boolean fillFileSource(j_decompress_ptr info) {
+  auto* source = reinterpret_cast<FileSource*>(info->src);
+  const std::ptrdiff_t n = source->file->read(reinterpret_cast<char*>(source->buffer), sizeof source->buffer);
+  if (n < 0) {
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    std::snprintf(errors->message, sizeof errors->message, "%s", std::strerror(errno));
+    std::longjmp(errors->jump, 1);
+  }
+  if (n == 0) {
+    // A cut file ends as if its end marker had come, as libjpeg's own sources do.
+    source->buffer[0] = 0xFF;
+    source->buffer[1] = JPEG_EOI;
+    source->manager.bytes_in_buffer = 2;
+  } else {
+    source->manager.bytes_in_buffer = static_cast<std::size_t>(n);
+  }
+  source->manager.next_input_byte = source->buffer;
+  return TRUE;
+}
+
+void skipFileSource(j_decompress_ptr info, long count) {
+  jpeg_source_mgr& source = *info->src;
+  while (count > static_cast<long>(source.bytes_in_buffer)) {
+    count -= static_cast<long>(source.bytes_in_buffer);
+    fillFileSource(info);
+  }
+  if (count > 0) {
+    source.next_input_byte += count;
+    source.bytes_in_buffer -= static_cast<std::size_t>(count);
+  }
+}
+
+std::string pictureSize(JDIMENSION width, JDIMENSION height) {
+  return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+}
+
+// Decodes from a source set up by `attach`; a picture above the size bound is
+// refused after its header, before any pixel memory is taken.
+Image decode(const std::function<void(jpeg_decompress_struct&)>& attach, const std::string& sourceName) {
   jpeg_decompress_struct info{};
   JpegErrors errors{};
+  jpeg_progress_mgr progress{};
   info.err = jpeg_std_error(&errors.manager);
   errors.manager.error_exit = onJpegError;
   errors.manager.emit_message = onJpegWarning;
+  progress.progress_monitor = onJpegProgress;
+  // Nothing with a destructor is created between setjmp and longjmp: the
+  // buffers below are made before and only filled after.
   Image image;
-  // Nothing with a destructor lives between setjmp and longjmp except `image`,
-  // which is only assigned after the decoder has finished.
-  std::vector<std::uint32_t>* target = nullptr;
   std::vector<std::uint32_t> pixels;
-  target = &pixels;
   std::vector<unsigned char> row;
-  int width = 0, height = 0;
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
     throw Error("Cannot read picture \"" + sourceName + "\". " + errors.message);
   }
   jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+  info.progress = &progress;
+  attach(info);
   jpeg_read_header(&info, TRUE);
+  const JDIMENSION width = info.image_width, height = info.image_height;
+  const bool tooLarge = width > MaxPictureSide || height > MaxPictureSide ||
+                        static_cast<std::uint64_t>(width) * height > MaxPicturePixels;
+  if (tooLarge) {
+    jpeg_destroy_decompress(&info);
+    throw Error("Cannot open file \"" + sourceName + "\". The picture is " + pictureSize(width, height) +
+                ", more than the " + std::to_string(MaxPicturePixels / 1000000) + " million pixels (" +
+                std::to_string(MaxPictureSide) + " on a side) a picture may have");
+  }
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
-  width = static_cast<int>(info.output_width);
-  height = static_cast<int>(info.output_height);
-  target->assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
-  row.resize(static_cast<std::size_t>(width) * 3);
+  const std::size_t w = info.output_width;
+  pixels.assign(w * info.output_height, 0xFF000000u);
+  row.resize(w * 3);
   while (info.output_scanline < info.output_height) {
-    const int y = static_cast<int>(info.output_scanline);
+    const std::size_t y = info.output_scanline;
     unsigned char* rows[1] = {row.data()};
     jpeg_read_scanlines(&info, rows, 1);
-    for (int x = 0; x < width; ++x) {
-      const unsigned char* p = &row[static_cast<std::size_t>(x) * 3];
-      (*target)[static_cast<std::size_t>(y) * width + x] =
-          0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    for (std::size_t x = 0; x < w; ++x) {
+      const unsigned char* p = &row[x * 3];
+      pixels[y * w + x] = 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
     }
   }
   jpeg_finish_decompress(&info);
+  image.width = static_cast<int>(info.output_width);
+  image.height = static_cast<int>(info.output_height);
   jpeg_destroy_decompress(&info);
-  image.width = width;
-  image.height = height;
   image.pixels = std::move(pixels);
   return image;
 }
 
+}  // namespace
+
+Image decodeJpeg(std::string_view bytes, const std::string& sourceName) {
+  return decode(
+      [&](jpeg_decompress_struct& info) {
+        jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                     static_cast<unsigned long>(bytes.size()));
+      },
+      sourceName);
+}
+
 Image loadJpegFile(const std::filesystem::path& requested) {
   const std::filesystem::path path = resolveCase(requested);
-  std::ifstream in(path, std::ios::binary);
-  if (!in || std::filesystem::is_directory(path)) {
-    const int code = std::filesystem::is_directory(path) ? EISDIR : (errno ? errno : ENOENT);
-    throw Error("Cannot open file \"" + displayPath(requested) + "\". " + std::strerror(code));
+  std::optional<InputFile> file;
+  try {
+    file.emplace(path);
+  } catch (const OpenError& e) {
+    throw Error("Cannot open file \"" + displayPath(requested) + "\". " + e.reason());
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return decodeJpeg(buffer.str(), displayPath(requested));
+  auto source = std::make_unique<FileSource>();
+  source->file = &*file;
+  return decode(
+      [&](jpeg_decompress_struct& info) {
+        source->manager.init_source = initFileSource;
+        source->manager.fill_input_buffer = fillFileSource;
+        source->manager.skip_input_data = skipFileSource;
+        source->manager.resync_to_restart = jpeg_resync_to_restart;
+        source->manager.term_source = termFileSource;
+        info.src = &source->manager;
+      },
+      displayPath(requested));
 }
 
 Image withAlpha(Image colour, const Image& mask) {

@@ -32,9 +32,16 @@ inline std::uint32_t argb(Rgb c, std::uint8_t alpha = 255) {
   return (std::uint32_t{alpha} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
 }
 
-// Decodes a baseline JPEG. Throws tk::Error with a readable reason.
+// The largest picture decoded: a phone photo fits, one that would take
+// gigabytes does not. Larger ones are refused from their header alone.
+inline constexpr std::uint64_t MaxPicturePixels = 25'000'000;
+inline constexpr unsigned MaxPictureSide = 16384;
+
+// Decodes a baseline JPEG. Throws tk::Error with a readable reason; a picture
+// above the bound throws `Cannot open file "<name>". The picture is W x H pixels, ...`.
 Image decodeJpeg(std::string_view bytes, const std::string& sourceName);
-// Loads a JPEG file: a missing file throws `Cannot open file "<path>". <reason>`.
+// Loads a JPEG file, only a regular one, reading it as it decodes: a missing
+// or special file throws `Cannot open file "<path>". <reason>`.
 Image loadJpegFile(const std::filesystem::path& path);
 // Uses the grey levels of a mask picture as the alpha of a colour picture.
 Image withAlpha(Image colour, const Image& mask);

@@ -1,9 +1,13 @@
 #pragma once
 // Text at the file boundary: Windows-1251 with CR LF outside, UTF-8 inside.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "toolkit/error.h"
 
 namespace tk {
 
@@ -22,7 +26,53 @@ std::vector<std::string_view> textLines(std::string_view text);
 // Splits Windows-1251 file bytes into UTF-8 lines; CR LF and a lone LF end a line.
 std::vector<std::string> splitLines(std::string_view bytes);
 
-// Reads a whole file. Throws tk::Error(missingMessage) when it cannot be opened.
+// Why a file could not be opened: `Cannot open file "<path>". <reason>`, with
+// the system's error number, or 0 for a file that is no regular file.
+class OpenError : public Error {
+ public:
+  OpenError(const std::filesystem::path& path, int code);
+  int code() const { return code_; }
+  // The reason alone, as the message ends.
+  std::string reason() const;
+
+ private:
+  int code_;
+};
+
+// A regular file open for reading. Special files are refused on the open file
+// itself, and the open cannot block, so a FIFO in a file's place never hangs.
+class InputFile {
+ public:
+  // Throws OpenError.
+  explicit InputFile(const std::filesystem::path& path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // Up to `size` bytes; 0 at the end, -1 with errno set on a read error.
+  std::ptrdiff_t read(char* buffer, std::size_t size);
+  std::uint64_t size() const { return size_; }
+
+ private:
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+};
+
+// Lines of the game's files are never longer than this; a longer one is damage.
+inline constexpr std::size_t MaxLineLength = 64 * 1024;
+
+// The first `count` lines of file bytes, raw (no conversion), with CR LF or a
+// lone LF ended as textLines does; fewer when the text ends before. A line
+// longer than `maxLength` throws `"<source>", line N: the line is longer than
+// M characters`.
+std::vector<std::string> firstLines(std::string_view bytes, std::size_t count, std::size_t maxLength,
+                                    const std::string& source);
+// The same from a regular file, read no further than those lines need.
+// Throws OpenError when the file cannot be opened.
+std::vector<std::string> readFirstLines(const std::filesystem::path& path, std::size_t count,
+                                        std::size_t maxLength = MaxLineLength);
+
+// Reads a whole regular file. Throws tk::Error(missingMessage) when it cannot be opened.
 std::string readFileBytes(const std::filesystem::path& path, const std::string& missingMessage);
 
 // Writes bytes so that a failure never leaves a half-written file: the file's
@@ -54,12 +104,24 @@ class LineAppender {
   int fd_ = -1;
 };
 
-// Lowercases ASCII and Cyrillic letters of a UTF-8 text (for case-insensitive names).
+// Lowercases every letter Windows-1251 has in two cases (Latin, Russian and the
+// other Cyrillic letters) of a UTF-8 text, for case-insensitive names. Bytes
+// that are no such letter stay as they are.
 std::string foldCase(std::string_view utf8);
+char32_t foldCase(char32_t letter);
 
-// The exact path when it exists; otherwise, component by component, the one entry
-// whose name differs only in letter case; otherwise the path unchanged.
+// Component by component: the entry as written when it exists, else the one
+// entry of its folder whose name differs only in letter case. From the first
+// component that has neither on, the rest is kept as written, so a file not
+// yet made lands in its folder as the folder is really spelled.
 std::filesystem::path resolveCase(const std::filesystem::path& path);
+
+// The absolute path with every symbolic link followed as open() would follow
+// it, a dangling last one included; from the first part that does not exist on,
+// the rest is taken as written.
+std::filesystem::path followLinks(const std::filesystem::path& path);
+// Whether the path, its links followed, lies below the folder (links followed).
+bool isInside(const std::filesystem::path& path, const std::filesystem::path& folder);
 
 // The path as text for messages.
 std::string displayPath(const std::filesystem::path& path);
