@@ -42,11 +42,14 @@ void EquipSide(World& world, const CharacterSheet& sheet, const std::string& nam
 
 void LoadCharacter(World& world, tk::Control& portrait, tk::Control& nameLabel, const CharacterSheet& sheet,
                    const std::string& name) {
+  // The file is read and every value checked before anything is shown, so a
+  // damaged one changes nothing on screen.
+  ReadCharacterLines(world, name);
+  DecodeCharacterLines(world);
+  CheckCharacterValues(world.CharacterLines, CharacterFile(name, ".hed"), sheet.isHero());
   portrait.loadPicture(CharacterFile(name, ".JPG"));
   nameLabel.setText(name);
   sheet.setText("Label9", name);
-  ReadCharacterLines(world, name);
-  DecodeCharacterLines(world);
   for (std::size_t i = 0; i < std::size(kLoadedFields); ++i)
     sheet.setText(kLoadedFields[i], world.CharacterLines[i + 2]);
   if (sheet.isHero()) {
@@ -62,13 +65,13 @@ void Button1Click(World& world) {
   tk::Form& battle = *world.Form1;
   const std::string heroName = dialog["Edit1"].text();
   const std::string monsterName = dialog["Edit2"].text();
-  // Names become paths: refuse the ones that could leave the character's folder.
-  for (const std::string* name : {&heroName, &monsterName}) {
-    if (auto problem = CharacterNameProblem(*name)) {
-      world.app.showMessage(*problem);
-      return;
-    }
-  }
+  // Names become paths: refuse the ones that could leave the character's
+  // folder, by name or through a link, before anything is read.
+  for (const std::string* name : {&heroName, &monsterName}) CheckCharacterName(*name);
+  CheckCharacterPaths(heroName, /*withChronicle=*/true);
+  CheckCharacterPaths(monsterName, /*withChronicle=*/false);
+  CheckEquipmentPaths(heroName);
+  CheckEquipmentPaths(monsterName);
   // Before anything that can save the hero.
   LockPlayedHero(world, heroName);
   // A second attempt after a failed one must not count any item twice.

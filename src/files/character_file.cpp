@@ -1,12 +1,18 @@
 #include "files/character_file.h"
 
+#include <cerrno>
+
 #include "files/character_paths.h"
 #include "files/code_points.h"
 #include "sheet/world.h"
+#include "toolkit/error.h"
+#include "toolkit/integer.h"
 #include "toolkit/text.h"
 
 namespace velloran {
 namespace {
+
+constexpr std::size_t RecordLines = 19;
 
 bool CodeAt(const std::u32string& line, std::size_t at, std::string_view code) {
   if (code.empty() || at + code.size() > line.size()) return false;
@@ -57,17 +63,15 @@ std::string DecodeDigits(std::string_view text, const DigitTable& table) {
   return out;
 }
 
-CharacterRecord CharacterLinesFromBytes(std::string_view bytes) {
-  // Only the record's lines are converted: what follows them is never read.
-  std::size_t cut = 0;
-  for (int n = 0; n < 19 && cut < bytes.size(); ++n) {
-    const std::size_t lf = bytes.find('\n', cut);
-    cut = lf == std::string_view::npos ? bytes.size() : lf + 1;
-  }
-  const std::vector<std::string> lines = tk::splitLines(bytes.substr(0, cut));
+CharacterRecord CharacterLinesFromRaw(const std::vector<std::string>& raw) {
   CharacterRecord record;
-  for (std::size_t i = 0; i < record.size() && i < lines.size(); ++i) record[i] = lines[i];
+  for (std::size_t i = 0; i < record.size() && i < raw.size(); ++i) record[i] = tk::cp1251ToUtf8(raw[i]);
   return record;
+}
+
+CharacterRecord CharacterLinesFromBytes(std::string_view bytes, const std::string& source) {
+  // Only the record's lines are read: what follows them never matters.
+  return CharacterLinesFromRaw(tk::firstLines(bytes, RecordLines, tk::MaxLineLength, source));
 }
 
 CharacterRecord DecodedCharacterLines(const CharacterRecord& lines) {
@@ -77,9 +81,26 @@ CharacterRecord DecodedCharacterLines(const CharacterRecord& lines) {
   return out;
 }
 
+void CheckCharacterValues(const CharacterRecord& decoded, const std::filesystem::path& file, bool withReserves) {
+  const int last = withReserves ? 19 : 17;
+  for (int line = 3; line <= last; ++line) {
+    std::int32_t ignored = 0;
+    if (!tk::tryToInt(decoded[line - 1], ignored))
+      throw tk::Error("\"" + tk::displayPath(file) + "\", line " + std::to_string(line) + ": '" + decoded[line - 1] +
+                      "' is not a valid integer value");
+  }
+}
+
 void ReadCharacterLines(World& world, std::string_view name) {
-  const std::string bytes = tk::readFileBytes(CharacterFile(name, ".hed"), "File not found");
-  world.CharacterLines = CharacterLinesFromBytes(bytes);
+  const std::filesystem::path file = CharacterFile(name, ".hed");
+  std::vector<std::string> raw;
+  try {
+    raw = tk::readFirstLines(file, RecordLines);
+  } catch (const tk::OpenError& e) {
+    if (e.code() == ENOENT) throw tk::Error("File not found");
+    throw;
+  }
+  world.CharacterLines = CharacterLinesFromRaw(raw);
 }
 
 void DecodeCharacterLines(World& world) { world.CharacterLines = DecodedCharacterLines(world.CharacterLines); }

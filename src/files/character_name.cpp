@@ -9,6 +9,16 @@ namespace {
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
+// Every file the game makes for a name must fit a file name: <name>.hed and
+// <name>.chr, and the temporary ".<name>.hed.XXXXXX" a save writes first, the
+// longest of them (the lock file, ".<name>.lock", is shorter).
+constexpr std::size_t LongestEnding = 12;
+constexpr std::size_t MaxFileName = 255;
+// Long names are cut in messages, so the box stays readable.
+constexpr std::size_t ShownLength = 40;
+
+bool TooLong(std::string_view name) { return name.size() + LongestEnding > MaxFileName; }
+
 bool Refused(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return true;
   for (char32_t c : CodePoints(name))
@@ -22,19 +32,22 @@ bool Refused(std::string_view name) {
   return false;
 }
 
-// A control character would garble the message box itself.
-std::string Printable(std::string_view name) {
+}  // namespace
+
+std::string ShownName(std::string_view name) {
   std::u32string shown = CodePoints(name);
   for (char32_t& c : shown)
     if (IsControl(c)) c = U'?';
+  if (shown.size() > ShownLength) shown = shown.substr(0, ShownLength) + U"…";
   return Utf8(shown);
 }
 
-}  // namespace
-
 std::optional<std::string> CharacterNameProblem(std::string_view name) {
+  // Checked first: the other checks and the file system would choke on it.
+  if (TooLong(name))
+    return "The name \"" + ShownName(name) + "\" cannot be used for a character: it is too long for a file name";
   if (!Refused(name)) return std::nullopt;
-  return "The name \"" + Printable(name) + "\" cannot be used for a character";
+  return "The name \"" + ShownName(name) + "\" cannot be used for a character";
 }
 
 void CheckCharacterName(std::string_view name) {

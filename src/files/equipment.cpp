@@ -109,18 +109,23 @@ void ApplyItem(tk::Control& picture, const CharacterSheet& sheet, char32_t kind,
 
 namespace {
 
-void EquipItem(World& world, const CharacterSheet& sheet, const EquipmentSlot& slot, const std::filesystem::path& file,
-               tk::Control& picture) {
-  const std::vector<std::string> lines =
-      tk::splitLines(tk::readFileBytes(file, "Cannot open file \"" + tk::displayPath(file) + "\""));
-  const ItemReading item = ReadItemLines(lines.empty() ? "" : lines[0], lines.size() < 2 ? "" : lines[1]);
+std::string ItemName(const std::filesystem::path& file) {
+  const std::string fileName = file.filename().string();
+  return fileName.substr(0, fileName.size() - ItemEnding.size());
+}
+
+std::filesystem::path ItemPicture(std::string_view name, const std::filesystem::path& file) {
+  return InsideCharacter(name, file.parent_path() / (ItemName(file) + ".jpg"));
+}
+
+void EquipItem(World& world, const CharacterSheet& sheet, std::string_view name, const EquipmentSlot& slot,
+               const std::filesystem::path& file, tk::Control& picture) {
+  const ItemReading item = ReadItemFile(file);
   if (item.kind == 0 || slot.kinds.find(item.kind) == std::u32string_view::npos) return;
 
   for (const ItemReading::Found& bonus : item.bonuses) sheet.add(bonus.field, tk::toInt(bonus.text));
 
-  const std::string fileName = file.filename().string();
-  const std::string itemName = fileName.substr(0, fileName.size() - ItemEnding.size());
-  picture.setHint(itemName + CarriageReturn + std::string(KindWord(item.kind)));
+  picture.setHint(ItemName(file) + CarriageReturn + std::string(KindWord(item.kind)));
   ApplyItem(picture, sheet, item.kind, item.minAt, item.maxAt, item.health, item.mana, item.streight, item.dexterity,
             item.intellegence, item.wisdom, item.defence);
   if (IsWeaponKind(item.kind)) {
@@ -131,7 +136,7 @@ void EquipItem(World& world, const CharacterSheet& sheet, const EquipmentSlot& s
   } else {
     sheet.set("Defence", tk::add(sheet.get("Defence"), tk::toInt(item.defence)));
   }
-  picture.loadPicture(tk::resolveCase(file.parent_path() / (itemName + ".jpg")));
+  picture.loadPicture(ItemPicture(name, file));
 }
 
 }  // namespace
@@ -141,8 +146,21 @@ void EquipSlot(World& world, const CharacterSheet& sheet, std::string_view name,
   const EquipmentSlot* slot = FindEquipmentSlot(slotFolder);
   if (!slot) throw tk::Error("Unknown equipment slot \"" + std::string(slotFolder) + "\"");
   if (const auto file = FirstItemFile(EquipmentFolder(name, slot->folder)))
-    EquipItem(world, sheet, *slot, *file, picture);
+    EquipItem(world, sheet, name, *slot, InsideCharacter(name, *file), picture);
   SwitchToBattleWindow(world);
+}
+
+ItemReading ReadItemFile(const std::filesystem::path& file) {
+  const std::vector<std::string> lines = tk::readFirstLines(file, 2);
+  return ReadItemLines(lines.empty() ? "" : tk::cp1251ToUtf8(lines[0]),
+                       lines.size() < 2 ? "" : tk::cp1251ToUtf8(lines[1]));
+}
+
+void CheckEquipmentPaths(std::string_view name) {
+  for (const EquipmentSlot& slot : EquipmentSlots) {
+    if (const auto file = FirstItemFile(EquipmentFolder(name, slot.folder)))
+      ItemPicture(name, InsideCharacter(name, *file));
+  }
 }
 
 }  // namespace velloran

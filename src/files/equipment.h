@@ -42,6 +42,14 @@ void ApplyItem(tk::Control& picture, const CharacterSheet& sheet, char32_t kind,
                const std::string& streight, const std::string& dexterity, const std::string& intellegence,
                const std::string& wisdom, const std::string& defence);
 
+// The two lines of an item file as the equipment step reads them; only those
+// lines are read, each within the line bound.
+ItemReading ReadItemFile(const std::filesystem::path& file);
+
+// Checks the folders, item files and pictures of every slot, so that a link out
+// of the characters' folder refuses the name before anything is read.
+void CheckEquipmentPaths(std::string_view name);
+
 // One slot step: finds, checks and applies the slot's item and loads its
 // picture, then switches the windows (also when the slot is empty).
 void EquipSlot(World& world, const CharacterSheet& sheet, std::string_view name, std::string_view slotFolder,

@@ -55,8 +55,8 @@ TEST_F(StartSequence, LoadsBothSidesEquipsPreparesAndSwitchesWindows) {
   // Strength 12 + 2 from the sword; derived values as preparation gives them.
   EXPECT_EQ(g.hero().text("Streight"), "14");
   EXPECT_EQ(g.hero().text("MaxStreight"), "12");
-  EXPECT_EQ(g.hero().text("MinAt"), "5");   // 3 + 14 div 6
-  EXPECT_EQ(g.hero().text("MaxAt"), "10");  // 7 + 14 div 4
+  EXPECT_EQ(g.hero().text("MinAt"), "5");    // 3 + 14 div 6
+  EXPECT_EQ(g.hero().text("MaxAt"), "10");   // 7 + 14 div 4
   EXPECT_EQ(g.hero().text("Defence"), "6");  // 0 + 14 div 3 + 2
   EXPECT_EQ(g.hero().text("Resist"), "9");   // 21 div 3 + 2
   EXPECT_EQ(g.text("HeroAP"), "4");
@@ -134,9 +134,9 @@ TEST_F(StartSequence, EachLoadErrorReachesTheErrorBox) {
          c.values[15] = "";
          testing::WriteFile(f.folder("Ян") / "Ян.hed", testing::CharacterBytes(c));
        },
-       "'' is not a valid integer value"},
+       "\"Characters/Ян/Ян.hed\", line 18: '' is not a valid integer value"},
       {"short file", [](const CharacterFolder& f) { testing::WriteFile(f.folder("Ян") / "Ян.hed", "ab\r\nЯн\r\n"); },
-       "'' is not a valid integer value"},
+       "\"Characters/Ян/Ян.hed\", line 3: '' is not a valid integer value"},
   };
   for (const Case& c : cases) {
     CharacterFolder own(std::string("errors_") + std::to_string(&c - cases.data()));

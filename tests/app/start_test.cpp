@@ -89,14 +89,16 @@ TEST(StartDialog, ClosingBeforeABattleEndsTheGame) {
   EXPECT_TRUE(g.boxes.errors.empty());
 }
 
-TEST(StartDialog, ForbiddenNamesGetAMessageAndNothingIsRead) {
+TEST(StartDialog, ForbiddenNamesGetTheErrorBoxAndNothingIsRead) {
   for (const char* name : {"", ".", "..", "../Воин", "a/b", "a\\b", "tab\there"}) {
     GameFixture g;
     g.dialog()["Edit1"].setText(name);
     g.dialog()["Edit2"].setText("Крыса");
     g.app.click(g.dialog()["Button1"]);
-    EXPECT_EQ(g.boxes.messages.size(), 1u) << name;
-    EXPECT_TRUE(g.boxes.errors.empty()) << name;
+    // The same box as every other error, not the plain message box.
+    ASSERT_EQ(g.boxes.errors.size(), 1u) << name;
+    EXPECT_EQ(g.boxes.errors[0].rfind("The name \"", 0), 0u) << g.boxes.errors[0];
+    EXPECT_TRUE(g.boxes.messages.empty()) << name;
     EXPECT_EQ(g.battle()["Label1"].text(), "Имя") << name;
     EXPECT_TRUE(g.dialog().visible());
   }
