@@ -4,6 +4,7 @@
 
 #include "files/character_file.h"
 #include "files/character_name.h"
+#include "files/character_paths.h"
 #include "files/equipment.h"
 #include "files/item_format.h"
 #include "toolkit/error.h"
@@ -41,7 +42,7 @@ const PictureWords ItemPicture{"item picture", "нет картинки пред
 void CheckPicture(Report& report, const fs::path& path, const PictureWords& words) {
   const fs::path found = tk::resolveCase(path);
   std::error_code ec;
-  if (!fs::is_regular_file(found, ec)) {
+  if (!fs::exists(fs::symlink_status(found, ec))) {
     report.add(path, 0, std::string("the ") + words.english + " is missing", words.missing);
     return;
   }
@@ -93,22 +94,27 @@ const char* const RecordLineNames[] = {"stamp",
                                        "healing reserve",
                                        "mana reserve"};
 
-void CheckRecord(Report& report, const fs::path& file) {
-  std::string bytes;
+// The game reads nothing whose path leads out of the characters' folder.
+bool Inside(Report& report, const std::string& name, const fs::path& path, const fs::path& root) {
   try {
-    bytes = tk::readFileBytes(file, "cannot be read");
+    velloran::InsideCharacter(name, path, root);
+    return true;
   } catch (const tk::Error& e) {
-    report.add(file, 0, e.what(), "файл не читается");
-    return;
+    report.add(path, 0, e.what(), "путь ведёт за пределы папки Characters: игра его не откроет");
+    return false;
   }
-  velloran::CharacterRecord raw;
+}
+
+void CheckRecord(Report& report, const fs::path& file) {
+  std::vector<std::string> rawLines;
   try {
-    raw = velloran::CharacterLinesFromBytes(bytes);
+    rawLines = tk::readFirstLines(file, 19);
   } catch (const tk::Error& e) {
     report.add(file, 0, e.what(), std::string("файл не читается: ") + e.what());
     return;
   }
-  const std::size_t lines = tk::splitLines(bytes).size();
+  const velloran::CharacterRecord raw = velloran::CharacterLinesFromRaw(rawLines);
+  const std::size_t lines = rawLines.size();
   if (lines < 19)
     report.add(file, 0, "holds " + std::to_string(lines) + " lines; the record has 19",
                "в файле " + std::to_string(lines) + " строк, а запись занимает 19");
@@ -135,12 +141,14 @@ std::string BonusWordRu(std::string_view field) {
   return "прибавка к силе";
 }
 
-void CheckItem(Report& report, const velloran::EquipmentSlot& slot, const fs::path& file) {
+void CheckItem(Report& report, const velloran::EquipmentSlot& slot, const fs::path& file, const std::string& owner,
+               const fs::path& root) {
   std::vector<std::string> lines;
   try {
-    lines = tk::splitLines(tk::readFileBytes(file, "cannot be read"));
+    lines = tk::readFirstLines(file, 2);
+    for (std::string& line : lines) line = tk::cp1251ToUtf8(line);
   } catch (const tk::Error& e) {
-    report.add(file, 0, e.what(), "файл не читается");
+    report.add(file, 0, e.what(), std::string("файл не читается: ") + e.what());
     return;
   }
   const velloran::ItemReading item =
@@ -175,10 +183,11 @@ void CheckItem(Report& report, const velloran::EquipmentSlot& slot, const fs::pa
   for (const auto& found : item.bonuses)
     value(2, found.text, "bonus for " + std::string(found.field), BonusWordRu(found.field));
   const std::string name = file.filename().string();
-  CheckPicture(report, file.parent_path() / (name.substr(0, name.size() - 4) + ".jpg"), ItemPicture);
+  const fs::path picture = file.parent_path() / (name.substr(0, name.size() - 4) + ".jpg");
+  if (Inside(report, owner, picture, root)) CheckPicture(report, picture, ItemPicture);
 }
 
-void CheckEquipment(Report& report, const fs::path& folder) {
+void CheckEquipment(Report& report, const fs::path& folder, const std::string& owner, const fs::path& root) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return;
   std::vector<fs::path> slots;
@@ -191,15 +200,16 @@ void CheckEquipment(Report& report, const fs::path& folder) {
                  "это не ячейка снаряжения: игра сюда не заглядывает");
       continue;
     }
+    if (!Inside(report, owner, slotFolder, root)) continue;
     const auto first = velloran::FirstItemFile(slotFolder);
-    if (!first) continue;
+    if (!first || !Inside(report, owner, *first, root)) continue;
     for (const auto& entry : fs::directory_iterator(slotFolder, ec)) {
       const std::string n = entry.path().filename().string();
       if (entry.path() != *first && n.size() > 4 && tk::foldCase(n.substr(n.size() - 4)) == ".wep")
         report.add(entry.path(), 0, "ignored: the slot uses " + first->filename().string(),
                    "не действует: в ячейке надет " + first->filename().string());
     }
-    CheckItem(report, *slot, *first);
+    CheckItem(report, *slot, *first, owner, root);
   }
 }
 
@@ -235,13 +245,20 @@ std::vector<Problem> CheckTreeProblems(const fs::path& dir) {
       report.add(folder, 0, *problem, "такое имя нельзя дать персонажу");
       continue;
     }
+    try {
+      velloran::CheckCharacterPaths(name, /*withChronicle=*/true, root);
+    } catch (const tk::Error& e) {
+      report.add(folder, 0, e.what(), "путь ведёт за пределы папки Characters: игра не откроет персонажа");
+      continue;
+    }
     const fs::path record = tk::resolveCase(folder / (name + ".hed"));
-    if (!fs::is_regular_file(record, ec))
+    if (!fs::exists(fs::symlink_status(record, ec)))
       report.add(folder / (name + ".hed"), 0, "the character file is missing", "нет файла персонажа");
     else
       CheckRecord(report, record);
     CheckPicture(report, folder / (name + ".JPG"), Portrait);
-    CheckEquipment(report, tk::resolveCase(folder / "Equipement"));
+    const fs::path equipment = tk::resolveCase(folder / "Equipement");
+    if (Inside(report, name, equipment, root)) CheckEquipment(report, equipment, name, root);
   }
   return report.problems;
 }

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <optional>
 
 #include "toolkit/error.h"
 
@@ -204,22 +203,25 @@ std::vector<std::string> readFirstLines(const std::filesystem::path& path, std::
   return lines.finish();
 }
 
-std::string readFileBytes(const std::filesystem::path& path, const std::string& missingMessage) {
-  std::optional<InputFile> file;
-  try {
-    file.emplace(path);
-  } catch (const OpenError&) {
-    throw Error(missingMessage);
-  }
+std::string readFileBytes(const std::filesystem::path& path) {
+  InputFile file(path);
   std::string bytes;
   char buffer[64 * 1024];
   for (;;) {
-    const std::ptrdiff_t n = file->read(buffer, sizeof buffer);
-    if (n < 0) throw Error(missingMessage);
+    const std::ptrdiff_t n = file.read(buffer, sizeof buffer);
+    if (n < 0) throw Error("Cannot read file \"" + displayPath(path) + "\". " + std::strerror(errno));
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
   return bytes;
+}
+
+std::string readFileBytes(const std::filesystem::path& path, const std::string& missingMessage) {
+  try {
+    return readFileBytes(path);
+  } catch (const Error&) {
+    throw Error(missingMessage);
+  }
 }
 
 char32_t foldCase(char32_t c) {

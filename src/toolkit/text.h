@@ -74,6 +74,8 @@ std::vector<std::string> readFirstLines(const std::filesystem::path& path, std::
 
 // Reads a whole regular file. Throws tk::Error(missingMessage) when it cannot be opened.
 std::string readFileBytes(const std::filesystem::path& path, const std::string& missingMessage);
+// The same, throwing OpenError (`Cannot open file "<path>". <reason>`) or a read error.
+std::string readFileBytes(const std::filesystem::path& path);
 
 // Writes bytes so that a failure never leaves a half-written file: the file's
 // one temporary (temporaryFileFor) is filled, flushed and renamed over the

@@ -207,5 +207,63 @@ TEST_F(StartSequence, TheGameHoldsOnlyTheHeroOfItsLastAttempt) {
   EXPECT_FALSE(HeroInPlay("Бес"));
 }
 
+TEST_F(StartSequence, AHeroValueThatIsNoIntegerFailsTheLoadBeforeAnythingIsShown) {
+  PlainCharacter hero{"Ян"};
+  hero.values[1] = "9999999999";  // ten digits: the file can hold it, 32 bits cannot
+  folder.add(hero);
+  folder.add(PlainCharacter{"Бес"});
+  const std::string before = tk::readFileBytes(folder.folder("Ян") / "Ян.hed", "missing");
+  start("Ян", "Бес");
+  ASSERT_EQ(g.boxes.errors.size(), 1u);
+  EXPECT_EQ(g.boxes.errors[0], "\"Characters/Ян/Ян.hed\", line 4: '9999999999' is not a valid integer value");
+  EXPECT_TRUE(g.dialog().visible());
+  EXPECT_FALSE(g.battle().visible());
+  EXPECT_FALSE(g.battle()["Image1"].picture()) << "the portrait came before the check";
+  EXPECT_EQ(g.text("Label1"), "Имя");
+  EXPECT_EQ(g.hero().text("Label9"), g.monster().text("Label9"));
+  EXPECT_EQ(tk::readFileBytes(folder.folder("Ян") / "Ян.hed", "missing"), before);
+  // A corrected name can be tried at once.
+  start("Бес", "Бес");
+  EXPECT_EQ(g.boxes.errors.size(), 1u) << g.boxes.errors.back();
+  EXPECT_TRUE(g.battle().visible());
+}
+
+TEST_F(StartSequence, AMonsterValueThatIsNoIntegerStopsLikeAMissingMonsterFile) {
+  PlainCharacter monster{"Бес"};
+  monster.values[13] = "2147483648";  // line 16, the experience
+  folder.add(PlainCharacter{"Ян"});
+  folder.add(monster);
+  start("Ян", "Бес");
+  ASSERT_EQ(g.boxes.errors.size(), 1u);
+  EXPECT_EQ(g.boxes.errors[0], "\"Characters/Бес/Бес.hed\", line 16: '2147483648' is not a valid integer value");
+  EXPECT_TRUE(g.battle().visible());
+  EXPECT_FALSE(g.dialog().visible());
+  EXPECT_FALSE(g.battle()["Image3"].picture());
+  EXPECT_EQ(g.text("Label1"), "Ян");
+  EXPECT_NE(g.text("Label2"), "Бес");
+}
+
+TEST_F(StartSequence, ANameInAnotherCaseSavesIntoTheFolderAsItIsSpelled) {
+  folder.add(PlainCharacter{"Hero"});
+  folder.add(PlainCharacter{"Бес"});
+  start("hero", "Бес");
+  ASSERT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
+  g.battle()["Memo2"].setText("запись\r\n");
+  g.app.requestClose(g.battle());
+  EXPECT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
+  EXPECT_TRUE(g.app.terminated());
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder.folder("Hero") / "Hero.chr"));
+  // Only the one folder, and nothing in it but the files the game keeps.
+  std::vector<std::string> folders, files;
+  for (const auto& e : std::filesystem::directory_iterator(folder.root() / "Characters"))
+    folders.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(folder.folder("Hero")))
+    files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  std::sort(folders.begin(), folders.end());
+  EXPECT_EQ(folders, (std::vector<std::string>{"Hero", "Бес"}));
+  EXPECT_EQ(files, (std::vector<std::string>{".Hero.lock", "Hero.JPG", "Hero.chr", "Hero.hed"}));
+}
+
 }  // namespace
 }  // namespace velloran

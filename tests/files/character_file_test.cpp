@@ -1,13 +1,16 @@
 #include "files/character_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <functional>
 #include <ostream>
-
 #include <set>
 
+#include "files/character_paths.h"
 #include "files/digit_tables.h"
 #include "files_fixture.h"
+#include "support/as_player.h"
 #include "toolkit/error.h"
 
 namespace velloran {
@@ -222,6 +225,88 @@ TEST(ReadCharacterLines, MissingFileOrRefusedNameLeavesTheBufferAlone) {
   EXPECT_THROW(ReadCharacterLines(w.world, ".."), tk::Error);
   EXPECT_THROW(ReadCharacterLines(w.world, ""), tk::Error);
   EXPECT_EQ(w.world.CharacterLines[4], "kept");
+}
+
+TEST(CheckCharacterValues, AValueThatIsNoIntegerNamesTheFileAndTheLine) {
+  CharacterRecord decoded;
+  for (int line = 3; line <= 19; ++line) decoded[line - 1] = "1";
+  const std::filesystem::path file = "Characters/Ян/Ян.hed";
+  EXPECT_NO_THROW(CheckCharacterValues(decoded, file, true));
+  const struct {
+    int line;
+    const char* value;
+    bool withReserves;
+    const char* message;  // nullptr: accepted
+  } cases[] = {
+      {4, "9999999999", true, "\"Characters/Ян/Ян.hed\", line 4: '9999999999' is not a valid integer value"},
+      {3, "2147483648", true, "\"Characters/Ян/Ян.hed\", line 3: '2147483648' is not a valid integer value"},
+      {17, "", false, "\"Characters/Ян/Ян.hed\", line 17: '' is not a valid integer value"},
+      {5, "-2147483648", true, nullptr},
+      {16, "007", true, nullptr},
+      {19, "99999999999", true, "\"Characters/Ян/Ян.hed\", line 19: '99999999999' is not a valid integer value"},
+      // The Monster's reserves are never read, so they may hold anything.
+      {18, "", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    CharacterRecord damaged = decoded;
+    damaged[c.line - 1] = c.value;
+    if (!c.message) {
+      EXPECT_NO_THROW(CheckCharacterValues(damaged, file, c.withReserves)) << c.line;
+      continue;
+    }
+    try {
+      CheckCharacterValues(damaged, file, c.withReserves);
+      ADD_FAILURE() << "accepted line " << c.line;
+    } catch (const tk::Error& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
+// The file's own trouble, each told in the words the player sees.
+TEST(ReadCharacterLines, SpecialUnreadableAndOverlongFilesSayWhat) {
+  ScratchFolder scratch;
+  FilesWorld w;
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string message;
+  } cases[] = {
+      {"Фифо", [](const auto& f) { ::mkfifo(f.c_str(), 0644); },
+       "Cannot open file \"Characters/Фифо/Фифо.hed\". Not a regular file"},
+      {"Папка", [](const auto& f) { std::filesystem::create_directories(f); },
+       "Cannot open file \"Characters/Папка/Папка.hed\". Is a directory"},
+      {"Длинный", [](const auto& f) { WriteBytes(f, "ab\r\n" + std::string(70000, 'a') + "\r\n"); },
+       "\"Characters/Длинный/Длинный.hed\", line 2: the line is longer than 65536 characters"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::create_directories(std::filesystem::path("Characters") / c.name);
+    c.make(CharacterFile(c.name, ".hed"));
+    try {
+      ReadCharacterLines(w.world, c.name);
+      ADD_FAILURE() << c.name;
+    } catch (const tk::Error& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+}
+
+TEST(ReadCharacterLines, AFileThePlayerMayNotReadSaysPermissionDenied) {
+  ScratchFolder scratch;
+  WriteBytes("Characters/Ян/Ян.hed", "ab\r\n");
+  std::filesystem::permissions("Characters", std::filesystem::perms::all, std::filesystem::perm_options::add);
+  std::filesystem::permissions("Characters/Ян", std::filesystem::perms::all, std::filesystem::perm_options::add);
+  std::filesystem::permissions("Characters/Ян/Ян.hed", std::filesystem::perms::none);
+  const std::string message = testing::AsPlayer([] {
+    FilesWorld w;
+    try {
+      ReadCharacterLines(w.world, "Ян");
+    } catch (const tk::Error& e) {
+      return std::string(e.what());
+    }
+    return std::string("read");
+  });
+  EXPECT_EQ(message, "Cannot open file \"Characters/Ян/Ян.hed\". Permission denied");
 }
 
 }  // namespace

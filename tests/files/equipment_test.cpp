@@ -1,6 +1,7 @@
 #include "files/equipment.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "files/item_format.h"
 #include "files_fixture.h"
@@ -210,6 +211,67 @@ TEST_F(EquipmentTest, ANameThatLeavesTheFolderIsRefused) {
   EXPECT_THROW(equip(hero, "../Characters/x", "Head"), tk::Error);
   EXPECT_THROW(EquipSlot(world, hero, "Ян", "../../x", heroPicture("Image2")), tk::Error);
   EXPECT_EQ(world.HeroBonus.Defence, 0);
+}
+
+TEST_F(EquipmentTest, AnItemFileOrPictureThatIsNoRegularFileIsRefusedAtOnce) {
+  const std::filesystem::path folder = "Characters/Ян/Equipement/Head";
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(::mkfifo((folder / "Шлем.wep").c_str(), 0644), 0);
+  try {
+    equip(hero, "Ян", "Head");
+    FAIL();
+  } catch (const tk::Error& e) {
+    EXPECT_STREQ(e.what(), "Cannot open file \"Characters/Ян/Equipement/Head/Шлем.wep\". Not a regular file");
+  }
+  std::filesystem::remove(folder / "Шлем.wep");
+  Item("Ян", "Head", "Шлем", Armour('h', "3"), /*picture=*/false);
+  ASSERT_EQ(::mkfifo((folder / "Шлем.jpg").c_str(), 0644), 0);
+  try {
+    equip(hero, "Ян", "Head");
+    FAIL();
+  } catch (const tk::Error& e) {
+    EXPECT_STREQ(e.what(), "Cannot open file \"Characters/Ян/Equipement/Head/Шлем.jpg\". Not a regular file");
+  }
+}
+
+TEST_F(EquipmentTest, AnItemLineLongerThanTheBoundIsDamageNamedWithItsLine) {
+  WriteBytes("Characters/Ян/Equipement/Head/Шлем.wep", "hpfobr\r\n" + std::string(70000, 'x') + "\r\n");
+  try {
+    equip(hero, "Ян", "Head");
+    FAIL();
+  } catch (const tk::Error& e) {
+    EXPECT_STREQ(e.what(),
+                 "\"Characters/Ян/Equipement/Head/Шлем.wep\", line 2: the line is longer than 65536 characters");
+  }
+  // Lines after the second are never read.
+  WriteBytes("Characters/Ян/Equipement/Head/Шлем.wep", EncodeItemLines(Armour('h', "3"))[0] + "\r\n" +
+                                                           EncodeItemLines(Armour('h', "3"))[1] + "\r\n" +
+                                                           std::string(70000, 'x'));
+  WriteJpeg("Characters/Ян/Equipement/Head/Шлем.jpg");
+  equip(hero, "Ян", "Head");
+  EXPECT_EQ(world.HeroBonus.Defence, 3);
+}
+
+TEST_F(EquipmentTest, AnItemOrPictureLinkedOutOfCharactersIsRefused) {
+  WriteBytes("outside/Меч.wep", "x");
+  std::filesystem::create_directories("Characters/Ян/Equipement/RightArm");
+  std::filesystem::create_symlink("../../../../outside/Меч.wep", "Characters/Ян/Equipement/RightArm/Меч.wep");
+  try {
+    equip(hero, "Ян", "RightArm");
+    FAIL();
+  } catch (const tk::Error& e) {
+    EXPECT_STREQ(e.what(),
+                 "The character \"Ян\" cannot be used: \"Characters/Ян/Equipement/RightArm/Меч.wep\" leads outside "
+                 "the folder \"Characters\"");
+  }
+  EXPECT_THROW(CheckEquipmentPaths("Ян"), tk::Error);
+  std::filesystem::remove("Characters/Ян/Equipement/RightArm/Меч.wep");
+  Item("Ян", "RightArm", "Меч", Weapon('o', "1", "2"), /*picture=*/false);
+  WriteJpeg("outside/Меч.jpg");
+  std::filesystem::create_symlink("../../../../outside/Меч.jpg", "Characters/Ян/Equipement/RightArm/Меч.jpg");
+  EXPECT_THROW(CheckEquipmentPaths("Ян"), tk::Error);
+  EXPECT_THROW(equip(hero, "Ян", "RightArm"), tk::Error);
+  EXPECT_FALSE(heroPicture("Image4").picture());
 }
 
 TEST_F(EquipmentTest, TheSwitchTellsTheDialogItIsTheStartSequenceHidingIt) {

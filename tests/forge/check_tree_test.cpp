@@ -1,6 +1,7 @@
 #include "forge/check_tree.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "files/files_fixture.h"
 #include "files/item_format.h"
@@ -90,6 +91,27 @@ TEST(CheckTree, ReportsEachProblemWithItsFileAndLine) {
 TEST(CheckTree, NoCharactersFolderIsAProblem) {
   ScratchFolder scratch;
   EXPECT_EQ(CheckTree("nowhere").size(), 1u);
+}
+
+TEST(CheckTree, LinksOutAndSpecialFilesAreProblemsAndNeverRead) {
+  ScratchFolder scratch;
+  GoodCharacter("Ян");
+  GoodCharacter("Бес");
+  GoodCharacter("Гость");
+  WriteBytes("outside/passwd", "root:x:0:0\r\n");
+  std::filesystem::create_directory_symlink("../../outside", "data/Characters/Чужой");
+  std::filesystem::remove("data/Characters/Ян/Ян.hed");
+  std::filesystem::create_symlink("../../../outside/passwd", "data/Characters/Ян/Ян.hed");
+  std::filesystem::remove("data/Characters/Бес/Бес.hed");
+  ASSERT_EQ(::mkfifo("data/Characters/Бес/Бес.hed", 0644), 0);
+  std::filesystem::remove("data/Characters/Гость/Equipement/Head/Шлем.wep");
+  std::filesystem::create_symlink("../../../../../outside/passwd", "data/Characters/Гость/Equipement/Head/Шлем.wep");
+  const auto problems = CheckTree("data");
+  EXPECT_TRUE(Mentions(problems, "data/Characters/Чужой", "leads outside the folder \"data/Characters\""));
+  EXPECT_TRUE(Mentions(problems, "data/Characters/Ян", "\"data/Characters/Ян/Ян.hed\" leads outside"));
+  EXPECT_TRUE(Mentions(problems, "data/Characters/Бес/Бес.hed", "Not a regular file"));
+  EXPECT_TRUE(Mentions(problems, "data/Characters/Гость/Equipement/Head/Шлем.wep", "leads outside"));
+  for (const std::string& p : problems) EXPECT_EQ(p.find("root:x"), std::string::npos) << p;
 }
 
 }  // namespace

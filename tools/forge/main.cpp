@@ -88,7 +88,7 @@ std::string ReadStandardInput() {
   return in.str();
 }
 
-std::string ReadFile(const std::string& path) { return tk::readFileBytes(path, "Cannot open file \"" + path + "\""); }
+std::string ReadFile(const std::string& path) { return tk::readFileBytes(path); }
 
 int Usage() {
   std::cerr << "velloran-forge: unknown command; see velloran-forge --help\n";

@@ -1,0 +1,88 @@
+#include "files/character_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "files/character_name.h"
+#include "files_fixture.h"
+#include "toolkit/error.h"
+
+namespace velloran {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScratchFolder;
+using testing::WriteBytes;
+
+std::string Refusal(const std::function<void()>& build) {
+  try {
+    build();
+  } catch (const tk::Error& e) {
+    return e.what();
+  }
+  return "accepted";
+}
+
+TEST(CharacterPaths, LinksThatStayInsideKeepWorking) {
+  ScratchFolder scratch;
+  WriteBytes("Characters/Воин/Воин.hed", "x");
+  fs::create_directory_symlink("Воин", "Characters/Герой");
+  fs::create_symlink("../Воин/Воин.hed", "Characters/Воин/Копия.hed");
+  fs::create_directory_symlink(fs::absolute("Characters/Воин"), "Characters/Тень");
+  EXPECT_EQ(CharacterFile("Герой", ".hed"), fs::path("Characters/Герой/Герой.hed"));
+  EXPECT_EQ(InsideCharacter("Воин", "Characters/Воин/Копия.hed"), fs::path("Characters/Воин/Копия.hed"));
+  EXPECT_EQ(EquipmentFolder("Тень", "Head"), fs::path("Characters/Тень/Equipement/Head"));
+  EXPECT_NO_THROW(CheckCharacterPaths("Воин", true));
+}
+
+TEST(CharacterPaths, APathLeadingOutOfCharactersRefusesTheName) {
+  ScratchFolder scratch;
+  WriteBytes("outside/passwd", "root:x:0:0");
+  WriteBytes("Characters/Ян/Ян.JPG", "x");
+  fs::create_directory_symlink("../outside", "Characters/Бес");
+  fs::create_symlink("../../outside/passwd", "Characters/Ян/Ян.hed");
+  fs::create_symlink("../../outside/new.chr", "Characters/Ян/Ян.chr");  // dangling: a write would create it
+  fs::create_directory_symlink("../../outside", "Characters/Ян/Equipement");
+  EXPECT_EQ(Refusal([] { CharacterFolder("Бес"); }),
+            "The character \"Бес\" cannot be used: \"Characters/Бес\" leads outside the folder \"Characters\"");
+  EXPECT_EQ(Refusal([] { CharacterFile("Ян", ".hed"); }),
+            "The character \"Ян\" cannot be used: \"Characters/Ян/Ян.hed\" leads outside the folder \"Characters\"");
+  EXPECT_EQ(Refusal([] { CharacterFile("Ян", ".chr"); }),
+            "The character \"Ян\" cannot be used: \"Characters/Ян/Ян.chr\" leads outside the folder \"Characters\"");
+  EXPECT_EQ(Refusal([] { EquipmentFolder("Ян", "Head"); }),
+            "The character \"Ян\" cannot be used: \"Characters/Ян/Equipement/Head\" leads outside the folder "
+            "\"Characters\"");
+  EXPECT_NE(Refusal([] { CheckCharacterPaths("Ян", false); }), "accepted");
+  EXPECT_NE(Refusal([] { CheckCharacterPaths("Бес", false); }), "accepted");
+  EXPECT_FALSE(fs::exists("outside/new.chr"));
+}
+
+TEST(CharacterPaths, ANewFileIsNamedAfterTheFolderAsItIsSpelled) {
+  ScratchFolder scratch;
+  WriteBytes("Characters/Hero/Hero.hed", "x");
+  WriteBytes("Characters/Воин/воин.hed", "x");
+  EXPECT_EQ(CharacterFolder("hero"), fs::path("Characters/Hero"));
+  EXPECT_EQ(CharacterFile("hero", ".hed"), fs::path("Characters/Hero/Hero.hed"));
+  EXPECT_EQ(CharacterFile("hero", ".chr"), fs::path("Characters/Hero/Hero.chr"));
+  EXPECT_EQ(CharacterFile("ВОИН", ".hed"), fs::path("Characters/Воин/воин.hed"));  // an existing file as it is
+  EXPECT_EQ(CharacterFile("ВОИН", ".chr"), fs::path("Characters/Воин/Воин.chr"));
+  // No folder yet: the name as typed.
+  EXPECT_EQ(CharacterFile("Новый", ".hed"), fs::path("Characters/Новый/Новый.hed"));
+}
+
+TEST(CharacterName, ANameTooLongForItsFilesIsRefusedWithAShortMessage) {
+  // 243 bytes leave room for ".<name>.hed.XXXXXX"; one more does not.
+  const std::string fits(243, 'a');
+  EXPECT_FALSE(CharacterNameProblem(fits).has_value());
+  EXPECT_TRUE(CharacterNameProblem(fits + "a").has_value());
+  std::string cyrillic;
+  for (int i = 0; i < 10000; ++i) cyrillic += "Я";
+  const std::string message = CharacterNameProblem(cyrillic).value();
+  EXPECT_EQ(message, "The name \"" + cyrillic.substr(0, 80) +
+                         "…\" cannot be used for a character: it is too long for a file name");
+  EXPECT_THROW(CharacterFile(cyrillic, ".hed"), tk::Error);
+}
+
+}  // namespace
+}  // namespace velloran
