@@ -10,9 +10,9 @@ namespace {
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 // Every file the game makes for a name must fit a file name: <name>.hed and
-// <name>.chr, and the temporary ".<name>.hed.XXXXXX" a save writes first, the
-// longest of them (the lock file, ".<name>.lock", is shorter).
-constexpr std::size_t LongestEnding = 12;
+// <name>.chr, and the temporaries ".<name>.hed.tmp" and ".<name>.chr.tmp" a
+// save writes first, the longest of them (the lock, ".<name>.lock", is shorter).
+constexpr std::size_t LongestEnding = 9;
 constexpr std::size_t MaxFileName = 255;
 // Long names are cut in messages, so the box stays readable.
 constexpr std::size_t ShownLength = 40;

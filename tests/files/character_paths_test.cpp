@@ -72,8 +72,8 @@ TEST(CharacterPaths, ANewFileIsNamedAfterTheFolderAsItIsSpelled) {
 }
 
 TEST(CharacterName, ANameTooLongForItsFilesIsRefusedWithAShortMessage) {
-  // 243 bytes leave room for ".<name>.hed.XXXXXX"; one more does not.
-  const std::string fits(243, 'a');
+  // 246 bytes leave room for the temporary ".<name>.hed.tmp"; one more does not.
+  const std::string fits(246, 'a');
   EXPECT_FALSE(CharacterNameProblem(fits).has_value());
   EXPECT_TRUE(CharacterNameProblem(fits + "a").has_value());
   std::string cyrillic;
