@@ -16,6 +16,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 #include <algorithm>
 #include <optional>
 
@@ -69,6 +70,7 @@ QString tooltipText(const Control& c) {
 FormWindow::FormWindow(tk::Form& form) : QWidget(nullptr, flagsFor(form.border)), form_(form), app_(form.app()) {
   Syncing guard;
   setAttribute(Qt::WA_QuitOnClose, false);  // the toolkit decides when the game ends
+  setAttribute(Qt::WA_AlwaysShowToolTips);  // hints show over every window of the game, active or not
   setMouseTracking(true);
   setFont(qtFont(form_.font));
   setWindowTitle(toQt(form_.title()));
@@ -419,6 +421,14 @@ void FormWindow::appended(Control& control, std::string_view piece) {
 bool FormWindow::passesMouseOn(const Control& c) { return c.kind() == Kind::Edit || c.kind() == Kind::Memo; }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watchedWindow_ && watched == watchedWindow_) {
+    // The window's own events come before Qt hands them to a widget.
+    if (event->type() == QEvent::MouseButtonRelease) {
+      auto& e = static_cast<QMouseEvent&>(*event);
+      mouseRelease(e, e.position().toPoint());
+    }
+    return false;
+  }
   Control* c = controlFor(watched);
   if (!c) return QWidget::eventFilter(watched, event);
   switch (event->type()) {
@@ -426,8 +436,13 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
       return mousePress(*c, static_cast<QMouseEvent&>(*event), false);
     case QEvent::MouseButtonDblClick:
       return mousePress(*c, static_cast<QMouseEvent&>(*event), true);
-    case QEvent::MouseButtonRelease:
-      return mouseRelease(*c, static_cast<QMouseEvent&>(*event));
+    case QEvent::MouseButtonRelease: {
+      // Normally the window's filter gave it to the toolkit already; this is for
+      // a release sent to the widget itself.
+      auto& e = static_cast<QMouseEvent&>(*event);
+      if (auto* w = qobject_cast<QWidget*>(watched)) mouseRelease(e, w->mapTo(this, e.position().toPoint()));
+      return !passesMouseOn(*c);
+    }
     case QEvent::MouseMove:
       return mouseMove(*c) && !passesMouseOn(*c);
     case QEvent::KeyPress:
@@ -458,18 +473,21 @@ bool FormWindow::mousePress(Control& c, QMouseEvent& e, bool doubleClick) {
   return !passesMouseOn(c);
 }
 
-bool FormWindow::mouseRelease(Control& c, QMouseEvent& e) {
+void FormWindow::mouseRelease(QMouseEvent& e, QPoint where) {
+  // Qt gives a release to the widget under the pointer once the pressed one is
+  // hidden; the toolkit's release always goes to the pressed control.
   const auto button = toolkitButton(e.button());
-  if (!button) return !passesMouseOn(c);
-  QWidget* w = widget(c);
-  if (c.kind() == Kind::Memo) w = static_cast<QPlainTextEdit*>(w)->viewport();
-  bool inside = w->rect().contains(e.position().toPoint());
-  if (doubleClicked_ == &c) inside = false;
+  Control* pressed = app_.pressed();
+  if (!button || !pressed) return;
+  bool inside = false;
+  if (QWidget* w = &pressed->form() == &form_ ? widget(*pressed) : nullptr) {
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setDown(false);
+    if (pressed->kind() == Kind::Memo) w = static_cast<QPlainTextEdit*>(w)->viewport();
+    inside = w->isVisible() && w->rect().contains(w->mapFrom(this, where));
+  }
+  if (doubleClicked_ == pressed) inside = false;
   doubleClicked_ = nullptr;
-  if (auto* b = qobject_cast<QAbstractButton*>(widget(c))) b->setDown(false);
-  app_.mouseUp(c, *button, inside);
-  e.accept();
-  return !passesMouseOn(c);
+  app_.mouseUp(*button, inside);
 }
 
 bool FormWindow::mouseMove(Control& c) {
@@ -496,7 +514,15 @@ void FormWindow::keyboardClick(Control& c) {
   app_.click(c);
 }
 
+void FormWindow::watchWindow() {
+  QWindow* window = windowHandle();
+  if (!window || window == watchedWindow_) return;
+  window->installEventFilter(this);
+  watchedWindow_ = window;
+}
+
 bool FormWindow::event(QEvent* event) {
+  if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange) watchWindow();
   if (event->type() == QEvent::WindowActivate && !syncing() && form_.visible() && app_.activeForm() != &form_)
     app_.dispatch([&] { app_.activate(form_); });
   return QWidget::event(event);

@@ -3,7 +3,9 @@
 // kept in step through the toolkit's observer, and the player's mouse, keys,
 // focus, activation and close requests sent back into the toolkit's dispatch.
 // The toolkit stays the single source of truth; this only mirrors it.
+#include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <string_view>
 #include <unordered_map>
 
@@ -61,7 +63,10 @@ class FormWindow : public QWidget, private tk::Observer {
 
   tk::Control* controlFor(const QObject* object) const;
   bool mousePress(tk::Control& c, QMouseEvent& e, bool doubleClick);
-  bool mouseRelease(tk::Control& c, QMouseEvent& e);
+  // A release in the window, at a point of its client area: the window's own
+  // filter sees every one first, wherever Qt delivers it after.
+  void mouseRelease(QMouseEvent& e, QPoint where);
+  void watchWindow();
   bool mouseMove(tk::Control& c);
   bool keyPress(tk::Control& c, QKeyEvent& e);
   void keyboardClick(tk::Control& c);
@@ -74,6 +79,7 @@ class FormWindow : public QWidget, private tk::Observer {
   std::unordered_map<const QObject*, tk::Control*> controls_;
   // A second press of a double click on a picture or label gives no click.
   tk::Control* doubleClicked_ = nullptr;
+  QPointer<QWindow> watchedWindow_;
 };
 
 }  // namespace velloran::desktop

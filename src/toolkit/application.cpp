@@ -73,15 +73,16 @@ void requireEdit(const Control& c, const char* what) {
 void Application::mouseDown(Control& c, MouseButton button) {
   if (!c.live()) return;
   pressed_ = &c;
+  pressedButton_ = button;
   dispatch([&] {
     if (c.onMouseDown) c.onMouseDown(button);
   });
 }
 
 void Application::mouseUp(MouseButton button, bool inside) {
+  if (!pressed_ || button != pressedButton_) return;
   Control* pressed = pressed_;
   pressed_ = nullptr;
-  if (!pressed) return;
   Control& c = *pressed;
   dispatch([&] {
     if (c.onMouseUp) c.onMouseUp(button);

@@ -66,7 +66,7 @@ class Application {
   // whatever became of it since the press (hidden, disabled), as a mouse grab
   // does; `inside` tells whether the pointer is over it. A left press released
   // inside a control that is still live clicks. Nothing happens when nothing is
-  // pressed.
+  // pressed, or when another button than the pressed one comes up.
   void mouseUp(MouseButton button, bool inside);
   // The same, with the pointer over `over` (inside) or off it: a release over
   // another control than the pressed one is outside the pressed one.
@@ -109,6 +109,7 @@ class Application {
   Form* active_ = nullptr;
   bool terminated_ = false;
   Control* pressed_ = nullptr;
+  MouseButton pressedButton_ = MouseButton::Left;
 };
 
 // Appends a UTF-8 encoded character.
