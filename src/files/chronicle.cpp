@@ -58,6 +58,55 @@ void RecordChronicle(World& world) {
   (*world.Form1)["Memo2"].append(line);
 }
 
+namespace {
+
+std::string TwoDigits(int v) {
+  return std::string(1, static_cast<char>('0' + v / 10 % 10)) + static_cast<char>('0' + v % 10);
+}
+
+// The number of `width` digits at `at`, or -1.
+int NumberAt(std::string_view text, std::size_t at, std::size_t width) {
+  if (at + width > text.size()) return -1;
+  int value = 0;
+  for (std::size_t i = at; i < at + width; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+constexpr std::string_view MarkOpening = "== Бой ";
+constexpr std::string_view MarkClosing = " ==";
+
+}  // namespace
+
+std::string BattleMarkText(const tk::DateTime& t) {
+  const std::string year = std::to_string(t.year % 10000 + 10000).substr(1);
+  return std::string(MarkOpening) + TwoDigits(t.day) + " " + TwoDigits(t.month) + " " + year + " " + TwoDigits(t.hour) +
+         " " + TwoDigits(t.minute) + " " + TwoDigits(t.second) + std::string(MarkClosing);
+}
+
+std::optional<tk::DateTime> ReadBattleMark(std::string_view text) {
+  // "DD MM YYYY HH MM SS": 19 characters between the opening and the closing.
+  constexpr std::size_t Body = 19;
+  if (text.size() != MarkOpening.size() + Body + MarkClosing.size()) return std::nullopt;
+  if (text.substr(0, MarkOpening.size()) != MarkOpening || text.substr(text.size() - MarkClosing.size()) != MarkClosing)
+    return std::nullopt;
+  const std::string_view body = text.substr(MarkOpening.size(), Body);
+  for (std::size_t space : {2u, 5u, 10u, 13u, 16u})
+    if (body[space] != ' ') return std::nullopt;
+  tk::DateTime t;
+  t.day = NumberAt(body, 0, 2);
+  t.month = NumberAt(body, 3, 2);
+  t.year = NumberAt(body, 6, 4);
+  t.hour = NumberAt(body, 11, 2);
+  t.minute = NumberAt(body, 14, 2);
+  t.second = NumberAt(body, 17, 2);
+  for (int part : {t.day, t.month, t.year, t.hour, t.minute, t.second})
+    if (part < 0) return std::nullopt;
+  return t;
+}
+
 std::vector<ChronicleLine> ReadChronicleLines(std::string_view text) {
   std::vector<ChronicleLine> lines;
   int number = 0;

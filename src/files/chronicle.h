@@ -1,9 +1,12 @@
 #pragma once
 // The hidden battle chronicle: each recorded event as two-character codes.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "toolkit/services.h"
 
 namespace velloran {
 
@@ -34,6 +37,13 @@ struct ChronicleLine {
 };
 // Every line of a chronicle, damaged ones included.
 std::vector<ChronicleLine> ReadChronicleLines(std::string_view text);
+// The mark a battle's lines begin with in <name>.chr: "== Бой DD MM YYYY HH MM
+// SS ==", made only of chronicle characters so that it is a chronicle line like
+// any other. No event line can be exactly this: each holds an action after a name.
+std::string BattleMarkText(const tk::DateTime& when);
+// The date and time of a mark; nothing for any other text.
+std::optional<tk::DateTime> ReadBattleMark(std::string_view text);
+
 // The recorded texts of a chronicle, one per line. A line that is not a
 // chronicle line throws tk::Error naming the line.
 std::vector<std::string> DecodeChronicle(std::string_view text);

@@ -1,0 +1,47 @@
+#pragma once
+// What a battle with a hero would start with, found by the game's own start:
+// the hero loaded, equipped and prepared on a headless copy of the game's
+// windows, exactly as "Принять" does it. Nothing is written.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sheet/character_sheet.h"
+
+namespace workshop {
+
+namespace fs = std::filesystem;
+
+struct BattleStart {
+  std::string error;  // the error box the game would show; empty when the hero starts
+  // The hero's sheet after preparation: every field by name (Health, Defence, MinAt, ...).
+  std::map<std::string, std::string, std::less<>> sheet;
+  std::string actionPoints;
+  velloran::EquipmentBonus totals;
+  bool twoHanded = false;
+  bool hasBow = false;
+  std::int32_t healPotions = 0, manaPotions = 0;
+  std::array<std::string, 7> hints;  // per slot, in the game's order; empty for an empty slot
+  std::vector<std::string> actions;  // hints of the hero's action buttons the battle shows
+
+  const std::string& field(std::string_view name) const;
+};
+
+// The hero as its files in <data> stand.
+BattleStart PreviewBattleStart(const fs::path& data, const std::string& name);
+
+// Files the preview sees in place of the saved ones, by path below the hero's
+// folder ("<name>.hed", "Equipement/RightArm/Меч.wep"); an empty text stands
+// for a file taken away.
+using FileOverrides = std::map<fs::path, std::string>;
+// The hero as it would start with unsaved changes: a scratch copy of its
+// folder with the overrides applied, removed again afterwards.
+BattleStart PreviewBattleStart(const fs::path& data, const std::string& name, const FileOverrides& overrides);
+
+// The size of a picture control of the game's sheet window (Image2..Image8).
+std::pair<int, int> SheetPictureSize(const std::string& control);
+
+}  // namespace workshop

@@ -1,0 +1,60 @@
+#pragma once
+// The characters of a data folder: listing, making, saving, renaming and
+// deleting them. Every file is written through the game's atomic write, and a
+// hero that a running game holds is never written.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "workshop/record.h"
+
+namespace workshop {
+
+namespace fs = std::filesystem;
+
+struct CharacterEntry {
+  std::string name;  // the folder's name
+  fs::path folder;
+  fs::path portrait;  // <name>.JPG, letter case resolved; may be missing
+  bool isTemplate = false;
+  bool inPlay = false;  // a running game holds the hero
+  std::optional<RecordValues> values;
+  std::string problem;  // Russian: why the values are missing
+};
+
+// Every character folder of <data>/Characters, in name order.
+std::vector<CharacterEntry> ListCharacters(const fs::path& data);
+// One character; nothing when the folder is missing.
+std::optional<CharacterEntry> ReadCharacter(const fs::path& data, const std::string& name);
+// "Е.Ж. 120/120 · опыт 0/1000 · золото 10", from the file's values.
+std::string SummaryLine(const CharacterEntry& entry);
+
+// Why the hero cannot be written now ("Герой ... уже в игре." and why), or nothing.
+std::optional<std::string> WriteRefusal(const fs::path& data, const std::string& name);
+
+struct NewCharacter {
+  std::string name;
+  std::string source;  // a template or any character, whose values it starts with
+  bool copyEquipment = true;
+  std::string portraitJpeg;  // the 90 x 90 portrait; empty: the source's own
+};
+// Makes the folder with <name>.hed, <name>.JPG and the copied equipment. On
+// any failure nothing is left behind; throws tk::Error saying why (Russian
+// for the refusals, the file's error otherwise).
+void MakeCharacter(const fs::path& data, const NewCharacter& request);
+
+// Writes the character file and, when given, the portrait.
+void SaveCharacter(const fs::path& data, const std::string& name, const RecordValues& values,
+                   const std::string& portraitJpeg = {});
+
+// Renames the folder and its files and writes the new name into line 2.
+void RenameCharacter(const fs::path& data, const std::string& name, const std::string& newName);
+
+// Moves the folder into <data>/.deleted/, returning where it went.
+fs::path DeleteCharacter(const fs::path& data, const std::string& name);
+
+// <data>/.deleted/<name>, or "<name> (2)" and on when that is taken.
+fs::path DeletedPlace(const fs::path& data, const std::string& name);
+
+}  // namespace workshop

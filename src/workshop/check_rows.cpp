@@ -1,0 +1,27 @@
+#include "workshop/check_rows.h"
+
+#include "forge/check_tree.h"
+#include "toolkit/text.h"
+
+namespace workshop {
+
+std::vector<CheckRow> CheckRows(const std::filesystem::path& data) {
+  std::vector<CheckRow> rows;
+  for (const forge::Problem& problem : forge::CheckTreeProblems(data)) {
+    CheckRow row;
+    const std::filesystem::path relative = problem.file.lexically_relative(data);
+    row.file = tk::displayPath(relative.empty() ? problem.file : relative);
+    row.line = problem.line;
+    row.what = problem.russian;
+    // Characters/<name>[/Equipement/<slot>/<item>.wep]
+    std::vector<std::string> parts;
+    for (const auto& part : relative) parts.push_back(part.string());
+    if (parts.size() >= 2 && tk::foldCase(parts[0]) == "characters") row.character = parts[1];
+    if (parts.size() >= 4 && tk::foldCase(parts[2]) == "equipement") row.slot = parts[3];
+    if (parts.size() >= 5) row.item = std::filesystem::path(parts[4]).stem().string();
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace workshop

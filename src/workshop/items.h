@@ -1,0 +1,70 @@
+#pragma once
+// A character's seven slots and the items in them: listing, making, editing,
+// renaming and deleting items, within what the item file can hold.
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/equipment.h"
+#include "files/item_format.h"
+
+namespace workshop {
+
+namespace fs = std::filesystem;
+
+struct ItemEntry {
+  std::string name;  // the file name without ".wep"
+  fs::path file;
+  fs::path picture;       // <name>.jpg beside it, letter case resolved; may be missing
+  bool equipped = false;  // the first in sorted order: the one the game takes
+  bool fits = false;      // its kind is one the slot accepts
+  velloran::ItemReading reading;
+  std::string problem;  // why it cannot be read
+};
+
+struct SlotView {
+  const velloran::EquipmentSlot* slot;
+  std::string_view title;  // Russian
+  int width, height;       // the slot's frame on the sheet window
+  fs::path folder;         // the slot folder, letter case resolved
+  std::vector<ItemEntry> items;
+};
+
+// The slot's Russian name: "Правая рука" for RightArm and so on.
+std::string_view SlotTitle(const velloran::EquipmentSlot& slot);
+// The kind's Russian word, as the game's hint writes it.
+std::string_view KindTitle(char kind);
+// The size of the slot's frame on the game's sheet window.
+std::pair<int, int> SlotFrameSize(const velloran::EquipmentSlot& slot);
+
+// The seven slots in the game's order, each with its items in sorted order.
+std::vector<SlotView> ReadEquipment(const fs::path& data, const std::string& character);
+
+// The values of an item as the form shows them (every value "0" unless read).
+velloran::ItemValues ValuesOf(const velloran::ItemReading& reading);
+// Why an item cannot be written so that the game reads it back, in Russian,
+// or nothing. Checks the kind against the slot too.
+std::optional<std::string> ItemProblem(const velloran::EquipmentSlot& slot, const velloran::ItemValues& item);
+// A warning that does not stop the item: an attack whose minimum is above its maximum.
+std::optional<std::string> ItemWarning(const velloran::ItemValues& item);
+// The item file's bytes; throws tk::Error when refused.
+std::string ItemFileBytes(const velloran::EquipmentSlot& slot, const velloran::ItemValues& item);
+
+struct ItemChange {
+  std::string name;          // the item's name, new or kept
+  std::string previousName;  // empty for a new item; else the name it had
+  velloran::ItemValues values;
+  std::string pictureJpeg;  // the picture at the slot's size; empty: keep the old one
+};
+// Writes <name>.wep and its picture; a renamed item leaves no file under its
+// old name. Refused for a hero that a running game holds.
+void SaveItem(const fs::path& data, const std::string& character, const velloran::EquipmentSlot& slot,
+              const ItemChange& change);
+// Moves <name>.wep and its picture into <data>/.deleted/<character>/Equipement/<slot>/.
+void DeleteItem(const fs::path& data, const std::string& character, const velloran::EquipmentSlot& slot,
+                const std::string& name);
+
+}  // namespace workshop

@@ -1,0 +1,170 @@
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "files/hero_lock.h"
+#include "support/file_limit.h"
+#include "toolkit/error.h"
+#include "workshop/characters.h"
+#include "workshop/names.h"
+#include "workshop/record.h"
+#include "workshop_fixture.h"
+
+namespace workshop::testing {
+namespace {
+
+using WorkshopCharacters = DataFolderTest;
+
+TEST_F(WorkshopCharacters, ListsEveryCharacterWithItsLine) {
+  const std::vector<CharacterEntry> all = ListCharacters(data);
+  ASSERT_GE(all.size(), 4u);
+  const auto warrior = std::find_if(all.begin(), all.end(), [](const CharacterEntry& e) { return e.name == "Воин"; });
+  ASSERT_NE(warrior, all.end());
+  EXPECT_TRUE(warrior->isTemplate);
+  ASSERT_TRUE(warrior->values);
+  const RecordValues& v = *warrior->values;
+  EXPECT_EQ(SummaryLine(*warrior), "Е.Ж. " + v.value(4) + "/" + v.value(5) + " · опыт " + v.value(16) + "/" +
+                                       v.value(17) + " · золото " + v.value(3));
+  EXPECT_TRUE(fs::exists(warrior->portrait));
+  for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1].name, all[i].name);
+}
+
+TEST_F(WorkshopCharacters, EveryBundledFileReadsAndWritesBackToTheSameBytes) {
+  for (const CharacterEntry& entry : ListCharacters(data)) {
+    ASSERT_TRUE(entry.values) << entry.name << ": " << entry.problem;
+    const std::string file = bytes(entry.folder / (entry.name + ".hed"));
+    EXPECT_EQ(RecordFileBytes(*entry.values), file) << entry.name;
+  }
+}
+
+TEST_F(WorkshopCharacters, FieldsAreRefusedBeyondWhatTheirLineHolds) {
+  const struct {
+    int line;
+    const char* text;
+    bool refused;
+  } cases[] = {
+      {3, "0", false},      {3, "-2147483648", false}, {3, "2147483648", true},   {4, "", true},
+      {4, "12a", true},     {16, "0000000001", false}, {17, "00000000001", true}, {18, "99999", false},
+      {18, "100000", true}, {19, "-5", false},         {5, "+5", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FieldProblem(c.line, c.text).has_value(), c.refused) << c.line << ": " << c.text;
+  EXPECT_NE(FieldProblem(18, "100000")->find("5 цифр"), std::string::npos) << *FieldProblem(18, "100000");
+}
+
+TEST_F(WorkshopCharacters, ANewNameFollowsTheGameAndIsNotTakenInAnyLetterCase) {
+  const fs::path root = data / "Characters";
+  EXPECT_FALSE(NewCharacterNameProblem(root, "Ян"));
+  EXPECT_FALSE(NewCharacterNameProblem(root, "Старый волк"));
+  for (const char* bad : {"", ".", "..", "a/b", "a\\b", "tab\there", "смайл 😀"})
+    EXPECT_TRUE(NewCharacterNameProblem(root, bad)) << bad;
+  for (const char* taken : {"Воин", "воин", "ВОИН", "вОиН"}) {
+    const auto problem = NewCharacterNameProblem(root, taken);
+    ASSERT_TRUE(problem) << taken;
+    EXPECT_NE(problem->find("«Воин»"), std::string::npos) << *problem;
+  }
+  // A folder renamed into another letter case of itself clashes with nothing.
+  EXPECT_FALSE(NewCharacterNameProblem(root, "ВОИН", "Воин"));
+  EXPECT_TRUE(NewCharacterNameProblem(root, "Маг", "Воин"));
+}
+
+TEST_F(WorkshopCharacters, MakesAHeroFromAnyCharacterWithOrWithoutItsEquipment) {
+  const std::string portrait = velloran::testing::TinyJpeg(90, 90);
+  MakeCharacter(data, {"Ян", "Воин", true, portrait});
+  MakeCharacter(data, {"Ива", "Ян", false, ""});
+  EXPECT_EQ(bytes(hero("Ян") / "Ян.JPG"), portrait);
+  EXPECT_EQ(bytes(hero("Ива") / "Ива.JPG"), portrait);  // the source's own
+  EXPECT_EQ(bytes(hero("Ян") / "Equipement/RightArm/Меч.wep"), bytes(hero("Воин") / "Equipement/RightArm/Меч.wep"));
+  EXPECT_TRUE(fs::exists(hero("Ян") / "Equipement/RightArm/Меч.jpg"));
+  EXPECT_FALSE(fs::exists(hero("Ива") / "Equipement"));
+  const RecordValues made = *ReadCharacter(data, "Ян")->values;
+  const RecordValues source = *ReadCharacter(data, "Воин")->values;
+  EXPECT_EQ(made.name, "Ян");
+  EXPECT_EQ(made.lines, source.lines);
+  EXPECT_FALSE(fs::exists(hero("Ян") / "Ян.chr"));
+}
+
+TEST_F(WorkshopCharacters, ARefusedOrFailedMakingLeavesNothing) {
+  EXPECT_THROW(MakeCharacter(data, {"воин", "Маг", true, ""}), tk::Error);
+  EXPECT_THROW(MakeCharacter(data, {"Ян", "Нет такого", true, ""}), tk::Error);
+  EXPECT_FALSE(fs::exists(hero("Ян")));
+  {
+    // The disk fills up in the middle of the equipment.
+    velloran::testing::SmallFileLimit limit(3000);
+    EXPECT_THROW(MakeCharacter(data, {"Ян", "Воин", true, velloran::testing::TinyJpeg(90, 90)}), tk::Error);
+  }
+  EXPECT_FALSE(fs::exists(hero("Ян")));
+  EXPECT_TRUE(fs::exists(hero("Воин") / "Воин.hed"));
+}
+
+TEST_F(WorkshopCharacters, SavesEditedValuesAndAFailedSaveKeepsTheOldFile) {
+  RecordValues values = *ReadCharacter(data, "Маг")->values;
+  values.value(3) = "123456";
+  SaveCharacter(data, "Маг", values);
+  EXPECT_EQ(ReadCharacter(data, "Маг")->values->value(3), "123456");
+  const std::string saved = bytes(hero("Маг") / "Маг.hed");
+  values.value(3) = "2147483648";
+  EXPECT_THROW(SaveCharacter(data, "Маг", values), tk::Error);
+  values.value(3) = "7";
+  fs::permissions(hero("Маг"), fs::perms::owner_write, fs::perm_options::remove);
+  if (::access(hero("Маг").c_str(), W_OK) != 0) {  // root writes anyway
+    try {
+      SaveCharacter(data, "Маг", values);
+      ADD_FAILURE() << "a save into a read-only folder succeeded";
+    } catch (const tk::Error& e) {
+      EXPECT_NE(std::string(e.what()).find("Маг"), std::string::npos) << e.what();
+    }
+  }
+  fs::permissions(hero("Маг"), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(bytes(hero("Маг") / "Маг.hed"), saved);
+}
+
+TEST_F(WorkshopCharacters, AHeroInPlayIsNeverWritten) {
+  const std::string before = bytes(hero("Маг") / "Маг.hed");
+  const velloran::HeroLock game = velloran::LockHero("Маг", data / "Characters");
+  const CharacterEntry entry = *ReadCharacter(data, "Маг");
+  EXPECT_TRUE(entry.inPlay);
+  ASSERT_TRUE(WriteRefusal(data, "Маг"));
+  EXPECT_NE(WriteRefusal(data, "Маг")->find("в игре"), std::string::npos);
+  EXPECT_THROW(SaveCharacter(data, "Маг", *entry.values), tk::Error);
+  EXPECT_THROW(RenameCharacter(data, "Маг", "Волхв"), tk::Error);
+  EXPECT_THROW(DeleteCharacter(data, "Маг"), tk::Error);
+  EXPECT_EQ(bytes(hero("Маг") / "Маг.hed"), before);
+  EXPECT_FALSE(ReadCharacter(data, "Воин")->inPlay);
+}
+
+TEST_F(WorkshopCharacters, RenamesTheFolderItsFilesAndLineTwo) {
+  MakeCharacter(data, {"Ян", "Воин", true, ""});
+  velloran::testing::WriteFile(hero("Ян") / "Ян.chr", "chronicle");
+  const std::string before = bytes(hero("Ян") / "Ян.hed");
+  RenameCharacter(data, "Ян", "Ярослав");
+  EXPECT_FALSE(fs::exists(hero("Ян")));
+  for (const char* file : {"Ярослав.hed", "Ярослав.JPG", "Ярослав.chr", "Equipement/RightArm/Меч.wep"})
+    EXPECT_TRUE(fs::exists(hero("Ярослав") / file)) << file;
+  EXPECT_EQ(ReadCharacter(data, "Ярослав")->values->name, "Ярослав");
+  // Every line but the name keeps its bytes.
+  const std::string after = bytes(hero("Ярослав") / "Ярослав.hed");
+  EXPECT_EQ(after.substr(after.find('\n', after.find('\n') + 1)),
+            before.substr(before.find('\n', before.find('\n') + 1)));
+  EXPECT_THROW(RenameCharacter(data, "Ярослав", "маг"), tk::Error);
+  RenameCharacter(data, "Ярослав", "ЯРОСЛАВ");  // letter case only
+  EXPECT_TRUE(fs::exists(hero("ЯРОСЛАВ") / "ЯРОСЛАВ.hed"));
+  for (const auto& entry : fs::directory_iterator(hero("ЯРОСЛАВ")))
+    EXPECT_EQ(entry.path().filename().string().find(".lock"), std::string::npos) << entry.path();
+}
+
+TEST_F(WorkshopCharacters, DeletesIntoTheDeletedFolderKeepingEarlierOnes) {
+  MakeCharacter(data, {"Ян", "Воин", false, ""});
+  const fs::path first = DeleteCharacter(data, "Ян");
+  MakeCharacter(data, {"Ян", "Маг", false, ""});
+  const fs::path second = DeleteCharacter(data, "Ян");
+  EXPECT_EQ(first, data / ".deleted" / "Ян");
+  EXPECT_EQ(second, data / ".deleted" / "Ян (2)");
+  EXPECT_TRUE(fs::exists(first / "Ян.hed"));
+  EXPECT_TRUE(fs::exists(second / "Ян.hed"));
+  EXPECT_FALSE(fs::exists(hero("Ян")));
+  EXPECT_FALSE(ReadCharacter(data, "Ян"));
+}
+
+}  // namespace
+}  // namespace workshop::testing

@@ -1,0 +1,128 @@
+// What the workshop shows for a hero is what the game does with it: a hero
+// made from a template with a new item, loaded by the game through the driver.
+#include <map>
+#include <sstream>
+
+#include "files/equipment.h"
+#include "support/program.h"
+#include "workshop/battle_start.h"
+#include "workshop/characters.h"
+#include "workshop/items.h"
+#include "workshop_fixture.h"
+
+namespace workshop::testing {
+namespace {
+
+const velloran::EquipmentSlot& Slot(std::string_view folder) { return *velloran::FindEquipmentSlot(folder); }
+
+// Runs the driver in the data folder and returns what it printed.
+std::string Drive(const fs::path& data, const std::string& script) {
+  const velloran::testing::ProgramRun run =
+      velloran::testing::RunProgram(VELLORAN_SCRIPT, {"--data", data.string()}, script);
+  EXPECT_EQ(run.status, 0) << run.out;
+  return run.out;
+}
+
+std::map<std::string, std::string> StateLines(const std::string& out) {
+  std::map<std::string, std::string> values;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t eq = line.find('=');
+    if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return values;
+}
+
+std::string Totals(const velloran::EquipmentBonus& e) {
+  std::ostringstream out;
+  out << e.Health << " " << e.Mana << " " << e.Streight << " " << e.Dexterity << " " << e.Intellegence << " "
+      << e.Wisdom << " " << e.MinAt << " " << e.MaxAt << " " << e.Defence;
+  return out.str();
+}
+
+// The driver escapes a carriage return as \r.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\r' ? std::string("\\r") : std::string(1, c);
+  return out;
+}
+
+using WorkshopInTheGame = DataFolderTest;
+
+TEST_F(WorkshopInTheGame, AHeroFromATemplateWithANewItemStartsAsTheWorkshopShowed) {
+  MakeCharacter(data, {"Ян", "Воин", true, velloran::testing::TinyJpeg(90, 90)});
+  // A sword that sorts before the warrior's own, so the game takes it.
+  velloran::ItemValues sword;
+  sword.kind = 'o';
+  sword.minAt = "4";
+  sword.maxAt = "11";
+  sword.health = "15";
+  sword.streight = "3";
+  sword.dexterity = "2";
+  SaveItem(data, "Ян", Slot("RightArm"), {"Клинок", "", sword, velloran::testing::TinyJpeg(66, 81)});
+  velloran::ItemValues ring;
+  ring.kind = 'r';
+  ring.defence = "2";
+  ring.wisdom = "25";
+  SaveItem(data, "Ян", Slot("Ring"), {"Перстень", "", ring, velloran::testing::TinyJpeg(21, 21)});
+
+  const BattleStart shown = PreviewBattleStart(data, "Ян");
+  ASSERT_EQ(shown.error, "");
+  const std::vector<SlotView> slots = ReadEquipment(data, "Ян");
+  ASSERT_EQ(slots[0].items.size(), 2u);
+  EXPECT_EQ(slots[0].items[0].name, "Клинок");
+  EXPECT_TRUE(slots[0].items[0].equipped);
+  EXPECT_FALSE(slots[0].items[1].equipped);
+
+  std::string script = "type Form3.Edit1 Ян\ntype Form3.Edit2 Крыса\nclick Form3.Button1\n";
+  for (const auto& [field, value] : shown.sheet) script += "get Form2." + field + "\n";
+  script += "get Form1.HeroAP\n";
+  for (const velloran::EquipmentSlot& slot : velloran::EquipmentSlots)
+    script += "get Form2." + std::string(slot.picture) + " hint\n";
+  script += "state\n";
+  const std::string out = Drive(data, script);
+
+  std::string expected;
+  for (const auto& [field, value] : shown.sheet) expected += value + "\n";
+  expected += shown.actionPoints + "\n";
+  for (const std::string& hint : shown.hints) expected += Escaped(hint) + "\n";
+  EXPECT_EQ(out.substr(0, expected.size()), expected);
+  const auto state = StateLines(out.substr(expected.size()));
+  EXPECT_EQ(state.at("HeroBonus"), Totals(shown.totals));
+  EXPECT_EQ(state.at("HealPotions"), std::to_string(shown.healPotions));
+  EXPECT_EQ(state.at("TwoHanded"), shown.twoHanded ? "1" : "0");
+
+  // And the values are the ones the item and the template give: the sword's
+  // attack range with the strength's share, its health on the template's.
+  EXPECT_EQ(shown.totals.MinAt, 4);
+  EXPECT_EQ(shown.totals.MaxAt, 11);
+  EXPECT_EQ(shown.totals.Wisdom, 25);
+  EXPECT_NE(shown.hints[0].find("Клинок\rОдноручное оружие\rАтака 4-11\r+ 15 ЕЖ"), std::string::npos) << shown.hints[0];
+  EXPECT_NE(shown.hints[5].find("Перстень\rКольцо\rЗащита 2\r+ 25 Мудрость"), std::string::npos) << shown.hints[5];
+}
+
+TEST_F(WorkshopInTheGame, UnsavedValuesArePreviewedWithoutTouchingTheFiles) {
+  const std::string before = bytes(hero("Воин") / "Воин.hed");
+  RecordValues values = *ReadCharacter(data, "Воин")->values;
+  values.value(10) = "28";  // dexterity 28: five action points
+  const BattleStart start = PreviewBattleStart(data, "Воин", {{"Воин.hed", RecordFileBytes(values)}});
+  EXPECT_EQ(start.error, "");
+  EXPECT_EQ(start.actionPoints, "5");
+  EXPECT_EQ(bytes(hero("Воин") / "Воин.hed"), before);
+  // Taking the sword away in the preview leaves the attack to strength alone.
+  const BattleStart unarmed = PreviewBattleStart(data, "Воин", {{"Equipement/RightArm/Меч.wep", ""}});
+  EXPECT_EQ(unarmed.error, "");
+  EXPECT_EQ(unarmed.totals.MinAt, 0);
+  EXPECT_EQ(unarmed.hints[0], "");
+  EXPECT_TRUE(fs::exists(hero("Воин") / "Equipement/RightArm/Меч.wep"));
+}
+
+TEST_F(WorkshopInTheGame, APreviewShowsTheErrorTheGameWouldShow) {
+  fs::remove(hero("Воин") / "Equipement/RightArm/Меч.jpg");
+  const BattleStart start = PreviewBattleStart(data, "Воин");
+  EXPECT_NE(start.error.find("Меч.jpg"), std::string::npos) << start.error;
+  EXPECT_TRUE(start.actions.empty());
+}
+
+}  // namespace
+}  // namespace workshop::testing
