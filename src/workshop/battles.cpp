@@ -136,25 +136,16 @@ class Reader {
 
 std::vector<Battle> ReadBattles(std::string_view chronicle, std::string_view hero) {
   Reader reader(hero);
-  int number = 0;
-  for (std::string_view line : tk::textLines(chronicle)) {
-    ++number;
-    std::string text;
-    bool decoded = true;
-    try {
-      const std::vector<std::string> one = velloran::DecodeChronicle(line);
-      text = one.empty() ? std::string() : one.front();
-    } catch (const std::exception&) {
-      text = "(строка " + std::to_string(number) + " не читается)";
-      decoded = false;
+  for (const velloran::ChronicleLine& line : velloran::ReadChronicleLines(chronicle)) {
+    if (!line.problem.empty()) {
+      reader.line(line.number, "(строка " + std::to_string(line.number) + " не читается)", false);
+      continue;
     }
-    if (decoded) {
-      if (auto when = velloran::ReadBattleMark(text)) {
-        reader.mark(*when);
-        continue;
-      }
+    if (auto when = velloran::ReadBattleMark(line.text)) {
+      reader.mark(*when);
+      continue;
     }
-    reader.line(number, text, decoded);
+    reader.line(line.number, line.text, true);
   }
   return reader.finished();
 }
