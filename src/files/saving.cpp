@@ -6,6 +6,7 @@
 
 #include "files/character_name.h"
 #include "files/character_paths.h"
+#include "files/chronicle.h"
 #include "files/digit_tables.h"
 #include "sheet/world.h"
 #include "toolkit/error.h"
@@ -94,7 +95,9 @@ void BattleEndSave(World& world) {
   std::string battle;
   if (!IsTemplateName(name) && !memo.empty()) {
     chronicle.emplace(CharacterFile(name, ".chr"));
-    battle = tk::utf8ToCp1251(memo);
+    // A mark in the chronicle's own line form begins each battle, so that a
+    // reader can tell where one ends even when it was left undecided.
+    battle = tk::utf8ToCp1251(EncodeChronicleLine(BattleMarkText(world.app.clock.now())) + memo);
   }
   // The record first: should the chronicle then fail, it is cut back, and
   // saving again rewrites the same record and appends the battle once. The

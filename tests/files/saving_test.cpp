@@ -138,15 +138,17 @@ TEST_F(SavingTest, BattleEndSaveStampsTheRecordAndKeepsTheChronicleBeside) {
   EXPECT_EQ(raw[0], EncodeDigits("07.03.202418:05:09", StampDigits));
   EXPECT_EQ(Saved()[3], "40");
   EXPECT_EQ(DecodeChronicle(tk::cp1251ToUtf8(ReadBytes("Characters/Ян/Ян.chr"))),
-            std::vector<std::string>{"Ян получил 120 опыта"});
+            (std::vector<std::string>{"== Бой 07 03 2024 18 05 09 ==", "Ян получил 120 опыта"}));
 
-  // The next battle's chronicle is added behind the first.
+  // The next battle's chronicle is added behind the first, after its own mark.
+  w.clock.time = tk::DateTime{2024, 3, 8, 9, 0, 0};
   (*world.Form1)["Memo2"].setText("");
   (*world.Form1)["LastEvent"].setText("Волк убит!");
   RecordChronicle(world);
   BattleEndSave(world);
   EXPECT_EQ(DecodeChronicle(tk::cp1251ToUtf8(ReadBytes("Characters/Ян/Ян.chr"))),
-            (std::vector<std::string>{"Ян получил 120 опыта", "Волк убит!"}));
+            (std::vector<std::string>{"== Бой 07 03 2024 18 05 09 ==", "Ян получил 120 опыта",
+                                      "== Бой 08 03 2024 09 00 00 ==", "Волк убит!"}));
 }
 
 TEST_F(SavingTest, TemplatesKeepOnlyTheRecord) {
@@ -177,7 +179,7 @@ TEST_F(SavingTest, AFailedRecordWriteDoesNotAppendTheChronicleTwice) {
   std::filesystem::remove_all("Characters/Ян/Ян.hed");
   BattleEndSave(world);
   EXPECT_EQ(DecodeChronicle(tk::cp1251ToUtf8(ReadBytes("Characters/Ян/Ян.chr"))),
-            (std::vector<std::string>{"Раньше", "Удар"}));
+            (std::vector<std::string>{"Раньше", BattleMarkText(w.clock.time), "Удар"}));
   EXPECT_EQ(Saved()[3], "40");
 }
 
@@ -210,7 +212,9 @@ TEST_F(SavingTest, TheBattleIsAppendedToTheChronicleWhichIsNeverRewritten) {
   (*world.Form1)["LastEvent"].setText("Удар");
   RecordChronicle(world);
   BattleEndSave(world);
-  EXPECT_EQ(ReadBytes("Characters/Ян/Ян.chr"), earlier + tk::utf8ToCp1251(EncodeChronicleLine("Удар")));
+  EXPECT_EQ(
+      ReadBytes("Characters/Ян/Ян.chr"),
+      earlier + tk::utf8ToCp1251(EncodeChronicleLine(BattleMarkText(w.clock.time)) + EncodeChronicleLine("Удар")));
   EXPECT_EQ(Inode("Characters/Ян/Ян.chr"), before);
 }
 
@@ -221,7 +225,7 @@ TEST_F(SavingTest, ALineTornByACrashIsNeverGluedToTheNextBattle) {
   RecordChronicle(world);
   BattleEndSave(world);
   EXPECT_EQ(ChronicleTexts(ReadBytes("Characters/Ян/Ян.chr")),
-            (std::vector<std::string>{"Раньше", "<damaged>", "Удар"}));
+            (std::vector<std::string>{"Раньше", "<damaged>", BattleMarkText(w.clock.time), "Удар"}));
 }
 
 TEST_F(SavingTest, AChronicleThatFailsAfterTheRecordIsTakenBackAndTheRetryAppendsTheBattleOnce) {
@@ -241,10 +245,11 @@ TEST_F(SavingTest, AChronicleThatFailsAfterTheRecordIsTakenBackAndTheRetryAppend
   EXPECT_EQ(Saved()[3], "40") << "the record was saved";
   BattleEndSave(world);
   const std::vector<std::string> texts = ChronicleTexts(ReadBytes("Characters/Ян/Ян.chr"));
-  ASSERT_EQ(texts.size(), 70u);
+  ASSERT_EQ(texts.size(), 71u);
   EXPECT_EQ(texts[39], "Раньше");
-  EXPECT_EQ(texts[40], "Удар 0");
-  EXPECT_EQ(texts[69], "Удар 29");
+  EXPECT_EQ(texts[40], BattleMarkText(w.clock.time));
+  EXPECT_EQ(texts[41], "Удар 0");
+  EXPECT_EQ(texts[70], "Удар 29");
 }
 
 // A child that closes the battle window over and over until it is killed.
@@ -300,7 +305,7 @@ TEST_F(SavingTest, KilledInTheMiddleOfSavesTheRecordIsWholeTheBattlesAreWholeAnd
   // Every line is one of the battle's, or one torn by a kill; none is glued to another.
   std::size_t whole = 0;
   for (const ChronicleLine& line : ReadChronicleLines(tk::cp1251ToUtf8(ReadBytes("Characters/Ян/Ян.chr")))) {
-    if (!line.problem.empty()) continue;
+    if (!line.problem.empty() || ReadBattleMark(line.text)) continue;
     EXPECT_EQ(line.text, battle[whole % battle.size()]) << "line " << line.number;
     ++whole;
   }

@@ -6,6 +6,7 @@
 #include "files/equipment.h"
 #include "support/program.h"
 #include "workshop/battle_start.h"
+#include "workshop/battles.h"
 #include "workshop/characters.h"
 #include "workshop/items.h"
 #include "workshop_fixture.h"
@@ -122,6 +123,52 @@ TEST_F(WorkshopInTheGame, APreviewShowsTheErrorTheGameWouldShow) {
   const BattleStart start = PreviewBattleStart(data, "Воин");
   EXPECT_NE(start.error.find("Меч.jpg"), std::string::npos) << start.error;
   EXPECT_TRUE(start.actions.empty());
+}
+
+std::vector<std::string> Lines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Two battles played by the game: one left undecided, one won. The battles
+// the workshop reads from the chronicle bring what the game's sheets show.
+TEST_F(WorkshopInTheGame, TheBattlesOfAChronicleTheGameWroteAddUpAsTheGamePlayedThem) {
+  MakeCharacter(data, {"Ян", "Воин", true, ""});
+  const std::string start =
+      "type Form3.Edit1 Ян\ntype Form3.Edit2 Крыса\nclick Form3.Button1\n"
+      "get Form2.Health\nget Form2.Gold\nget Form4.Health\n"
+      "clock 2024-03-07 18:05:09\nclick Form1.Image6\ntick Form1.Timer1\n";
+  const std::string end = "get Form2.Health\nget Form2.Gold\nget Form4.Health\nget Form2.Now\nclose Form1\n";
+  std::string fight;
+  for (int i = 0; i < 12; ++i)
+    fight += "random 3\nclick Form1.Image4\ntick Form1.Timer1\nclick Form1.Image7\ntick Form1.Timer1\n";
+  const std::vector<std::string> left = Lines(Drive(data, start + "click Form1.Image4\ntick Form1.Timer1\n" + end));
+  const std::vector<std::string> won = Lines(Drive(data, start + fight + end));
+  ASSERT_GE(left.size(), 7u);
+  ASSERT_GE(won.size(), 7u);
+  auto number = [](const std::string& text) { return std::stoll(text); };
+
+  const std::vector<Battle> battles = ReadHeroBattles(data, "Ян");
+  ASSERT_EQ(battles.size(), 2u);
+  EXPECT_EQ(WhenText(battles[0].when), "07.03.2024 18:05:09");
+  EXPECT_EQ(battles[0].opponent, "Крыса");
+  EXPECT_EQ(battles[0].outcome, Outcome::Undecided);
+  EXPECT_EQ(battles[0].dealt, number(left[2]) - number(left[5]));
+  EXPECT_EQ(battles[0].taken, number(left[0]) - number(left[3]));
+  EXPECT_EQ(battles[0].gold, 0);
+
+  EXPECT_EQ(battles[1].outcome, Outcome::Won);
+  EXPECT_EQ(battles[1].opponent, "Крыса");
+  EXPECT_EQ(battles[1].dealt, number(won[2]) - number(won[5]));
+  EXPECT_EQ(battles[1].taken, number(won[0]) - number(won[3]));
+  EXPECT_EQ(battles[1].gold, number(won[4]) - number(won[1]));
+  EXPECT_GT(battles[1].experience, 0);
+  const BattleTotals totals = SumBattles(battles);
+  EXPECT_EQ(totals.won, 1);
+  EXPECT_EQ(totals.undecided, 1);
+  EXPECT_EQ(totals.gold, battles[1].gold);
 }
 
 }  // namespace
