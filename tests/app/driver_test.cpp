@@ -90,6 +90,35 @@ TEST(Driver, InputNoPlayerCanGiveIsAScriptError) {
   }
 }
 
+// Every command reads its text by the same rule: as it stands, or quoted with escapes.
+TEST(Driver, TypeAndExpectReadTheirTextByOneRule) {
+  const ScriptRun r =
+      run("type Form3.Edit1 C:\\x\n"
+          "expect Form3.Edit1 C:\\x\n"
+          "expect Form3.Edit1 text \"C:\\\\x\"\n"
+          "type Form3.Edit2 \"a\\\"b\\\\ \"\n"
+          "expect Form3.Edit2 a\"b\\ \n"
+          "key Form3.Edit2 \"#\"\n"
+          "expect Form3.CheckBox1 visible 1\n"
+          "expect Form3.Edit2 \"\\\"\"\n");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.out, "FAIL line 8: Form3.Edit2.text is \"a\\\"b\\\\ \", expected \"\\\"\"\n");
+}
+
+TEST(Driver, AScriptThatIsNotUtf8StopsAtTheLine) {
+  const ScriptRun r = run("get Form3 top\ntype Form3.Edit1 \xC2\xEE\xE8\xED\nget Form3 left\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "222\nscript error line 2: the line is not UTF-8 text (save the script as UTF-8)\n");
+}
+
+TEST(Driver, AQuotedTextItCannotReadStopsAtTheLine) {
+  for (const char* line : {"type Form3.Edit1 \"open", "expect Form3.Edit1 \"a\\x\"", "key Form3.Edit1 \"a\" b"}) {
+    const ScriptRun r = run(std::string("get Form3 top\n") + line + "\n");
+    EXPECT_EQ(r.status, 2) << line;
+    EXPECT_EQ(r.out.rfind("222\nscript error line 2: ", 0), 0u) << r.out;
+  }
+}
+
 TEST(Driver, ClosingTheMainWindowEndsTheScript) {
   const ScriptRun r = run("close Form3\nget Form3 left\n");
   EXPECT_EQ(r.status, 0);

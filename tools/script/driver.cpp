@@ -11,41 +11,16 @@
 #include <vector>
 
 #include "app/game.h"
+#include "script_text.h"
 #include "toolkit/error.h"
 #include "toolkit/integer.h"
 
 namespace velloran {
 namespace {
 
-std::string escape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '\r')
-      out += "\\r";
-    else if (c == '\n')
-      out += "\\n";
-    else if (c == '\\')
-      out += "\\\\";
-    else
-      out += c;
-  }
-  return out;
-}
-
-// The inverse of escape; a text in double quotes is taken without its quotes.
-std::string unescape(std::string s) {
-  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 1 < s.size()) {
-      const char n = s[++i];
-      out += n == 'r' ? '\r' : n == 'n' ? '\n' : n;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
+using script::Escape;
+using script::Quote;
+using script::TextArgument;
 
 class ScriptError : public std::runtime_error {
  public:
@@ -55,8 +30,8 @@ class ScriptError : public std::runtime_error {
 class PrintingMessages : public tk::MessageService {
  public:
   explicit PrintingMessages(std::ostream& out) : out_(out) {}
-  void message(const std::string&, const std::string& text) override { out_ << "message: " << escape(text) << "\n"; }
-  void error(const std::string&, const std::string& text) override { out_ << "error: " << escape(text) << "\n"; }
+  void message(const std::string&, const std::string& text) override { out_ << "message: " << Escape(text) << "\n"; }
+  void error(const std::string&, const std::string& text) override { out_ << "error: " << Escape(text) << "\n"; }
 
  private:
   std::ostream& out_;
@@ -95,19 +70,6 @@ std::string firstWord(std::string& rest) {
   return word;
 }
 
-std::vector<char32_t> codePoints(const std::string& s) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += len;
-  }
-  return out;
-}
-
 class Driver {
  public:
   explicit Driver(std::ostream& out)
@@ -124,14 +86,12 @@ class Driver {
     const std::string command = firstWord(rest);
     if (command == "type") {
       tk::Control& c = control(firstWord(rest));
-      const std::vector<char32_t> text = codePoints(rest);
-      app_.type(c, std::u32string_view(text.data(), text.size()));
+      app_.type(c, script::CodePoints(TextArgument(rest)));
     } else if (command == "erase") {
       app_.erase(control(firstWord(rest)));
     } else if (command == "key") {
       const std::string target = firstWord(rest);
-      const std::string name = firstWord(rest);
-      key(target, name);
+      key(target, TextArgument(rest));
     } else if (command == "focus") {
       app_.focus(control(firstWord(rest)));
     } else if (command == "click") {
@@ -181,23 +141,21 @@ class Driver {
       std::string property = firstWord(rest);
       if (property.empty()) property = "text";
       if (!isProperty(property)) throw ScriptError("unknown property " + property);
-      out_ << escape(value(target, property)) << "\n";
+      out_ << Escape(value(target, property)) << "\n";
     } else if (command == "expect") {
       const std::string target = firstWord(rest);
       std::string property = "text";
       std::string probe = rest;
-      const std::string word = firstWord(probe);
-      if (isProperty(word) && !probe.empty()) {
+      if (const std::string word = firstWord(probe); isProperty(word)) {
         property = word;
         rest = probe;
-      } else if (isProperty(word) && probe.empty() && word != "text") {
-        throw ScriptError("expect needs a value");
       }
+      const std::string expected = TextArgument(rest);
+      if (expected.empty() && property != "text" && property != "hint") throw ScriptError("expect needs a value");
       const std::string actual = value(target, property);
-      const std::string expected = unescape(rest);
       if (actual != expected) {
-        out_ << "FAIL line " << number << ": " << qualified(target) << "." << property << " is \"" << escape(actual)
-             << "\", expected \"" << escape(expected) << "\"\n";
+        out_ << "FAIL line " << number << ": " << qualified(target) << "." << property << " is " << Quote(actual)
+             << ", expected " << Quote(expected) << "\n";
         failed_ = true;
       }
     } else if (command == "pixel") {
@@ -251,7 +209,7 @@ class Driver {
     else if (name == "Space")
       vk = tk::keys::Space, ch = U' ';
     else {
-      const auto cps = codePoints(name);
+      const std::u32string cps = script::CodePoints(name);
       if (cps.size() != 1) throw ScriptError("key takes Shift, Enter, Escape, Space or one character");
       ch = cps[0];
       vk = (ch >= U'a' && ch <= U'z') ? static_cast<int>(ch - U'a' + U'A') : static_cast<int>(ch < 128 ? ch : 0);
@@ -312,8 +270,8 @@ class Driver {
   void dump(tk::Form& f) {
     for (const auto& c : f.controls())
       out_ << c->name() << " " << tk::kindName(c->kind()) << " " << c->left() << " " << c->top() << " " << c->width()
-           << " " << c->height() << " " << c->visible() << " " << c->enabled() << " \"" << escape(c->text()) << "\" \""
-           << escape(c->hint()) << "\"\n";
+           << " " << c->height() << " " << c->visible() << " " << c->enabled() << " " << Quote(c->text()) << " "
+           << Quote(c->hint()) << "\n";
   }
 
   std::ostream& out_;
@@ -336,6 +294,10 @@ int RunScript(std::istream& script, std::ostream& out) {
   while (!driver.ended() && std::getline(script, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!script::IsUtf8(line)) {
+      out << "script error line " << number << ": the line is not UTF-8 text (save the script as UTF-8)\n";
+      return 2;
+    }
     const std::size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line[start] == '#') continue;
     try {

@@ -14,14 +14,15 @@ const char* kHelp = R"(usage: velloran-script [--data DIR] [SCRIPT]
 
 Runs the game in the current working directory (or in DIR, used as it is) on
 the headless toolkit and plays it from SCRIPT (or standard input), one command
-per line. A relative SCRIPT is found from where the driver starts. Blank lines
-and lines starting with # are skipped. Controls are named Form.Control
-(Form3.Edit1, Form1.Image4, Form1.Timer1); a window by its name alone.
+per line. A relative SCRIPT is found from where the driver starts. The script
+is UTF-8 text; a line that is not is a script error. Blank lines and lines
+starting with # are skipped. Controls are named Form.Control (Form3.Edit1,
+Form1.Image4, Form1.Timer1); a window by its name alone.
 
   type CONTROL TEXT      focus the edit, then per character: key press, append, change
   erase CONTROL          focus the edit and remove its last character (change runs)
-  key CONTROL NAME       key down (Shift, Enter, Escape, Space or one character;
-                         a character is followed by its key press)
+  key CONTROL KEY        key down; KEY is a TEXT: Shift, Enter, Escape, Space or one
+                         character, which is followed by its key press
   focus CONTROL          move the keyboard focus (exit, then enter)
   click CONTROL          left press and release over the control, then its click
   press CONTROL [left|right]   mouse button down
@@ -35,10 +36,19 @@ and lines starting with # are skipped. Controls are named Form.Control
   clock YYYY-MM-DD HH:MM:SS   the date and time the game sees from now on
   get CONTROL [PROPERTY] print a value: text (default), checked, visible, enabled,
                          hint, left, top, width, height, focused
-  expect CONTROL [PROPERTY] VALUE   compare like get; VALUE may be "quoted"
+  expect CONTROL [PROPERTY] VALUE   compare like get; VALUE is a TEXT. When its
+                         first word is a property's name, name the property first
+                         or quote VALUE
   pixel CONTROL X Y      a picture's pixel as #rrggbb, or none
   state                  the program-wide values, NAME=VALUE per line
   dump FORM              every control of a window, one per line
+
+A TEXT is the rest of the line as it stands, spaces and backslashes included.
+One that begins with a double quote is read up to the closing quote, which
+ends the line; inside it \r, \n, \\ and \" stand for a carriage return, a line
+feed, a backslash and a double quote, and no other backslash may appear. ""
+is the empty text. So `type Form3.Edit1 C:\x` types C:\x, as does
+`type Form3.Edit1 "C:\\x"`, and `expect Form3.Edit1 C:\x` compares with C:\x.
 
 Input no player can give is a script error: typing or erasing into anything
 but an edit, or into a hidden or disabled one; focus onto a label, picture,
@@ -46,7 +56,8 @@ frame or timer, or onto a hidden or disabled control; keys to a control that
 takes no keys; a release without a press. Movement over a hidden or disabled
 control reaches what holds it: its frame, else the window's background.
 
-In values a carriage return prints as \r, a line feed as \n, a backslash as \\.
+In values a carriage return prints as \r, a line feed as \n, a backslash as \\;
+a failed expect shows both texts in the quoted form.
 Message boxes print "message: TEXT" and error boxes "error: TEXT"; both are
 closed with OK at once. When the game ends the driver prints "ended".
 Exit status: 0; 1 when an expect failed; 2 for a line it cannot understand, or

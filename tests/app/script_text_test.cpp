@@ -1,0 +1,66 @@
+// The driver's one rule for a text argument, and its UTF-8 check of a line.
+#include "script_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velloran::script {
+namespace {
+
+struct TextCase {
+  const char* name;
+  const char* written;
+  const char* read;
+};
+
+class ATextArgument : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(ATextArgument, ReadsAsWritten) { EXPECT_EQ(TextArgument(GetParam().written), GetParam().read); }
+
+INSTANTIATE_TEST_SUITE_P(Forms, ATextArgument,
+                         ::testing::Values(TextCase{"Plain", "Воин", "Воин"}, TextCase{"Spaces", "a b  c ", "a b  c "},
+                                           TextCase{"BackslashesAsTheyStand", "C:\\x\\n", "C:\\x\\n"},
+                                           TextCase{"QuotesInside", "say \"hi\"", "say \"hi\""},
+                                           TextCase{"Empty", "", ""}, TextCase{"QuotedEmpty", "\"\"", ""},
+                                           TextCase{"QuotedSpaces", "\" a \"", " a "},
+                                           TextCase{"QuotedEscapes", "\"a\\r\\nb\\\\c\\\"d\"", "a\r\nb\\c\"d"},
+                                           TextCase{"QuotedCyrillic", "\"Ян\\r\"", "Ян\r"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ATextArgument, RefusesAQuotedTextItCannotRead) {
+  for (const char* written : {"\"open", "\"a\" b", "\"a\\x\"", "\"a\\\"", "\"a\"\""})
+    EXPECT_THROW(TextArgument(written), BadText) << written;
+}
+
+TEST(ATextArgument, QuoteAndEscapeWriteWhatTheRuleReadsBack) {
+  for (const char* text : {"", "C:\\x", "a\"b", "line\r\nnext", "\"", "Ян"})
+    EXPECT_EQ(TextArgument(Quote(text)), text) << text;
+  EXPECT_EQ(Escape("a\r\nb\\c\"d"), "a\\r\\nb\\\\c\"d");
+}
+
+TEST(Utf8, WellFormedTextPasses) {
+  EXPECT_TRUE(IsUtf8(""));
+  EXPECT_TRUE(IsUtf8("type Form3.Edit1 Воин"));
+  EXPECT_TRUE(IsUtf8("\xE2\x82\xAC \xF0\x9F\x98\x80 \xEF\xBF\xBF"));  // three- and four-byte forms
+  EXPECT_EQ(CodePoints("Я€"), U"Я€");
+}
+
+TEST(Utf8, MalformedBytesFail) {
+  const char* bad[] = {
+      "type Form3.Edit1 \xC2\xEE\xE8\xED",  // Воин in Windows-1251
+      "\x80",                               // a stray continuation byte
+      "\xD0",                               // a sequence cut short
+      "\xC0\xAF",                           // an overlong slash
+      "\xED\xA0\x80",                       // a surrogate
+      "\xF4\x90\x80\x80",                   // past U+10FFFF
+      "\xFF",
+  };
+  for (const char* line : bad) {
+    EXPECT_FALSE(IsUtf8(line)) << line;
+    EXPECT_THROW(CodePoints(line), BadText);
+  }
+}
+
+}  // namespace
+}  // namespace velloran::script

@@ -1,0 +1,34 @@
+#pragma once
+// The text of a script: UTF-8 lines, and one rule for every command's text
+// argument.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace velloran::script {
+
+// A text argument the rule cannot read.
+class BadText : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// Well-formed UTF-8: no stray or missing continuation bytes, overlong forms,
+// surrogates or values past U+10FFFF.
+bool IsUtf8(std::string_view bytes);
+
+// The code points of well-formed UTF-8.
+std::u32string CodePoints(std::string_view utf8);
+
+// A text argument, the rest of the line after its command's other words. As it
+// stands, to the end of the line, backslashes and all; or, when it begins with
+// a double quote, a quoted text that ends with the closing quote at the end of
+// the line, in which \r, \n, \\ and \" are the only escapes.
+std::string TextArgument(std::string_view rest);
+
+// A value as the driver prints it: \r, \n and \\ escaped.
+std::string Escape(std::string_view text);
+// The quoted form of a text, which TextArgument reads back as the same text.
+std::string Quote(std::string_view text);
+
+}  // namespace velloran::script
