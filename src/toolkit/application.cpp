@@ -37,10 +37,36 @@ void Application::terminate() {
 
 void Application::showMessage(const std::string& text) { messages.message(title, text); }
 
-void Application::dispatch(const std::function<void()>& handler) {
+namespace {
+
+// A control by what the player sees on it: its caption, else its hint's first line.
+std::string shownAs(const Control& c) {
+  if ((c.kind() == Kind::Button || c.kind() == Kind::CheckBox) && !c.text().empty()) return "\"" + c.text() + "\"";
+  if (!c.hint().empty()) return "\"" + c.hint().substr(0, c.hint().find('\r')) + "\"";
+  return c.name();
+}
+
+std::string outOfMemory(const Action& action) {
+  std::string text = "Not enough memory";
+  if (!action.what) return text;
+  text += std::string(": ") + action.what;
+  if (action.control)
+    text += " " + shownAs(*action.control);
+  else if (action.form)
+    text += " " + (action.form->title().empty() ? action.form->name() : "\"" + action.form->title() + "\"");
+  return text + " failed";
+}
+
+}  // namespace
+
+void Application::dispatch(const std::function<void()>& handler) { dispatch(Action{}, handler); }
+
+void Application::dispatch(const Action& action, const std::function<void()>& handler) {
   if (terminated_) return;
   try {
     handler();
+  } catch (const std::bad_alloc&) {
+    messages.error(title, outOfMemory(action));
   } catch (const std::exception& e) {
     messages.error(title, e.what());
   } catch (...) {
@@ -74,7 +100,7 @@ void Application::mouseDown(Control& c, MouseButton button) {
   if (!c.live()) return;
   pressed_ = &c;
   pressedButton_ = button;
-  dispatch([&] {
+  dispatch({&c, nullptr, "the press on"}, [&] {
     if (c.onMouseDown) c.onMouseDown(button);
   });
 }
@@ -84,11 +110,11 @@ void Application::mouseUp(MouseButton button, bool inside) {
   Control* pressed = pressed_;
   pressed_ = nullptr;
   Control& c = *pressed;
-  dispatch([&] {
+  dispatch({&c, nullptr, "the release on"}, [&] {
     if (c.onMouseUp) c.onMouseUp(button);
   });
   if (button == MouseButton::Left && inside && c.live()) {
-    dispatch([&] {
+    dispatch({&c, nullptr, "the click on"}, [&] {
       if (c.kind() == Kind::CheckBox) c.setChecked(!c.checked());
       if (c.onClick) c.onClick();
     });
@@ -116,14 +142,14 @@ void Application::mouseMove(Control& c) {
   Control* target = &c;
   while (target && !(target->showing() && target->enabled())) target = target->parent();
   if (!target) return mouseMove(c.form());
-  dispatch([&] {
+  dispatch({target, nullptr, "the mouse over"}, [&] {
     if (target->onMouseMove) target->onMouseMove();
   });
 }
 
 void Application::mouseMove(Form& form) {
   if (!form.visible()) return;
-  dispatch([&] {
+  dispatch({nullptr, &form, "the mouse over"}, [&] {
     if (form.onMouseMove) form.onMouseMove();
   });
 }
@@ -131,14 +157,14 @@ void Application::mouseMove(Form& form) {
 void Application::keyDown(Control& c, int key) {
   if (!takesFocus(c.kind())) refuse(c, std::string("is a ") + kindName(c.kind()) + ", which takes no keys");
   if (!c.live()) return;
-  dispatch([&] {
+  dispatch({&c, nullptr, "a key in"}, [&] {
     if (c.onKeyDown) c.onKeyDown(key);
   });
 }
 
 void Application::keyDown(Form& form, int key) {
   if (!form.visible()) return;
-  dispatch([&] {
+  dispatch({nullptr, &form, "a key in"}, [&] {
     if (form.onKeyDown) form.onKeyDown(key);
   });
 }
@@ -146,7 +172,7 @@ void Application::keyDown(Form& form, int key) {
 void Application::keyPress(Control& c, char32_t ch) {
   if (!takesFocus(c.kind())) refuse(c, std::string("is a ") + kindName(c.kind()) + ", which takes no keys");
   if (!c.live()) return;
-  dispatch([&] {
+  dispatch({&c, nullptr, "a key in"}, [&] {
     if (c.onKeyPress) c.onKeyPress(ch);
   });
 }
@@ -159,7 +185,7 @@ void Application::type(Control& edit, char32_t ch) {
   if (edit.readOnly || !edit.live()) return;
   std::string text = edit.text();
   appendUtf8(text, ch);
-  dispatch([&] {
+  dispatch({&edit, nullptr, "typing in"}, [&] {
     edit.setText(text);
     if (edit.onChange) edit.onChange();
   });
@@ -180,7 +206,7 @@ void Application::erase(Control& edit) {
   if (!edit.live() || edit.text().empty() || edit.readOnly) return;
   std::string text = edit.text();
   popUtf8(text);
-  dispatch([&] {
+  dispatch({&edit, nullptr, "typing in"}, [&] {
     edit.setText(text);
     if (edit.onChange) edit.onChange();
   });
@@ -208,14 +234,14 @@ void Application::focus(Control& c) {
 
 void Application::tick(Control& timer) {
   if (timer.kind() != Kind::Timer || !timer.enabled() || terminated_) return;
-  dispatch([&] {
+  dispatch({&timer, nullptr, "the tick of"}, [&] {
     if (timer.onTimer) timer.onTimer();
   });
 }
 
 void Application::requestClose(Form& form) {
   if (!form.visible()) return;
-  dispatch([&] { form.close(); });
+  dispatch({nullptr, nullptr, "closing the window"}, [&] { form.close(); });
 }
 
 std::vector<Control*> Application::timers() const {

@@ -20,6 +20,14 @@ class RefusedInput : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
+// What a player or the timer did, for the message that names the action that
+// failed when memory ran out.
+struct Action {
+  const Control* control = nullptr;
+  const Form* form = nullptr;
+  const char* what = nullptr;  // "the click on"
+};
+
 // Resolves the pictures of the windows' own design by name.
 using PictureLibrary = std::function<std::shared_ptr<const Image>(const std::string& name)>;
 
@@ -55,8 +63,10 @@ class Application {
   // The simple modal message box, titled with the application's title.
   void showMessage(const std::string& text);
   // Runs an event's handler; any error it raises goes to the default error box
-  // and stops that handler only.
+  // and stops that handler only. Running out of memory says "Not enough memory"
+  // and the action.
   void dispatch(const std::function<void()>& handler);
+  void dispatch(const Action& action, const std::function<void()>& handler);
 
   // Input, as a player or the timer gives it. Each runs through the dispatch.
   // Hidden or disabled controls ignore the mouse and keys; input no player can

@@ -52,6 +52,35 @@ TEST_F(Toolkit, EvenAnErrorOfNoKnownKindReachesTheErrorBox) {
   EXPECT_EQ(boxes.log[0], "E:Velloran|Unknown error");
 }
 
+TEST_F(Toolkit, RunningOutOfMemorySaysSoAndNamesTheAction) {
+  const auto outOfMemory = [] { throw std::bad_alloc(); };
+  tk::Control& accept = main.add("Button1", tk::Kind::Button);
+  accept.setText("Принять");
+  accept.onClick = outOfMemory;
+  tk::Control& attack = main.add("Image4", tk::Kind::Picture);
+  attack.setHint("Атака\rЛевой кнопкой");
+  attack.onClick = outOfMemory;
+  tk::Control& plain = main.add("Image9", tk::Kind::Picture);
+  plain.onMouseDown = [](tk::MouseButton) { throw std::bad_alloc(); };
+  tk::Control& timer = main.add("Timer1", tk::Kind::Timer);
+  timer.setEnabled(true);
+  timer.onTimer = outOfMemory;
+  main.onClose = outOfMemory;
+  main.show();
+  app.click(accept);
+  app.click(attack);
+  app.click(plain);
+  app.tick(timer);
+  app.requestClose(main);
+  app.dispatch(outOfMemory);
+  EXPECT_EQ(boxes.log, (std::vector<std::string>{"E:Velloran|Not enough memory: the click on \"Принять\" failed",
+                                                 "E:Velloran|Not enough memory: the click on \"Атака\" failed",
+                                                 "E:Velloran|Not enough memory: the press on Image9 failed",
+                                                 "E:Velloran|Not enough memory: the tick of Timer1 failed",
+                                                 "E:Velloran|Not enough memory: closing the window failed",
+                                                 "E:Velloran|Not enough memory"}));
+}
+
 TEST_F(Toolkit, HiddenOrDisabledControlsIgnoreClicks) {
   tk::Control& a = main.add("A", tk::Kind::Picture);
   int clicks = 0;
