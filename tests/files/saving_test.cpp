@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <random>
 #include <set>
 #include <thread>
@@ -262,7 +263,8 @@ pid_t SaveForever(World& world) {
     for (long i = 0;; ++i) {
       try {
         BattleEndSave(world);
-      } catch (...) {
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "the save failed: %s\n", e.what());
         ::_exit(1);
       }
       if (i == 0) {
@@ -302,14 +304,24 @@ TEST_F(SavingTest, KilledInTheMiddleOfSavesTheRecordIsWholeTheBattlesAreWholeAnd
   }
   BattleEndSave(world);
   EXPECT_FALSE(std::filesystem::exists("Characters/Ян/.Ян.hed.tmp"));
-  // Every line is one of the battle's, or one torn by a kill; none is glued to another.
-  std::size_t whole = 0;
-  for (const ChronicleLine& line : ReadChronicleLines(tk::cp1251ToUtf8(ReadBytes("Characters/Ян/Ян.chr")))) {
-    if (!line.problem.empty() || ReadBattleMark(line.text)) continue;
-    EXPECT_EQ(line.text, battle[whole % battle.size()]) << "line " << line.number;
-    ++whole;
+  // Each line is the battle's next one, or the mark that begins a save, or a
+  // line torn by a kill (then the save that was killed ends there). No torn
+  // line is glued to the next, and every save that was not killed is whole.
+  const std::string bytes = tk::cp1251ToUtf8(ReadBytes("Characters/Ян/Ян.chr"));
+  std::size_t next = 0, wholeBattles = 0;
+  for (const ChronicleLine& line : ReadChronicleLines(bytes)) {
+    if (!line.problem.empty() || ReadBattleMark(line.text)) {
+      next = 0;
+      continue;
+    }
+    ASSERT_EQ(line.text, battle[next]) << "line " << line.number;
+    if (++next == battle.size()) {
+      ++wholeBattles;
+      next = 0;
+    }
   }
-  EXPECT_GE(whole, 26 * battle.size());
+  EXPECT_EQ(next, 0u) << "the last save is whole";
+  EXPECT_GE(wholeBattles, 26u);
 }
 
 }  // namespace
