@@ -17,6 +17,7 @@ class NoMessages : public tk::MessageService {
  public:
   void message(const std::string&, const std::string&) override {}
   void error(const std::string&, const std::string&) override {}
+  bool question(const std::string&, const std::string&) override { return false; }
 };
 
 const std::string kLine = "Ян атакует Чудище и наносит 12 урона\r";

@@ -12,6 +12,10 @@ namespace {
 struct SilentBoxes : tk::MessageService {
   void message(const std::string&, const std::string&) override {}
   void error(const std::string&, const std::string& text) override { std::printf("error: %s\n", text.c_str()); }
+  bool question(const std::string&, const std::string& text) override {
+    std::printf("question: %s\n", text.c_str());
+    return false;
+  }
 };
 
 struct Demand {

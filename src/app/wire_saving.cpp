@@ -14,6 +14,13 @@ void WireSaving(World& world) {
     BattleEndSave(world);
     world.Form3->close();
   };
+  // After the error box the player may leave anyway, the files as they were;
+  // "Нет" keeps the window, and closing it again retries the save.
+  battle.onCloseFailed = [&world] {
+    if (!world.app.ask(LeaveUnsavedQuestion)) return;
+    world.Form1->hide();
+    world.Form3->close();
+  };
 }
 
 }  // namespace velloran

@@ -9,6 +9,7 @@ class QtMessageService : public tk::MessageService {
  public:
   void message(const std::string& title, const std::string& text) override;
   void error(const std::string& title, const std::string& text) override;
+  bool question(const std::string& title, const std::string& text) override;
 };
 
 }  // namespace velloran::desktop

@@ -23,6 +23,9 @@ bool IsTemplateName(std::string_view name);
 // Form3's hide handler: saves only while the start sequence hides the dialog
 // and both names are given.
 void EarlySave(World& world);
+// Asked when the battle-end save failed and the window stays open.
+inline const char* const LeaveUnsavedQuestion = "Герой не сохранён. Выйти без сохранения?";
+
 // Form1's Button1Click: the record with its stamp and, for a character that is
 // no template, the battle's chronicle appended to <name>.chr.
 void BattleEndSave(World& world);

@@ -59,12 +59,15 @@ std::string outOfMemory(const Action& action) {
 
 }  // namespace
 
-void Application::dispatch(const std::function<void()>& handler) { dispatch(Action{}, handler); }
+bool Application::ask(const std::string& text) { return messages.question(title, text); }
 
-void Application::dispatch(const Action& action, const std::function<void()>& handler) {
-  if (terminated_) return;
+bool Application::dispatch(const std::function<void()>& handler) { return dispatch(Action{}, handler); }
+
+bool Application::dispatch(const Action& action, const std::function<void()>& handler) {
+  if (terminated_) return true;
   try {
     handler();
+    return true;
   } catch (const std::bad_alloc&) {
     messages.error(title, outOfMemory(action));
   } catch (const std::exception& e) {
@@ -72,6 +75,7 @@ void Application::dispatch(const Action& action, const std::function<void()>& ha
   } catch (...) {
     messages.error(title, "Unknown error");
   }
+  return false;
 }
 
 namespace {
@@ -241,7 +245,8 @@ void Application::tick(Control& timer) {
 
 void Application::requestClose(Form& form) {
   if (!form.visible()) return;
-  dispatch({nullptr, nullptr, "closing the window"}, [&] { form.close(); });
+  if (!dispatch({nullptr, nullptr, "closing the window"}, [&] { form.close(); }) && form.onCloseFailed)
+    dispatch({nullptr, nullptr, "closing the window"}, form.onCloseFailed);
 }
 
 std::vector<Control*> Application::timers() const {

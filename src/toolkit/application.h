@@ -62,11 +62,13 @@ class Application {
 
   // The simple modal message box, titled with the application's title.
   void showMessage(const std::string& text);
+  // A yes/no question, titled likewise; true for "Да".
+  bool ask(const std::string& text);
   // Runs an event's handler; any error it raises goes to the default error box
   // and stops that handler only. Running out of memory says "Not enough memory"
-  // and the action.
-  void dispatch(const std::function<void()>& handler);
-  void dispatch(const Action& action, const std::function<void()>& handler);
+  // and the action. False when the handler raised an error.
+  bool dispatch(const std::function<void()>& handler);
+  bool dispatch(const Action& action, const std::function<void()>& handler);
 
   // Input, as a player or the timer gives it. Each runs through the dispatch.
   // Hidden or disabled controls ignore the mouse and keys; input no player can

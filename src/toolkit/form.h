@@ -75,6 +75,9 @@ class Form {
   Handler onActivate;
   Handler onHide;
   Handler onClose;
+  // A close request whose close event raised an error: runs after its error
+  // box, with the window still open.
+  Handler onCloseFailed;
   std::function<void(int)> onKeyDown;
   Handler onMouseMove;
 

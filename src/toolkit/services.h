@@ -14,6 +14,9 @@ class MessageService {
   virtual void message(const std::string& title, const std::string& text) = 0;
   // The default error box.
   virtual void error(const std::string& title, const std::string& text) = 0;
+  // A modal question with the buttons "Да" and "Нет"; true for "Да". Closing
+  // the box without choosing answers "Нет".
+  virtual bool question(const std::string& title, const std::string& text) = 0;
 };
 
 struct DateTime {

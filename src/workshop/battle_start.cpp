@@ -23,6 +23,7 @@ class SilentMessages : public tk::MessageService {
  public:
   void message(const std::string&, const std::string&) override {}
   void error(const std::string&, const std::string&) override {}
+  bool question(const std::string&, const std::string&) override { return false; }
 };
 
 // The whole game on the headless toolkit, as velloran-script runs it.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+
+#include "files/chronicle.h"
 #include "support/character_folder.h"
 #include "support/file_limit.h"
 #include "support/game_fixture.h"
@@ -59,6 +63,48 @@ TEST_F(Closing, AValueThatNoLongerParsesKeepsTheFileAndTheWindow) {
   EXPECT_EQ(g.boxes.errors[0], "'много' is not a valid integer value");
   EXPECT_EQ(saved(), before);
   EXPECT_TRUE(g.battle().visible());
+}
+
+// Every file of the hero's folder with its bytes.
+std::map<std::string, std::string> FolderBytes(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) files[e.path().string()] = tk::readFileBytes(e.path(), "missing");
+  return files;
+}
+
+TEST_F(Closing, AfterAFailedSaveTheQuestionLetsThePlayerLeaveAndTheFilesStayAsTheyWere) {
+  g.battle()["LastEvent"].setText("Ян бьет");
+  RecordChronicle(*g.world);
+  testing::WriteFile(folder.folder("Ян") / "Ян.chr", tk::utf8ToCp1251(EncodeChronicleLine("Раньше")));
+  const auto before = FolderBytes(folder.folder("Ян"));
+  g.boxes.answers = {true};
+  {
+    testing::SmallFileLimit limit(20);
+    g.app.requestClose(g.battle());
+  }
+  ASSERT_EQ(g.boxes.errors.size(), 1u);
+  EXPECT_NE(g.boxes.errors[0].find("File too large"), std::string::npos) << g.boxes.errors[0];
+  EXPECT_EQ(g.boxes.questions, std::vector<std::string>{"Герой не сохранён. Выйти без сохранения?"});
+  EXPECT_TRUE(g.app.terminated());
+  EXPECT_FALSE(g.battle().visible());
+  EXPECT_EQ(FolderBytes(folder.folder("Ян")), before);
+}
+
+TEST_F(Closing, AnsweringNoKeepsTheWindowAndTheNextCloseRetries) {
+  g.hero().setText("Gold", "77");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    testing::SmallFileLimit limit(20);
+    g.app.requestClose(g.battle());  // no answer queued: "Нет"
+  }
+  EXPECT_EQ(g.boxes.errors.size(), 2u);
+  EXPECT_EQ(g.boxes.questions.size(), 2u);
+  EXPECT_TRUE(g.battle().visible());
+  EXPECT_FALSE(g.app.terminated());
+  g.app.requestClose(g.battle());
+  EXPECT_TRUE(g.app.terminated());
+  EXPECT_EQ(g.boxes.questions.size(), 2u) << "a save that works asks nothing";
+  EXPECT_NE(saved().find(EncodeDigits("77", GoldDigits) + "\r\n"), std::string::npos);
 }
 
 }  // namespace

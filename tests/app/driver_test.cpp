@@ -214,5 +214,25 @@ TEST_F(BundledGame, ASaveUnderAFileSizeLimitFailsWithAnErrorBoxInsteadOfKillingT
   EXPECT_EQ(run.out, "error: Cannot write file \"Characters/Лучник/Лучник.hed\". File too large\n1\n");
 }
 
+TEST_F(BundledGame, AQuestionIsPrintedAndAnsweredFromTheQueuedAnswersOrWithNo) {
+  // A chronicle that cannot be written: the battle-end save of Волк fails.
+  fs::create_directories("Characters/Волк/Волк.chr");
+  const ScriptRun r =
+      run("type Form3.Edit1 Волк\ntype Form3.Edit2 Крыса\nclick Form3.Button1\n"
+          "click Form1.Image7\ntick Form1.Timer1\n"
+          "close Form1\nexpect Form1 visible 1\n"
+          "answer no yes\nclose Form1\nclose Form1\nget Form1 visible\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  const std::string failed =
+      "error: Cannot open file \"Characters/Волк/Волк.chr\". Is a directory\n"
+      "question: Герой не сохранён. Выйти без сохранения?\n";
+  EXPECT_EQ(r.out, failed + failed + failed + "ended\n");
+  EXPECT_EQ(run("answer maybe\n").status, 2);
+  EXPECT_EQ(run("answer\n").status, 2);
+  const testing::ProgramRun help = testing::RunProgram(VELLORAN_SCRIPT, {"--help"}, "");
+  EXPECT_NE(help.out.find("answer yes|no"), std::string::npos);
+  EXPECT_NE(help.out.find("\"question: TEXT\""), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velloran

@@ -2,6 +2,7 @@
 // A Qt application on the offscreen platform for the front end's tests, and a
 // small game-free world of forms to render.
 #include <QApplication>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,15 @@ class RecordingMessages : public tk::MessageService {
     boxes.push_back({"message", title, text});
   }
   void error(const std::string& title, const std::string& text) override { boxes.push_back({"error", title, text}); }
+  // Answered from the queue; "Нет" when it is empty.
+  std::deque<bool> answers;
+  bool question(const std::string& title, const std::string& text) override {
+    boxes.push_back({"question", title, text});
+    if (answers.empty()) return false;
+    const bool yes = answers.front();
+    answers.pop_front();
+    return yes;
+  }
 };
 
 // An application with services that need no desktop.

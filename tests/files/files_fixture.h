@@ -19,6 +19,11 @@ class NoteMessages : public tk::MessageService {
   std::vector<std::string> messages, errors;
   void message(const std::string&, const std::string& text) override { messages.push_back(text); }
   void error(const std::string&, const std::string& text) override { errors.push_back(text); }
+  std::vector<std::string> questions;
+  bool question(const std::string&, const std::string& text) override {
+    questions.push_back(text);
+    return false;
+  }
 };
 
 inline const char* const SheetFields[] = {"Label9",       "Health",          "Mana",      "Streight", "Dexterity",

@@ -1,6 +1,7 @@
 #pragma once
 // A whole game on the headless toolkit, with stand-ins for the message box,
 // the clock and the random generator.
+#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -18,6 +19,16 @@ class RecordingMessages : public tk::MessageService {
   std::vector<std::string> errors;
   void message(const std::string&, const std::string& text) override { messages.push_back(text); }
   void error(const std::string&, const std::string& text) override { errors.push_back(text); }
+  // Answered from the queue; "Нет" when it is empty.
+  std::vector<std::string> questions;
+  std::deque<bool> answers;
+  bool question(const std::string&, const std::string& text) override {
+    questions.push_back(text);
+    if (answers.empty()) return false;
+    const bool yes = answers.front();
+    answers.pop_front();
+    return yes;
+  }
 };
 
 struct GameFixture {

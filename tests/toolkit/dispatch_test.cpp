@@ -12,6 +12,11 @@ struct Boxes : tk::MessageService {
   std::vector<std::string> log;
   void message(const std::string& title, const std::string& text) override { log.push_back(title + "|" + text); }
   void error(const std::string& title, const std::string& text) override { log.push_back("E:" + title + "|" + text); }
+  bool answer = false;
+  bool question(const std::string& title, const std::string& text) override {
+    log.push_back("Q:" + title + "|" + text);
+    return answer;
+  }
 };
 
 struct Toolkit : ::testing::Test {
@@ -187,6 +192,32 @@ TEST_F(Toolkit, AFailingCloseHandlerKeepsTheWindowOpen) {
   fail = false;
   app.requestClose(other);
   EXPECT_FALSE(other.visible());
+}
+
+TEST_F(Toolkit, AFailedCloseIsFollowedByItsOwnHandlerAfterTheErrorBox) {
+  main.show();
+  other.show();
+  bool fail = true;
+  other.onClose = [&] {
+    if (fail) throw tk::Error("disk full");
+  };
+  other.onCloseFailed = [&] {
+    if (app.ask("Leave?")) main.close();
+  };
+  app.requestClose(other);
+  EXPECT_EQ(boxes.log, (std::vector<std::string>{"E:Velloran|disk full", "Q:Velloran|Leave?"}));
+  EXPECT_FALSE(app.terminated());
+  boxes.answer = true;
+  app.requestClose(other);
+  EXPECT_TRUE(app.terminated());
+  fail = false;
+  boxes.log.clear();
+  tk::Application again{boxes, clock, random};
+  tk::Form& window = again.createForm("Window");
+  window.onCloseFailed = [&] { boxes.log.push_back("asked"); };
+  window.show();
+  again.requestClose(window);
+  EXPECT_TRUE(boxes.log.empty()) << "a close that succeeds asks nothing";
 }
 
 TEST(Random, DrawsStayInRangeAndQueuedValuesComeFirst) {

@@ -13,6 +13,10 @@ struct NoBoxes : tk::MessageService {
   std::vector<std::string> log;
   void message(const std::string&, const std::string& text) override { log.push_back(text); }
   void error(const std::string&, const std::string& text) override { log.push_back("E:" + text); }
+  bool question(const std::string&, const std::string& text) override {
+    log.push_back("Q:" + text);
+    return false;
+  }
 };
 
 struct InputRules : ::testing::Test {

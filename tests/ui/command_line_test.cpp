@@ -215,6 +215,10 @@ struct OpenBox : tk::MessageService {
     if (whileOpen) whileOpen();
   }
   void error(const std::string&, const std::string& text) override { texts.push_back("error: " + text); }
+  bool question(const std::string&, const std::string& text) override {
+    texts.push_back("question: " + text);
+    return false;
+  }
 };
 
 TEST(CommandLineBox, TheRefillHappensAfterTheBoxIsClosed) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -32,6 +33,15 @@ class PrintingMessages : public tk::MessageService {
   explicit PrintingMessages(std::ostream& out) : out_(out) {}
   void message(const std::string&, const std::string& text) override { out_ << "message: " << Escape(text) << "\n"; }
   void error(const std::string&, const std::string& text) override { out_ << "error: " << Escape(text) << "\n"; }
+  // Answered from the script's queued answers; "Нет" when none is left.
+  bool question(const std::string&, const std::string& text) override {
+    out_ << "question: " << Escape(text) << "\n";
+    if (answers.empty()) return false;
+    const bool yes = answers.front();
+    answers.pop_front();
+    return yes;
+  }
+  std::deque<bool> answers;
 
  private:
   std::ostream& out_;
@@ -130,6 +140,13 @@ class Driver {
         std::int32_t value = 0;
         if (!tk::tryToInt(v, value)) throw ScriptError("random takes whole numbers");
         random_.queue.push_back(value);
+      }
+    } else if (command == "answer") {
+      const std::string first = firstWord(rest);
+      if (first.empty()) throw ScriptError("answer takes yes or no");
+      for (std::string v = first; !v.empty(); v = firstWord(rest)) {
+        if (v != "yes" && v != "no") throw ScriptError("answer takes yes or no");
+        messages_.answers.push_back(v == "yes");
       }
     } else if (command == "clock") {
       tk::DateTime t;

@@ -33,6 +33,7 @@ Form1.Image4, Form1.Timer1); a window by its name alone.
   tick TIMER [N]         N timer events (default 1), each only while the timer runs
   close FORM             a close request to the window
   random V...            queue values for the coming draws (taken modulo n)
+  answer yes|no...       queue answers for the coming questions, in order
   clock YYYY-MM-DD HH:MM:SS   the date and time the game sees from now on
   get CONTROL [PROPERTY] print a value: text (default), checked, visible, enabled,
                          hint, left, top, width, height, focused
@@ -59,7 +60,9 @@ control reaches what holds it: its frame, else the window's background.
 In values a carriage return prints as \r, a line feed as \n, a backslash as \\;
 a failed expect shows both texts in the quoted form.
 Message boxes print "message: TEXT" and error boxes "error: TEXT"; both are
-closed with OK at once. When the game ends the driver prints "ended".
+closed with OK at once. A question ("Да" or "Нет") prints "question: TEXT" and
+takes the next queued answer; with none queued it is answered "Нет". When the
+game ends the driver prints "ended".
 Exit status: 0; 1 when an expect failed; 2 for a line it cannot understand, or
 a wrong command line.
 )";
