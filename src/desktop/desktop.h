@@ -13,9 +13,13 @@ class Desktop {
   // Must not outlive the application's forms.
   explicit Desktop(tk::Application& app);
   FormWindow& window(const tk::Form& form) const;
+  // Runs the event loop until the toolkit ends the application, whatever
+  // windows are still open; returns the loop's exit code.
+  int run();
   const std::vector<std::unique_ptr<FormWindow>>& windows() const { return windows_; }
 
  private:
+  tk::Application& app_;
   std::vector<std::unique_ptr<FormWindow>> windows_;
 };
 

@@ -529,6 +529,11 @@ bool FormWindow::event(QEvent* event) {
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
+  // Once the game has ended nothing stands in the way of closing.
+  if (app_.terminated()) {
+    event->accept();
+    return;
+  }
   // The toolkit runs the close event and hides the window itself when it agrees.
   event->ignore();
   if (!syncing()) app_.requestClose(form_);

@@ -146,13 +146,7 @@ int main(int argc, char** argv) {
     auto world = velloran::createGame(app);
     QApplication::setApplicationDisplayName(velloran::desktop::toQt(app.title));
     velloran::desktop::Desktop desktop(app);
-    tk::Handler previous = app.onTerminate;
-    app.onTerminate = [previous] {
-      if (previous) previous();
-      QCoreApplication::quit();
-    };
-    if (app.terminated()) return EXIT_SUCCESS;
-    return QApplication::exec();
+    return desktop.run();
   } catch (const std::exception& e) {
     // Start-up failed before the event loop: say why rather than vanish.
     messages.error(app.title.empty() ? "Velloran" : app.title, e.what());
