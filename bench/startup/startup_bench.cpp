@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kLeft = 389, kTop = 222, kSize = 121;
 
 struct Sample {
-  double startMs = 0, residentMiB = 0, wakeupsPerSecond = 0;
+  double startMs = 0, cpuMs = 0, residentMiB = 0, wakeupsPerSecond = 0;
 };
 
 struct Options {
@@ -141,6 +141,18 @@ long contextSwitches(pid_t pid) {
   return total;
 }
 
+// CPU time of every thread so far, from the scheduler's nanosecond counts.
+double cpuMs(pid_t pid) {
+  double total = 0;
+  std::error_code ec;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    double runNs = 0;
+    if (schedstat >> runNs) total += runNs / 1e6;
+  }
+  return total;
+}
+
 double residentMiB(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
@@ -170,6 +182,7 @@ bool measure(Screen& screen, const std::string& program, const std::string& home
     sleepFor(0.0005);
   }
   sample.startMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  sample.cpuMs = cpuMs(pid);
   if (!drawn) {
     std::cerr << "startup bench: " << program << " drew no dialog within 20 s\n";
     stop(pid);
@@ -256,6 +269,7 @@ int main(int argc, char** argv) {
     const char* name;
     double Sample::*field;
   } rows[] = {{"start until the dialog is drawn, ms", &Sample::startMs},
+              {"CPU time until then, ms", &Sample::cpuMs},
               {"resident memory, MiB", &Sample::residentMiB},
               {"wake-ups per second, settled", &Sample::wakeupsPerSecond}};
   for (const auto& row : rows) {
