@@ -1,14 +1,43 @@
 #include "desktop/desktop.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 
 #include "toolkit/error.h"
 
 namespace velloran::desktop {
 
-Desktop::Desktop(tk::Application& app) : app_(app) {
-  for (const auto& form : app.forms()) windows_.push_back(std::make_unique<FormWindow>(*form));
+namespace {
+// Made anyway after this long, should the first window never be drawn.
+constexpr int kLatestMs = 250;
+// A wait that lets the event loop go idle once, so the drawn window reaches the
+// display server before the others are made.
+constexpr int kFlushMs = 5;
+}  // namespace
+
+Desktop::Desktop(tk::Application& app, Start start) : app_(app) {
+  for (const auto& form : app.forms()) {
+    if (start == Start::Now || form->visible())
+      windows_.push_back(std::make_unique<FormWindow>(*form));
+    else
+      windows_.emplace_back();
+  }
+  if (start == Start::Now) return;
+  // The hidden windows (their widgets, fonts and pictures) are made right after
+  // the first window is on the screen, before the player can have done anything,
+  // so starting shows the dialog sooner and nothing else changes.
+  waiting_ = true;
+  for (const auto& w : windows_) {
+    if (w) {
+      w->installEventFilter(this);
+      break;
+    }
+  }
+  QTimer::singleShot(kLatestMs, this, [this] { createWaiting(); });
 }
+
+Desktop::~Desktop() = default;
 
 int Desktop::run() {
   tk::Handler previous = app_.onTerminate;
@@ -23,9 +52,38 @@ int Desktop::run() {
   return QApplication::exec();
 }
 
-FormWindow& Desktop::window(const tk::Form& form) const {
-  for (const auto& w : windows_)
-    if (&w->form() == &form) return *w;
+bool Desktop::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && waiting_) {
+    watched->removeEventFilter(this);
+    QTimer::singleShot(kFlushMs, this, [this] { createWaiting(); });
+  }
+  return false;
+}
+
+void Desktop::createWaiting() {
+  if (!waiting_) return;
+  waiting_ = false;
+  for (std::size_t i = 0; i < windows_.size(); ++i)
+    if (!windows_[i]) windows_[i] = std::make_unique<FormWindow>(*app_.forms()[i]);
+}
+
+const std::vector<std::unique_ptr<FormWindow>>& Desktop::windows() {
+  createWaiting();
+  return windows_;
+}
+
+FormWindow* Desktop::made(const tk::Form& form) const {
+  for (std::size_t i = 0; i < windows_.size(); ++i)
+    if (app_.forms()[i].get() == &form) return windows_[i].get();
+  return nullptr;
+}
+
+FormWindow& Desktop::window(const tk::Form& form) {
+  for (std::size_t i = 0; i < windows_.size(); ++i) {
+    if (app_.forms()[i].get() != &form) continue;
+    if (!windows_[i]) createWaiting();
+    return *windows_[i];
+  }
   throw tk::Error("No window for " + form.name());
 }
 

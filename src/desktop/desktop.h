@@ -1,5 +1,6 @@
 #pragma once
 // Every window of an application shown on the desktop, in the order the game created them.
+#include <QObject>
 #include <memory>
 #include <vector>
 
@@ -8,19 +9,34 @@
 
 namespace velloran::desktop {
 
-class Desktop {
+class Desktop : public QObject {
  public:
+  enum class Start {
+    Now,    // every window is made at once
+    Shown,  // the windows shown at start first; the hidden ones once the first has been drawn
+  };
   // Must not outlive the application's forms.
-  explicit Desktop(tk::Application& app);
-  FormWindow& window(const tk::Form& form) const;
+  explicit Desktop(tk::Application& app, Start start = Start::Now);
+  ~Desktop() override;
+  // The window of a form, made now if it was still waiting.
+  FormWindow& window(const tk::Form& form);
+  const std::vector<std::unique_ptr<FormWindow>>& windows();
+  // The window of a form if it has been made yet, else null.
+  FormWindow* made(const tk::Form& form) const;
   // Runs the event loop until the toolkit ends the application, whatever
   // windows are still open; returns the loop's exit code.
   int run();
-  const std::vector<std::unique_ptr<FormWindow>>& windows() const { return windows_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void createWaiting();
+
   tk::Application& app_;
+  // In the application's order; a hidden form's entry is empty until it is made.
   std::vector<std::unique_ptr<FormWindow>> windows_;
+  bool waiting_ = false;
 };
 
 }  // namespace velloran::desktop

@@ -1,6 +1,8 @@
 // The velloran program: the game's windows on the desktop.
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QSize>
 #include <cstdlib>
 #include <exception>
@@ -95,6 +97,20 @@ void enterDataFolder(const velloran::ProgramOptions& options, const char* progra
   if (ec) throw tk::Error("Cannot enter the data folder \"" + folder.string() + "\". " + ec.message());
 }
 
+// The icon inside the program: the same pictures as the installed theme icon,
+// without searching the icon themes at start. Window managers show window icons
+// small; the menu takes the installed 256 px one.
+QIcon windowIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128}) {
+    QImageReader reader(QStringLiteral(":/icons/hicolor/%1x%1/apps/velloran.png").arg(size), "png");
+    // Without guessing, Qt does not load every image plugin to ask it.
+    reader.setAutoDetectImageFormat(false);
+    icon.addPixmap(QPixmap::fromImage(reader.read()));
+  }
+  return icon;
+}
+
 // Says why the game cannot start: on the terminal, and in a box on a display.
 void reportStartFailure(tk::MessageService& messages, const std::string& text) {
   std::cerr << "velloran: " << text << "\n";
@@ -124,12 +140,7 @@ int main(int argc, char** argv) {
   QApplication qt(qtArgc, qtArgv.data());
   QApplication::setQuitOnLastWindowClosed(false);                                // the toolkit says when the game ends
   QGuiApplication::setDesktopFileName(QStringLiteral("org.velloran.Velloran"));  // the menu entry's id
-  QIcon icon = QIcon::fromTheme(QStringLiteral("velloran"));
-  if (icon.isNull()) {
-    for (int size : {16, 32, 48, 64, 128, 256})
-      icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/velloran.png").arg(size), QSize(size, size));
-  }
-  QApplication::setWindowIcon(icon);
+  QApplication::setWindowIcon(windowIcon());
   velloran::desktop::installFontSubstitutions();
 
   velloran::desktop::QtMessageService messages;
@@ -145,7 +156,7 @@ int main(int argc, char** argv) {
   try {
     auto world = velloran::createGame(app);
     QApplication::setApplicationDisplayName(velloran::desktop::toQt(app.title));
-    velloran::desktop::Desktop desktop(app);
+    velloran::desktop::Desktop desktop(app, velloran::desktop::Desktop::Start::Shown);
     return desktop.run();
   } catch (const std::exception& e) {
     // Start-up failed before the event loop: say why rather than vanish.
