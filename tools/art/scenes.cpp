@@ -1,4 +1,4 @@
-// Press overlay, battlefield, fighter figure, sheet corner and the application icon.
+// Press overlay, battlefield, fighter figure, sheet corner and the icons of the game and the workshop.
 #include <cmath>
 #include <cstdint>
 
@@ -238,6 +238,50 @@ QImage icon(int size) {
   return image;
 }
 
+// The workshop's icon, on the same plate: an anvil with a hammer striking
+// sparks, so it reads as "where characters are made" beside the game's.
+QImage workshopIcon(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p;
+  begin(p, image);
+  p.scale(size / 64.0, size / 64.0);
+  const bool tiny = size <= 16;
+  const qreal pen = size <= 32 ? 2.4 : 1.8;
+  p.setPen(ink(pen));
+  p.setBrush(lit(QRectF(2, 2, 60, 60), kParchment, 115, 125));
+  p.drawRoundedRect(QRectF(3, 3, 58, 58), 10, 10);
+  // Anvil: a horned face on a waist and a foot.
+  QPainterPath anvil;
+  anvil.moveTo(8, 35);
+  anvil.quadTo(14, 35, 18, 37);
+  anvil.lineTo(48, 37);
+  anvil.lineTo(48, 43);
+  anvil.lineTo(41, 45);
+  anvil.lineTo(41, 49);
+  anvil.lineTo(49, 54);
+  anvil.lineTo(19, 54);
+  anvil.lineTo(27, 49);
+  anvil.lineTo(27, 45);
+  anvil.lineTo(21, 43);
+  anvil.quadTo(13, 41, 8, 35);
+  anvil.closeSubpath();
+  p.setBrush(lit(QRectF(8, 35, 41, 19), kSteel, 130, 170));
+  p.drawPath(anvil);
+  // Hammer coming down from the top right: handle, then head.
+  p.save();
+  p.translate(40, 22);
+  p.rotate(-35);
+  p.setBrush(lit(QRectF(-2, -2, 6, 26), kWood, 130, 130));
+  p.drawRoundedRect(QRectF(tiny ? -2.5 : -2, -2, tiny ? 5 : 4, 24), 1.5, 1.5);
+  p.setBrush(lit(QRectF(-9, -10, 18, 9), kInk.lighter(260), 140, 120));
+  p.drawRoundedRect(QRectF(-9, -10, 18, 9), 1.5, 1.5);
+  p.restore();
+  // Sparks where the hammer meets the face.
+  burst(p, QPointF(27, 31), tiny ? 9 : 8, tiny ? 4 : 3.2, 8, pen * 0.8, 10);
+  return image;
+}
+
 }  // namespace
 
 void scenes(Outputs& out) {
@@ -247,6 +291,8 @@ void scenes(Outputs& out) {
   corner(out);
   for (int n : {16, 32, 48, 64, 128, 256})
     out.push_back({QString("data/icons/hicolor/%1x%1/apps/velloran.png").arg(n), icon(n), -1});
+  for (int n : {16, 32, 48, 64, 128, 256})
+    out.push_back({QString("data/icons/hicolor/%1x%1/apps/velloran-workshop.png").arg(n), workshopIcon(n), -1});
 }
 
 }  // namespace art
