@@ -26,11 +26,11 @@ std::string ReadBytes(const fs::path& file) {
   return tk::readFileBytes(file, "Cannot open file \"" + tk::displayPath(file) + "\"");
 }
 
+}  // namespace
+
 fs::path SlotFolder(const fs::path& data, const std::string& character, const velloran::EquipmentSlot& slot) {
   return velloran::EquipmentFolder(character, slot.folder, velloran::CharactersFolderIn(data));
 }
-
-}  // namespace
 
 std::string_view SlotTitle(const velloran::EquipmentSlot& slot) {
   const std::string_view f = slot.folder;

@@ -40,6 +40,9 @@ std::string_view KindTitle(char kind);
 // The size of the slot's frame on the game's sheet window.
 std::pair<int, int> SlotFrameSize(const velloran::EquipmentSlot& slot);
 
+// <data>/Characters/<character>/Equipement/<slot>, letter case resolved.
+fs::path SlotFolder(const fs::path& data, const std::string& character, const velloran::EquipmentSlot& slot);
+
 // The seven slots in the game's order, each with its items in sorted order.
 std::vector<SlotView> ReadEquipment(const fs::path& data, const std::string& character);
 

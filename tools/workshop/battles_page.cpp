@@ -1,0 +1,192 @@
+#include "battles_page.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+
+#include "desktop/text.h"
+#include "files/saving.h"
+#include "look.h"
+
+namespace workshop::ui {
+
+using velloran::desktop::toQt;
+
+namespace {
+
+QChartView* ChartView(const QString& title, QWidget* parent) {
+  auto* chart = new QChart;
+  chart->setTitle(title);
+  chart->setTitleFont(headingFont(18));
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  chart->setBackgroundBrush(QColor(0xe8, 0xd8, 0xb0).lighter(108));
+  auto* view = new QChartView(chart, parent);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setMinimumHeight(220);
+  return view;
+}
+
+QLineSeries* Series(const QString& name, const QColor& colour, const std::vector<std::int64_t>& values) {
+  auto* series = new QLineSeries;
+  series->setName(name);
+  series->setPen(QPen(colour, 2));
+  series->setPointsVisible(true);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    series->append(static_cast<qreal>(i + 1), static_cast<qreal>(values[i]));
+  return series;
+}
+
+void Plot(QChartView& view, const std::vector<QLineSeries*>& series, std::size_t battles) {
+  QChart* chart = view.chart();
+  chart->removeAllSeries();
+  for (QAbstractAxis* axis : chart->axes()) chart->removeAxis(axis);
+  auto* x = new QValueAxis;
+  x->setTitleText(QStringLiteral("Бой"));
+  x->setLabelFormat("%d");
+  x->setRange(1, std::max<qreal>(2, static_cast<qreal>(battles)));
+  x->setTickCount(static_cast<int>(std::clamp<std::size_t>(battles, 2, 11)));
+  auto* y = new QValueAxis;
+  y->setLabelFormat("%d");
+  qreal top = 1;
+  for (QLineSeries* s : series)
+    for (const QPointF& p : s->points()) top = std::max(top, p.y());
+  y->setRange(0, top * 1.1);
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  for (QLineSeries* s : series) {
+    chart->addSeries(s);
+    s->attachAxis(x);
+    s->attachAxis(y);
+  }
+}
+
+}  // namespace
+
+BattlesPage::BattlesPage(const std::filesystem::path& data, QWidget* parent)
+    : QWidget(parent),
+      data_(data),
+      summary_(new QLabel(this)),
+      table_(new QTableWidget(this)),
+      lines_(new QPlainTextEdit(this)),
+      rewards_(ChartView(QStringLiteral("Опыт и золото"), this)),
+      damage_(ChartView(QStringLiteral("Урон: нанесённый и полученный"), this)) {
+  summary_->setWordWrap(true);
+  table_->setColumnCount(8);
+  table_->setHorizontalHeaderLabels({QStringLiteral("№"), QStringLiteral("Дата"), QStringLiteral("Противник"),
+                                     QStringLiteral("Итог"), QStringLiteral("Нанесено"), QStringLiteral("Получено"),
+                                     QStringLiteral("Опыт"), QStringLiteral("Золото")});
+  table_->verticalHeader()->hide();
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  lines_->setReadOnly(true);
+
+  auto* top = new QSplitter(Qt::Horizontal, this);
+  top->addWidget(table_);
+  top->addWidget(lines_);
+  top->setStretchFactor(0, 3);
+  top->setStretchFactor(1, 2);
+  auto* charts = new QHBoxLayout;
+  charts->addWidget(rewards_);
+  charts->addWidget(damage_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(summary_);
+  layout->addWidget(top, 1);
+  layout->addLayout(charts, 1);
+  connect(table_, &QTableWidget::currentCellChanged, this, &BattlesPage::showLines);
+  open({});
+}
+
+void BattlesPage::open(const std::string& hero) {
+  battles_.clear();
+  QString problem;
+  if (!hero.empty()) {
+    try {
+      battles_ = ReadHeroBattles(data_, hero);
+    } catch (const std::exception& e) {
+      problem = toQt(e.what());
+    }
+  }
+  table_->setRowCount(static_cast<int>(battles_.size()));
+  for (std::size_t i = 0; i < battles_.size(); ++i) {
+    const Battle& b = battles_[i];
+    const QStringList cells = {QString::number(i + 1),
+                               toQt(WhenText(b.when)),
+                               b.opponent.empty() ? QStringLiteral("?") : toQt(b.opponent),
+                               toQt(std::string(OutcomeTitle(b.outcome))),
+                               QString::number(b.dealt),
+                               QString::number(b.taken),
+                               QString::number(b.experience),
+                               QString::number(b.gold)};
+    for (int c = 0; c < cells.size(); ++c) {
+      auto* cell = new QTableWidgetItem(cells[c]);
+      if (c >= 4 || c == 0) cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      table_->setItem(static_cast<int>(i), c, cell);
+    }
+  }
+  const BattleTotals t = SumBattles(battles_);
+  if (hero.empty())
+    summary_->setText(QStringLiteral("Выберите героя."));
+  else if (!problem.isEmpty())
+    summary_->setText(QStringLiteral("Летопись не читается: ") + problem);
+  else if (battles_.empty())
+    summary_->setText(velloran::IsTemplateName(hero)
+                          ? QStringLiteral("Образцы не ведут летопись боёв.")
+                          : QStringLiteral("У героя ещё нет летописи боёв (%1.chr).").arg(toQt(hero)));
+  else
+    summary_->setText(QStringLiteral("Боёв: %1 — побед %2, поражений %3, не окончено %4. Нанесено урона %5, получено "
+                                     "%6; опыта %7, золота %8.")
+                          .arg(battles_.size())
+                          .arg(t.won)
+                          .arg(t.lost)
+                          .arg(t.undecided)
+                          .arg(t.dealt)
+                          .arg(t.taken)
+                          .arg(t.experience)
+                          .arg(t.gold));
+  fillCharts();
+  if (!battles_.empty()) table_->setCurrentCell(static_cast<int>(battles_.size()) - 1, 0);
+  showLines();
+}
+
+void BattlesPage::showLines() {
+  const int row = table_->currentRow();
+  if (row < 0 || row >= static_cast<int>(battles_.size())) {
+    lines_->clear();
+    return;
+  }
+  QStringList text;
+  for (const std::string& line : battles_[static_cast<std::size_t>(row)].lines) text << toQt(line);
+  lines_->setPlainText(text.join('\n'));
+}
+
+void BattlesPage::fillCharts() {
+  std::vector<std::int64_t> experience, gold, dealt, taken;
+  for (const Battle& b : battles_) {
+    experience.push_back(b.experience);
+    gold.push_back(b.gold);
+    dealt.push_back(b.dealt);
+    taken.push_back(b.taken);
+  }
+  Plot(*rewards_,
+       {Series(QStringLiteral("Опыт"), QColor(0x2f, 0x5f, 0xb3), experience),
+        Series(QStringLiteral("Золото"), QColor(0xc9, 0xa2, 0x3a), gold)},
+       battles_.size());
+  Plot(*damage_,
+       {Series(QStringLiteral("Нанесено"), QColor(0x4e, 0x7d, 0x3a), dealt),
+        Series(QStringLiteral("Получено"), QColor(0xa8, 0x32, 0x2a), taken)},
+       battles_.size());
+}
+
+}  // namespace workshop::ui

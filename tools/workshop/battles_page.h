@@ -1,0 +1,43 @@
+#pragma once
+// A hero's battles from its chronicle: a table with each battle's opponent,
+// outcome, damage, experience and gold, its lines, and charts across them.
+#include <QWidget>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "workshop/battles.h"
+
+class QChartView;
+class QLabel;
+class QPlainTextEdit;
+class QTableWidget;
+
+namespace workshop::ui {
+
+class BattlesPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit BattlesPage(const std::filesystem::path& data, QWidget* parent = nullptr);
+  void open(const std::string& hero);
+
+  QTableWidget& table() { return *table_; }
+  const QPlainTextEdit& lines() const { return *lines_; }
+  const QLabel& summary() const { return *summary_; }
+  QChartView& rewardsChart() { return *rewards_; }
+  QChartView& damageChart() { return *damage_; }
+
+ private:
+  void showLines();
+  void fillCharts();
+
+  std::filesystem::path data_;
+  std::vector<Battle> battles_;
+  QLabel* summary_;
+  QTableWidget* table_;
+  QPlainTextEdit* lines_;
+  QChartView* rewards_;
+  QChartView* damage_;
+};
+
+}  // namespace workshop::ui

@@ -1,0 +1,85 @@
+#include "check_window.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "desktop/text.h"
+#include "look.h"
+
+namespace workshop::ui {
+
+using velloran::desktop::toQt;
+
+CheckWindow::CheckWindow(const std::filesystem::path& data, QWidget* parent)
+    : QDialog(parent),
+      data_(data),
+      summary_(new QLabel(this)),
+      table_(new QTableWidget(this)),
+      open_(new QPushButton(QStringLiteral("Открыть"), this)) {
+  setWindowTitle(QStringLiteral("Проверка"));
+  auto* title = new QLabel(QStringLiteral("Проверка папки"), this);
+  title->setFont(headingFont());
+  summary_->setWordWrap(true);
+  table_->setColumnCount(3);
+  table_->setHorizontalHeaderLabels({QStringLiteral("Файл"), QStringLiteral("Строка"), QStringLiteral("Что не так")});
+  table_->verticalHeader()->hide();
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  auto* again = new QPushButton(QStringLiteral("Проверить снова"), this);
+  auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(open_);
+  buttons->addWidget(again);
+  buttons->addStretch();
+  buttons->addWidget(close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(title);
+  layout->addWidget(summary_);
+  layout->addWidget(table_, 1);
+  layout->addLayout(buttons);
+  resize(760, 420);
+  connect(again, &QPushButton::clicked, this, &CheckWindow::recheck);
+  connect(close, &QPushButton::clicked, this, &QDialog::close);
+  connect(open_, &QPushButton::clicked, this, [this] { openRow(table_->currentRow()); });
+  connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { openRow(row); });
+  connect(table_, &QTableWidget::currentCellChanged, this, [this](int row) {
+    open_->setEnabled(row >= 0 && row < static_cast<int>(rows_.size()) &&
+                      !rows_[static_cast<std::size_t>(row)].character.empty());
+  });
+  recheck();
+}
+
+void CheckWindow::recheck() {
+  rows_ = CheckRows(data_);
+  table_->setRowCount(static_cast<int>(rows_.size()));
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const CheckRow& r = rows_[i];
+    table_->setItem(static_cast<int>(i), 0, new QTableWidgetItem(toQt(r.file)));
+    auto* line = new QTableWidgetItem(r.line > 0 ? QString::number(r.line) : QString());
+    line->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    table_->setItem(static_cast<int>(i), 1, line);
+    table_->setItem(static_cast<int>(i), 2, new QTableWidgetItem(toQt(r.what)));
+  }
+  summary_->setText(rows_.empty() ? QStringLiteral("Всё в порядке: игра прочтёт каждого персонажа и каждый предмет.")
+                                  : QStringLiteral("Найдено неполадок: %1. Двойной щелчок открывает персонажа или "
+                                                   "предмет.")
+                                        .arg(rows_.size()));
+  open_->setEnabled(false);
+}
+
+void CheckWindow::openRow(int row) {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+  const CheckRow& r = rows_[static_cast<std::size_t>(row)];
+  if (r.character.empty()) return;
+  emit openCharacter(toQt(r.character), toQt(r.slot), toQt(r.item));
+}
+
+}  // namespace workshop::ui

@@ -1,0 +1,40 @@
+#pragma once
+// The problems velloran-forge check finds, as a table with file and line.
+// Opening a row opens that character or item in the workshop.
+#include <QDialog>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "workshop/check_rows.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace workshop::ui {
+
+class CheckWindow : public QDialog {
+  Q_OBJECT
+ public:
+  explicit CheckWindow(const std::filesystem::path& data, QWidget* parent = nullptr);
+  void recheck();
+  // Opens the row's character or item, as a double click does.
+  void openRow(int row);
+
+  QTableWidget& table() { return *table_; }
+  const QLabel& summary() const { return *summary_; }
+  const std::vector<CheckRow>& rows() const { return rows_; }
+
+ signals:
+  void openCharacter(const QString& character, const QString& slot, const QString& item);
+
+ private:
+  std::filesystem::path data_;
+  std::vector<CheckRow> rows_;
+  QLabel* summary_;
+  QTableWidget* table_;
+  QPushButton* open_;
+};
+
+}  // namespace workshop::ui

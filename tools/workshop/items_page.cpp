@@ -1,0 +1,217 @@
+#include "items_page.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "battle_start_view.h"
+#include "boxes.h"
+#include "desktop/text.h"
+#include "item_dialog.h"
+#include "look.h"
+#include "workshop/battle_start.h"
+
+namespace workshop::ui {
+
+using velloran::desktop::toQt;
+using velloran::desktop::withLineFeeds;
+
+namespace {
+constexpr int SlotRole = Qt::UserRole;
+constexpr int ItemRole = Qt::UserRole + 1;  // index into the slot's items, -1 for the slot's row
+}  // namespace
+
+ItemsPage::ItemsPage(const std::filesystem::path& data, Boxes& boxes, QWidget* parent)
+    : QWidget(parent),
+      data_(data),
+      boxes_(boxes),
+      tree_(new QTreeWidget(this)),
+      add_(new QPushButton(QStringLiteral("Новый предмет…"), this)),
+      edit_(new QPushButton(QStringLiteral("Изменить…"), this)),
+      remove_(new QPushButton(QStringLiteral("Удалить…"), this)),
+      hint_(new QLabel(this)),
+      start_(new BattleStartView(this)) {
+  tree_->setColumnCount(2);
+  tree_->setHeaderLabels({QStringLiteral("Ячейка и предмет"), QStringLiteral("В игре")});
+  tree_->setIconSize(QSize(33, 40));
+  tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  hint_->setWordWrap(true);
+  hint_->setFrameShape(QFrame::StyledPanel);
+  hint_->setMinimumHeight(80);
+  hint_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(add_);
+  buttons->addWidget(edit_);
+  buttons->addWidget(remove_);
+  buttons->addStretch();
+  auto* left = new QVBoxLayout;
+  left->addWidget(tree_, 1);
+  left->addLayout(buttons);
+  auto* right = new QVBoxLayout;
+  right->addWidget(new QLabel(QStringLiteral("Подсказка ячейки в игре:"), this));
+  right->addWidget(hint_);
+  right->addWidget(start_, 1);
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(left, 3);
+  layout->addLayout(right, 2);
+
+  connect(tree_, &QTreeWidget::currentItemChanged, this, &ItemsPage::selectionChanged);
+  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] {
+    if (selectedItem()) editItem();
+  });
+  connect(add_, &QPushButton::clicked, this, &ItemsPage::makeItem);
+  connect(edit_, &QPushButton::clicked, this, &ItemsPage::editItem);
+  connect(remove_, &QPushButton::clicked, this, &ItemsPage::deleteItem);
+  selectionChanged();
+}
+
+void ItemsPage::open(const std::string& character, bool readOnly) {
+  character_ = character;
+  readOnly_ = readOnly;
+  reload();
+}
+
+void ItemsPage::reload() {
+  const QTreeWidgetItem* current = tree_->currentItem();
+  const int slotWas = current ? current->data(0, SlotRole).toInt() : 0;
+  const int itemWas = current ? current->data(0, ItemRole).toInt() : -1;
+  tree_->clear();
+  slots_.clear();
+  hints_.assign(velloran::EquipmentSlots.size(), {});
+  if (character_.empty()) {
+    start_->showNote(QStringLiteral("Выберите персонажа."));
+    selectionChanged();
+    return;
+  }
+  slots_ = ReadEquipment(data_, character_);
+  const BattleStart start = PreviewBattleStart(data_, character_);
+  start_->show(start);
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    hints_[i] = start.hints[i];
+    const SlotView& slot = slots_[i];
+    auto* row = new QTreeWidgetItem(tree_);
+    row->setText(0, toQt(std::string(slot.title)) + QStringLiteral("  (%1 x %2)").arg(slot.width).arg(slot.height));
+    row->setFont(0, headingFont(17));
+    row->setText(1, slot.items.empty() ? QStringLiteral("пусто") : QString());
+    row->setData(0, SlotRole, static_cast<int>(i));
+    row->setData(0, ItemRole, -1);
+    for (std::size_t k = 0; k < slot.items.size(); ++k) {
+      const ItemEntry& item = slot.items[k];
+      auto* child = new QTreeWidgetItem(row);
+      child->setText(0, toQt(item.name));
+      child->setIcon(0, QIcon(QString::fromStdString(item.picture.string())));
+      QString state;
+      if (!item.problem.empty())
+        state = QStringLiteral("не читается");
+      else if (!item.fits)
+        state = QStringLiteral("не подходит к ячейке: игра его пропустит");
+      else if (item.equipped && start.hints[i].empty() && start.error.empty())
+        state = QStringLiteral("не надет: двуручное оружие занимает обе руки");
+      else if (item.equipped)
+        state = QStringLiteral("надет");
+      else
+        state = QStringLiteral("лежит: игра берёт первый по алфавиту");
+      child->setText(1, state);
+      if (item.equipped) {
+        QFont bold = child->font(0);
+        bold.setBold(true);
+        child->setFont(0, bold);
+        child->setFont(1, bold);
+      }
+      child->setData(0, SlotRole, static_cast<int>(i));
+      child->setData(0, ItemRole, static_cast<int>(k));
+    }
+  }
+  tree_->expandAll();
+  // Keep the place the player was at.
+  if (auto* slotRow = tree_->topLevelItem(slotWas)) {
+    QTreeWidgetItem* target = slotRow;
+    if (itemWas >= 0 && itemWas < slotRow->childCount()) target = slotRow->child(itemWas);
+    tree_->setCurrentItem(target);
+  }
+  selectionChanged();
+}
+
+void ItemsPage::select(const std::string& slotFolder, const std::string& item) {
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* row = tree_->topLevelItem(i);
+    if (slots_[static_cast<std::size_t>(i)].slot->folder != slotFolder) continue;
+    tree_->setCurrentItem(row);
+    for (int k = 0; k < row->childCount(); ++k)
+      if (slots_[static_cast<std::size_t>(i)].items[static_cast<std::size_t>(k)].name == item)
+        tree_->setCurrentItem(row->child(k));
+  }
+}
+
+const velloran::EquipmentSlot* ItemsPage::selectedSlot() const {
+  const QTreeWidgetItem* current = tree_->currentItem();
+  if (!current || slots_.empty()) return nullptr;
+  return slots_[static_cast<std::size_t>(current->data(0, SlotRole).toInt())].slot;
+}
+
+const ItemEntry* ItemsPage::selectedItem() const {
+  const QTreeWidgetItem* current = tree_->currentItem();
+  if (!current || slots_.empty()) return nullptr;
+  const int item = current->data(0, ItemRole).toInt();
+  if (item < 0) return nullptr;
+  return &slots_[static_cast<std::size_t>(current->data(0, SlotRole).toInt())].items[static_cast<std::size_t>(item)];
+}
+
+void ItemsPage::selectionChanged() {
+  const velloran::EquipmentSlot* slot = selectedSlot();
+  add_->setEnabled(!readOnly_ && slot);
+  edit_->setEnabled(!readOnly_ && selectedItem());
+  remove_->setEnabled(!readOnly_ && selectedItem());
+  if (!slot) {
+    hint_->clear();
+    return;
+  }
+  const QTreeWidgetItem* current = tree_->currentItem();
+  const std::string& hint = hints_[static_cast<std::size_t>(current->data(0, SlotRole).toInt())];
+  hint_->setText(hint.empty() ? QStringLiteral("(пусто)") : withLineFeeds(hint));
+}
+
+void ItemsPage::makeItem() {
+  const velloran::EquipmentSlot* slot = selectedSlot();
+  if (!slot) return;
+  ItemDialog dialog(data_, character_, *slot, nullptr, boxes_, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  reload();
+  select(std::string(slot->folder), velloran::desktop::fromQt(dialog.name().text()));
+  emit changed();
+}
+
+void ItemsPage::editItem() {
+  const velloran::EquipmentSlot* slot = selectedSlot();
+  const ItemEntry* item = selectedItem();
+  if (!slot || !item || readOnly_) return;
+  ItemDialog dialog(data_, character_, *slot, item, boxes_, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  reload();
+  select(std::string(slot->folder), velloran::desktop::fromQt(dialog.name().text()));
+  emit changed();
+}
+
+void ItemsPage::deleteItem() {
+  const velloran::EquipmentSlot* slot = selectedSlot();
+  const ItemEntry* item = selectedItem();
+  if (!slot || !item) return;
+  const std::string name = item->name;
+  if (!boxes_.confirm(this,
+                      QStringLiteral("Удалить предмет «%1»? Он будет перенесён в папку .deleted.").arg(toQt(name))))
+    return;
+  try {
+    DeleteItem(data_, character_, *slot, name);
+  } catch (const std::exception& e) {
+    boxes_.error(this, QStringLiteral("Не удалось удалить: ") + toQt(e.what()));
+  }
+  reload();
+  emit changed();
+}
+
+}  // namespace workshop::ui

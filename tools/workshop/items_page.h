@@ -1,0 +1,62 @@
+#pragma once
+// A character's seven slots with their items; the one the game takes marked;
+// items made, edited and deleted; the totals as the equipment step makes them.
+#include <QWidget>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "workshop/items.h"
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace workshop::ui {
+
+class BattleStartView;
+class Boxes;
+
+class ItemsPage : public QWidget {
+  Q_OBJECT
+ public:
+  ItemsPage(const std::filesystem::path& data, Boxes& boxes, QWidget* parent = nullptr);
+  void open(const std::string& character, bool readOnly);
+  // Selects a slot (by folder) and, when given, one of its items.
+  void select(const std::string& slotFolder, const std::string& item = {});
+
+  QTreeWidget& tree() { return *tree_; }
+  QPushButton& add() { return *add_; }
+  QPushButton& edit() { return *edit_; }
+  QPushButton& remove() { return *remove_; }
+  BattleStartView& start() { return *start_; }
+  const QLabel& hint() const { return *hint_; }
+
+ signals:
+  void changed();
+
+ private:
+  void reload();
+  void selectionChanged();
+  const velloran::EquipmentSlot* selectedSlot() const;
+  const ItemEntry* selectedItem() const;
+  void makeItem();
+  void editItem();
+  void deleteItem();
+
+  std::filesystem::path data_;
+  Boxes& boxes_;
+  std::string character_;
+  bool readOnly_ = true;
+  std::vector<SlotView> slots_;
+  std::vector<std::string> hints_;
+  QTreeWidget* tree_;
+  QPushButton* add_;
+  QPushButton* edit_;
+  QPushButton* remove_;
+  QLabel* hint_;
+  BattleStartView* start_;
+};
+
+}  // namespace workshop::ui

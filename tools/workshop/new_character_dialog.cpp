@@ -1,0 +1,132 @@
+#include "new_character_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "boxes.h"
+#include "desktop/text.h"
+#include "files/data_folder.h"
+#include "look.h"
+#include "pictures.h"
+#include "portrait_dialog.h"
+#include "toolkit/text.h"
+#include "workshop/characters.h"
+#include "workshop/names.h"
+
+namespace workshop::ui {
+
+using velloran::desktop::fromQt;
+using velloran::desktop::toQt;
+
+NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& data, Boxes& boxes, const QString& source,
+                                       QWidget* parent)
+    : QDialog(parent),
+      data_(data),
+      boxes_(boxes),
+      source_(new QComboBox(this)),
+      name_(new QLineEdit(this)),
+      copy_(new QCheckBox(QStringLiteral("Скопировать снаряжение"), this)),
+      portrait_(new QLabel(this)),
+      choose_(new QPushButton(QStringLiteral("Портрет из картинки…"), this)),
+      problem_(new QLabel(this)),
+      create_(new QPushButton(QStringLiteral("Создать"), this)) {
+  setWindowTitle(QStringLiteral("Новый персонаж"));
+  auto* title = new QLabel(QStringLiteral("Новый персонаж"), this);
+  title->setFont(headingFont());
+
+  // Templates first: they are what a new hero usually starts from.
+  std::vector<CharacterEntry> all = ListCharacters(data);
+  std::stable_partition(all.begin(), all.end(), [](const CharacterEntry& e) { return e.isTemplate; });
+  for (const CharacterEntry& e : all)
+    if (e.values)
+      source_->addItem(toQt(e.name) + (e.isTemplate ? QStringLiteral(" (образец)") : QString()), toQt(e.name));
+  const int at = source_->findData(source);
+  if (at >= 0) source_->setCurrentIndex(at);
+  copy_->setChecked(true);
+  portrait_->setFixedSize(90, 90);
+  portrait_->setFrameShape(QFrame::Box);
+  problem_->setWordWrap(true);
+  problem_->setStyleSheet(refusalStyle());
+
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Образец:"), source_);
+  form->addRow(QStringLiteral("Имя:"), name_);
+  form->addRow(QString(), copy_);
+  auto* pictureRow = new QHBoxLayout;
+  pictureRow->addWidget(portrait_);
+  pictureRow->addWidget(choose_, 0, Qt::AlignBottom);
+  pictureRow->addStretch();
+  form->addRow(QStringLiteral("Портрет:"), pictureRow);
+
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton(create_, QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(create_, &QPushButton::clicked, this, &NewCharacterDialog::make);
+  connect(name_, &QLineEdit::textChanged, this, &NewCharacterDialog::check);
+  connect(source_, &QComboBox::currentIndexChanged, this, [this] {
+    if (chosen_.isNull()) showSourcePortrait();
+  });
+  connect(choose_, &QPushButton::clicked, this, &NewCharacterDialog::pickPortrait);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(title);
+  layout->addLayout(form);
+  layout->addWidget(problem_);
+  layout->addWidget(buttons);
+  showSourcePortrait();
+  check();
+}
+
+void NewCharacterDialog::check() {
+  const std::string name = fromQt(name_->text());
+  const auto problem = NewCharacterNameProblem(velloran::CharactersFolderIn(data_), name);
+  problem_->setText(name.empty() ? QString() : problem ? toQt(*problem) : QString());
+  create_->setEnabled(!problem && source_->count() > 0);
+}
+
+void NewCharacterDialog::showSourcePortrait() {
+  const auto entry = ReadCharacter(data_, fromQt(source_->currentData().toString()));
+  QImage image;
+  if (entry) image.load(QString::fromStdString(entry->portrait.string()));
+  portrait_->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image.scaled(90, 90)));
+}
+
+void NewCharacterDialog::pickPortrait() {
+  const auto file = boxes_.choosePicture(this);
+  if (!file) return;
+  const LoadedPicture picture = loadPicture(*file);
+  if (!picture.problem.isEmpty()) {
+    boxes_.error(this, picture.problem);
+    return;
+  }
+  PortraitDialog crop(picture.image, this);
+  if (crop.exec() != QDialog::Accepted) return;
+  chosen_ = crop.portrait();
+  portrait_->setPixmap(QPixmap::fromImage(chosen_));
+}
+
+void NewCharacterDialog::make() {
+  NewCharacter request;
+  request.name = fromQt(name_->text());
+  request.source = fromQt(source_->currentData().toString());
+  request.copyEquipment = copy_->isChecked();
+  if (!chosen_.isNull()) request.portraitJpeg = jpegBytes(chosen_);
+  try {
+    MakeCharacter(data_, request);
+  } catch (const std::exception& e) {
+    boxes_.error(this, toQt(e.what()));
+    return;
+  }
+  made_ = name_->text();
+  accept();
+}
+
+}  // namespace workshop::ui

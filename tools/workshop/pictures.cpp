@@ -1,0 +1,50 @@
+#include "pictures.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+
+namespace workshop::ui {
+namespace {
+
+// A 48-megapixel photo passes; Qt would refuse much more anyway.
+constexpr qint64 LargestPicture = 8000LL * 8000LL;
+
+}  // namespace
+
+LoadedPicture loadPicture(const QString& path) {
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  const QSize size = reader.size();
+  if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > LargestPicture)
+    return {{}, QStringLiteral("Картинка %1 x %2 слишком велика.").arg(size.width()).arg(size.height())};
+  QImage image = reader.read();
+  if (image.isNull())
+    return {{}, QStringLiteral("Не удалось прочесть картинку «%1»: %2").arg(path, reader.errorString())};
+  return {image.convertToFormat(QImage::Format_RGB32), {}};
+}
+
+QImage portraitFrom(const QImage& image, const Square& s) {
+  return image.copy(s.x, s.y, s.side, s.side).scaled(90, 90, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage itemPictureFrom(const QImage& image, int width, int height) {
+  const QImage scaled = image.scaled(width, height, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  return scaled.copy((scaled.width() - width) / 2, (scaled.height() - height) / 2, width, height);
+}
+
+std::string jpegBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpg");
+  writer.setQuality(92);
+  writer.write(image.convertToFormat(QImage::Format_RGB32));
+  return bytes.toStdString();
+}
+
+QImage imageFromBytes(const std::string& bytes) {
+  return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+}
+
+}  // namespace workshop::ui
