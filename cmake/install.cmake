@@ -5,9 +5,9 @@
 # data/icons/hicolor, and its page to velloran_man_pages.
 include(GNUInstallDirs)
 
-set(velloran_programs velloran velloran-forge velloran-script)
-set(velloran_desktop_ids org.velloran.Velloran)
-set(velloran_man_pages velloran.6 velloran-forge.1 velloran-script.1)
+set(velloran_programs velloran velloran-forge velloran-script velloran-workshop)
+set(velloran_desktop_ids org.velloran.Velloran org.velloran.Workshop)
+set(velloran_man_pages velloran.6 velloran-forge.1 velloran-script.1 velloran-workshop.6)
 
 foreach(program IN LISTS velloran_programs)
   if(TARGET ${program})

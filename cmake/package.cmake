@@ -18,5 +18,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from dpkg-shlibdeps; the fonts the windows were measured with
 # are asked for by name, so no library pulls them in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-paratype, fonts-urw-base35")
+# The workshop reads WebP and other pictures through Qt's format plugins.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-paratype, fonts-urw-base35, qt6-image-formats-plugins")
 include(CPack)
