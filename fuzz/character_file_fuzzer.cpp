@@ -1,0 +1,57 @@
+// The character file reader: the first 19 lines of a file within the line
+// bound, decoded line by line, every value line checked.
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/character_file.h"
+#include "memory_file.h"
+#include "toolkit/error.h"
+#include "toolkit/text.h"
+
+using namespace velloran;
+
+namespace {
+
+std::vector<std::string> Lines(const std::function<std::vector<std::string>()>& read, std::string& error) {
+  try {
+    return read();
+  } catch (const tk::Error& e) {
+    error = e.what();
+    return {};
+  }
+}
+
+bool IsDecimal(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] >= '0' && text[i] <= '9') && !(i == 0 && text[i] == '-')) return false;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static fuzz::MemoryFile file;
+  const std::string_view bytes = fuzz::Bytes(data, size);
+  const std::string& path = file.hold(bytes);
+  // The reader on the file reads what the same bytes give in memory.
+  std::string fileError, memoryError;
+  const auto fromFile = Lines([&] { return tk::readFirstLines(path, 19); }, fileError);
+  const auto inMemory = Lines([&] { return tk::firstLines(bytes, 19, tk::MaxLineLength, path); }, memoryError);
+  if (fromFile != inMemory || fileError != memoryError) std::abort();
+  std::string ignored;
+  Lines([&] { return tk::firstLines(bytes, 19, 16, "short bound"); }, ignored);
+  if (!fileError.empty()) return 0;
+
+  const CharacterRecord decoded = DecodedCharacterLines(CharacterLinesFromRaw(fromFile));
+  if (!decoded[1].empty()) std::abort();
+  for (int line = 3; line <= 19; ++line)
+    if (!IsDecimal(decoded[line - 1])) std::abort();  // decoding yields digits and a sign only
+  try {
+    CheckCharacterValues(decoded, "fuzz.hed", true);
+  } catch (const tk::Error&) {
+  }
+  return 0;
+}

@@ -1,0 +1,30 @@
+// The item file reader: the first two lines of a file within the line bound,
+// scanned for the kind, the tags and their values as the equipment step does.
+#include <cstdint>
+
+#include "files/equipment.h"
+#include "files/item_format.h"
+#include "memory_file.h"
+#include "toolkit/error.h"
+#include "toolkit/integer.h"
+#include "toolkit/text.h"
+
+using namespace velloran;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static fuzz::MemoryFile file;
+  const std::string_view bytes = fuzz::Bytes(data, size);
+  ItemReading item;
+  try {
+    item = ReadItemFile(file.hold(bytes));
+  } catch (const tk::Error&) {
+    return 0;
+  }
+  std::int32_t value = 0;
+  for (const std::string* text : {&item.minAt, &item.maxAt, &item.defence, &item.health, &item.mana, &item.streight,
+                                  &item.dexterity, &item.intellegence, &item.wisdom})
+    (void)tk::tryToInt(*text, value);
+  for (const ItemReading::Found& bonus : item.bonuses) (void)tk::tryToInt(bonus.text, value);
+  (void)KindWord(item.kind);
+  return 0;
+}

@@ -1,0 +1,32 @@
+// The picture loader: the header first, the size bound, then the pixels,
+// from memory and from a file read as it decodes.
+#include <cstdint>
+#include <cstdlib>
+
+#include "memory_file.h"
+#include "toolkit/error.h"
+#include "toolkit/image.h"
+
+namespace {
+
+void Check(const tk::Image& image) {
+  const auto pixels = static_cast<std::uint64_t>(image.width) * static_cast<std::uint64_t>(image.height);
+  if (image.width <= 0 || image.height <= 0 || pixels > tk::MaxPicturePixels || image.pixels.size() != pixels)
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static velloran::fuzz::MemoryFile file;
+  const std::string_view bytes = velloran::fuzz::Bytes(data, size);
+  try {
+    Check(tk::decodeJpeg(bytes, "fuzz.jpg"));
+  } catch (const tk::Error&) {
+  }
+  try {
+    Check(tk::loadJpegFile(file.hold(bytes)));
+  } catch (const tk::Error&) {
+  }
+  return 0;
+}

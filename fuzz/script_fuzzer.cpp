@@ -1,0 +1,50 @@
+// The driver's script reader: a script played against a fresh game on a copy
+// of the bundled characters.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "driver.h"
+#include "memory_file.h"
+
+namespace {
+
+// A tick count asks for that many turns; a script of a few bytes could ask for
+// billions, which is time, not a fault of the reader.
+bool AsksForLongRuns(std::string_view script) {
+  std::size_t at = 0;
+  while ((at = script.find("tick", at)) != std::string_view::npos) {
+    at += 4;
+    std::size_t digits = 0;
+    for (std::size_t i = at; i < script.size() && script[i] != '\n'; ++i)
+      if (script[i] >= '0' && script[i] <= '9') ++digits;
+    if (digits > 3) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  namespace fs = std::filesystem;
+  std::string folder = (fs::temp_directory_path() / "velloran-script-fuzz.XXXXXX").string();
+  if (!::mkdtemp(folder.data())) std::abort();
+  fs::copy(fs::path(VELLORAN_SOURCE_DIR) / "data" / "Characters", fs::path(folder) / "Characters",
+           fs::copy_options::recursive);
+  fs::current_path(folder);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes = velloran::fuzz::Bytes(data, size);
+  if (AsksForLongRuns(bytes)) return -1;  // kept out of the corpus
+  std::istringstream script{std::string(bytes)};
+  std::ostringstream out;
+  const int status = velloran::RunScript(script, out);
+  if (status < 0 || status > 2) std::abort();
+  return 0;
+}
