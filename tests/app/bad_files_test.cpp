@@ -1,0 +1,412 @@
+// Character folders come from other players as archives, with links, special
+// files and oversized pictures in them. This table starts the game on each
+// such folder and shows, for every case, the box the player sees, that no file
+// changed, and that nothing outside Characters/ was opened.
+//
+// Damaged contents of ordinary files are tested where they are read, not here:
+// the digit codes of a record (tests/files/character_file_test.cpp), every kind
+// of damaged item (tests/files/equipment_test.cpp, item_format_test.cpp), a
+// missing or corrupt portrait, a missing record and bad reserves
+// (StartSequence.EachLoadErrorReachesTheErrorBox), a value that is no 32-bit
+// integer (StartSequence.A*ValueThatIsNoInteger*), refused names
+// (tests/files/character_name_test.cpp), pictures above the size bound
+// (tests/toolkit/image_test.cpp), running out of memory
+// (Toolkit.RunningOutOfMemorySaysSoAndNamesTheAction), and the forge's check of
+// such folders (tests/forge/check_tree_test.cpp).
+#include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "files/item_format.h"
+#include "support/as_player.h"
+#include "support/character_folder.h"
+#include "support/game_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace velloran {
+namespace {
+
+using testing::CharacterFolder;
+using testing::GameFixture;
+using testing::PlainCharacter;
+using testing::WriteFile;
+
+// Every entry below a folder as lstat sees it, links not followed: the kind,
+// a link's target, a file's size, time and (for small files) bytes. A
+// folder's own time is left out: the start's lock file, and the early save's
+// rename, change it.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> entries;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const fs::path& path = it->path();
+    const std::string name = path.lexically_relative(root).generic_string();
+    if (name.size() > 5 && name.substr(name.size() - 5) == ".lock") continue;  // a start's empty lock file
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    std::string entry = std::to_string(st.st_mode);
+    if (!S_ISDIR(st.st_mode))
+      entry += " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+               std::to_string(st.st_mtim.tv_nsec);
+    if (S_ISLNK(st.st_mode)) {
+      entry += " -> " + fs::read_symlink(path).string();
+    } else if (S_ISREG(st.st_mode) && st.st_size < (1 << 20)) {
+      std::ifstream in(path, std::ios::binary);
+      entry += " " + std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    if (it->is_symlink()) it.disable_recursion_pending();
+    entries[name] = entry;
+  }
+  return entries;
+}
+
+// The entries that differ between two snapshots, for a short failure message.
+std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
+                                 const std::map<std::string, std::string>& after) {
+  std::vector<std::string> changed;
+  for (const auto& [name, entry] : before)
+    if (!after.count(name) || after.at(name) != entry) changed.push_back(name);
+  for (const auto& [name, entry] : after)
+    if (!before.count(name)) changed.push_back(name + " (new)");
+  return changed;
+}
+
+// Reports every open, read or change of the entries of the watched folders.
+class OpenWatch {
+ public:
+  OpenWatch() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+  ~OpenWatch() { ::close(fd_); }
+  void watch(const fs::path& folder, const std::string& ignored = {}) {
+    const int wd = ::inotify_add_watch(fd_, folder.c_str(), IN_ALL_EVENTS & ~(IN_CLOSE_NOWRITE));
+    folders_[wd] = {folder, ignored};
+  }
+  void watchTree(const fs::path& folder) {
+    std::vector<fs::path> folders{folder};
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (entry.is_directory() && !entry.is_symlink()) folders.push_back(entry.path());
+    for (const fs::path& f : folders) watch(f);
+  }
+  // What happened since the watches were set, "folder/name" per event.
+  std::vector<std::string> events() {
+    std::vector<std::string> seen;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (char* p = buffer; p < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(p);
+        const auto& [folder, ignored] = folders_[event->wd];
+        const std::string name = event->len ? event->name : "";
+        if (!(event->mask & IN_IGNORED) && (ignored.empty() || name != ignored))
+          seen.push_back((folder / name).generic_string());
+        p += sizeof(inotify_event) + event->len;
+      }
+    }
+    return seen;
+  }
+
+ private:
+  int fd_;
+  std::map<int, std::pair<fs::path, std::string>> folders_;
+};
+
+// A small picture whose header claims another size.
+std::string Claiming(unsigned width, unsigned height) {
+  std::string jpeg = testing::TinyJpeg(16, 16);
+  const std::size_t sof = jpeg.find("\xFF\xC0");
+  jpeg[sof + 5] = static_cast<char>(height >> 8);
+  jpeg[sof + 6] = static_cast<char>(height & 0xFF);
+  jpeg[sof + 7] = static_cast<char>(width >> 8);
+  jpeg[sof + 8] = static_cast<char>(width & 0xFF);
+  return jpeg;
+}
+
+std::string ItemBytes(char kind) {
+  ItemValues values;
+  values.kind = kind;
+  values.minAt = "1";
+  values.maxAt = "2";
+  values.defence = "3";
+  const auto lines = EncodeItemLines(values);
+  return lines[0] + "\r\n" + lines[1] + "\r\n";
+}
+
+void Fifo(const fs::path& path) {
+  fs::remove(path);
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
+}
+
+void Link(const fs::path& target, const fs::path& link) {
+  fs::remove(link);
+  fs::create_symlink(target, link);
+}
+
+void Socket(const fs::path& path) {
+  fs::remove(path);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string relative = fs::relative(path).string();
+  relative.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << relative;
+  ::close(fd);
+}
+
+std::string Repeated(const std::string& letter, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += letter;
+  return out;
+}
+
+// Ян plays Бес; Ян has a sword in the right arm. Outside Characters/ lie a
+// fake system file, a whole character, a chronicle and equipment to link to.
+struct Tree {
+  fs::path root;
+  fs::path characters() const { return root / "Characters"; }
+  fs::path hero() const { return characters() / "Ян"; }
+  fs::path monster() const { return characters() / "Бес"; }
+  fs::path sword() const { return hero() / "Equipement" / "RightArm"; }
+  fs::path outside() const { return root / "outside"; }
+};
+
+void MakeTree(const CharacterFolder& folder, const Tree& t) {
+  folder.add(PlainCharacter{"Ян"});
+  folder.add(PlainCharacter{"Бес"});
+  folder.addItem("Ян", "RightArm", "Меч", ItemBytes('o'));
+  WriteFile(t.outside() / "passwd", "root:x:0:0:root:/root:/bin/bash\n");
+  WriteFile(t.outside() / "Чужой" / "Чужой.hed", testing::CharacterBytes(PlainCharacter{"Чужой"}));
+  WriteFile(t.outside() / "Чужой" / "Чужой.JPG", testing::TinyJpeg());
+  WriteFile(t.outside() / "Чужой.chr", "");
+  WriteFile(t.outside() / "portrait.JPG", testing::TinyJpeg());
+  WriteFile(t.outside() / "Equipement" / "RightArm" / "Меч.wep", ItemBytes('o'));
+  WriteFile(t.outside() / "Equipement" / "RightArm" / "Меч.jpg", testing::TinyJpeg());
+}
+
+enum class After { DialogStays, BattleShown };
+
+struct Case {
+  const char* what;
+  std::function<void(const Tree&)> damage;
+  std::string hero = "Ян", monster = "Бес";
+  std::string message;  // the error box; empty: the game starts
+  After after = After::DialogStays;
+  bool asPlayer = false;  // root may read anything, so such cases run as "nobody"
+};
+
+const std::string OutsideYan = "\" leads outside the folder \"Characters\"";
+
+std::vector<Case> Cases() {
+  return {
+      // Links out of Characters/: refused by name before anything is read.
+      {"the hero's folder linked outside", [](const Tree& t) { Link("../outside/Чужой", t.characters() / "Чужой"); },
+       "Чужой", "Бес", "The character \"Чужой\" cannot be used: \"Characters/Чужой" + OutsideYan},
+      {"the Monster's folder linked outside", [](const Tree& t) { Link("../outside/Чужой", t.characters() / "Чужой"); },
+       "Ян", "Чужой", "The character \"Чужой\" cannot be used: \"Characters/Чужой" + OutsideYan},
+      {"the record linked to a system file", [](const Tree& t) { Link("../../outside/passwd", t.hero() / "Ян.hed"); },
+       "Ян", "Бес", "The character \"Ян\" cannot be used: \"Characters/Ян/Ян.hed" + OutsideYan},
+      {"the Monster's record linked to a system file",
+       [](const Tree& t) { Link("../../outside/passwd", t.monster() / "Бес.hed"); }, "Ян", "Бес",
+       "The character \"Бес\" cannot be used: \"Characters/Бес/Бес.hed" + OutsideYan},
+      {"the record linked to /dev/zero", [](const Tree& t) { Link("/dev/zero", t.hero() / "Ян.hed"); }, "Ян", "Бес",
+       "The character \"Ян\" cannot be used: \"Characters/Ян/Ян.hed" + OutsideYan},
+      {"the portrait linked outside", [](const Tree& t) { Link("../../outside/portrait.JPG", t.hero() / "Ян.JPG"); },
+       "Ян", "Бес", "The character \"Ян\" cannot be used: \"Characters/Ян/Ян.JPG" + OutsideYan},
+      {"the chronicle linked outside", [](const Tree& t) { Link("../../outside/Чужой.chr", t.hero() / "Ян.chr"); },
+       "Ян", "Бес", "The character \"Ян\" cannot be used: \"Characters/Ян/Ян.chr" + OutsideYan},
+      {"the chronicle a dangling link outside",
+       [](const Tree& t) { Link("../../outside/new.chr", t.hero() / "Ян.chr"); }, "Ян", "Бес",
+       "The character \"Ян\" cannot be used: \"Characters/Ян/Ян.chr" + OutsideYan},
+      {"the equipment folder linked outside",
+       [](const Tree& t) {
+         fs::remove_all(t.hero() / "Equipement");
+         Link("../../outside/Equipement", t.hero() / "Equipement");
+       },
+       "Ян", "Бес", "The character \"Ян\" cannot be used: \"Characters/Ян/Equipement/RightArm" + OutsideYan},
+      {"an item linked outside",
+       [](const Tree& t) { Link("../../../../outside/Equipement/RightArm/Меч.wep", t.sword() / "Меч.wep"); }, "Ян",
+       "Бес", "The character \"Ян\" cannot be used: \"Characters/Ян/Equipement/RightArm/Меч.wep" + OutsideYan},
+      {"an item picture linked outside",
+       [](const Tree& t) { Link("../../../../outside/Equipement/RightArm/Меч.jpg", t.sword() / "Меч.jpg"); }, "Ян",
+       "Бес", "The character \"Ян\" cannot be used: \"Characters/Ян/Equipement/RightArm/Меч.jpg" + OutsideYan},
+      {"links that stay inside",
+       [](const Tree& t) {
+         Link("../Бес/Бес.JPG", t.hero() / "Ян.JPG");
+         fs::rename(t.monster(), t.characters() / "Бес2");
+         Link("Бес2", t.monster());
+       },
+       "Ян", "Бес", "", After::BattleShown},
+
+      // Special and huge files: refused on the open file, read only as far as used.
+      {"a FIFO as the record", [](const Tree& t) { Fifo(t.hero() / "Ян.hed"); }, "Ян", "Бес",
+       "Cannot open file \"Characters/Ян/Ян.hed\". Not a regular file"},
+      {"a FIFO as the portrait", [](const Tree& t) { Fifo(t.hero() / "Ян.JPG"); }, "Ян", "Бес",
+       "Cannot open file \"Characters/Ян/Ян.JPG\". Not a regular file"},
+      {"a FIFO as an item", [](const Tree& t) { Fifo(t.sword() / "Меч.wep"); }, "Ян", "Бес",
+       "Cannot open file \"Characters/Ян/Equipement/RightArm/Меч.wep\". Not a regular file"},
+      {"a FIFO as an item picture", [](const Tree& t) { Fifo(t.sword() / "Меч.jpg"); }, "Ян", "Бес",
+       "Cannot open file \"Characters/Ян/Equipement/RightArm/Меч.jpg\". Not a regular file"},
+      {"a FIFO as the Monster's portrait", [](const Tree& t) { Fifo(t.monster() / "Бес.JPG"); }, "Ян", "Бес",
+       "Cannot open file \"Characters/Бес/Бес.JPG\". Not a regular file", After::BattleShown},
+      {"a socket as the record", [](const Tree& t) { Socket(t.hero() / "Ян.hed"); }, "Ян", "Бес",
+       "Cannot open file \"Characters/Ян/Ян.hed\". Not a regular file"},
+      {"a folder as the record",
+       [](const Tree& t) {
+         fs::remove(t.hero() / "Ян.hed");
+         fs::create_directory(t.hero() / "Ян.hed");
+       },
+       "Ян", "Бес", "Cannot open file \"Characters/Ян/Ян.hed\". Is a directory"},
+      {"an 8 GB sparse record",
+       [](const Tree& t) {
+         fs::remove(t.hero() / "Ян.hed");
+         std::ofstream(t.hero() / "Ян.hed");
+         fs::resize_file(t.hero() / "Ян.hed", std::uintmax_t{8} << 30);
+       },
+       "Ян", "Бес", "\"Characters/Ян/Ян.hed\", line 1: the line is longer than 65536 characters"},
+      {"8 GB of nothing behind a whole record",
+       [](const Tree& t) { fs::resize_file(t.hero() / "Ян.hed", std::uintmax_t{8} << 30); }, "Ян", "Бес", "",
+       After::BattleShown},
+      {"an item line over the bound",
+       [](const Tree& t) { WriteFile(t.sword() / "Меч.wep", "o" + std::string(70000, 'g') + "\r\n"); }, "Ян", "Бес",
+       "\"Characters/Ян/Equipement/RightArm/Меч.wep\", line 1: the line is longer than 65536 characters"},
+
+      // Pictures: the header is read first.
+      {"a portrait claiming 20000 x 20000",
+       [](const Tree& t) { WriteFile(t.hero() / "Ян.JPG", Claiming(20000, 20000)); }, "Ян", "Бес",
+       "Cannot open file \"Characters/Ян/Ян.JPG\". The picture is 20000 x 20000 pixels, more than the 25 million "
+       "pixels (16384 on a side) a picture may have"},
+      {"an item picture claiming 60000 x 60000",
+       [](const Tree& t) { WriteFile(t.sword() / "Меч.jpg", Claiming(60000, 60000)); }, "Ян", "Бес",
+       "Cannot open file \"Characters/Ян/Equipement/RightArm/Меч.jpg\". The picture is 60000 x 60000 pixels, more "
+       "than the 25 million pixels (16384 on a side) a picture may have"},
+      {"a phone photo as the portrait",
+       [](const Tree& t) { WriteFile(t.hero() / "Ян.JPG", testing::TinyJpeg(4000, 3000)); }, "Ян", "Бес", "",
+       After::BattleShown},
+
+      // Messages that say what happened.
+      {"a name of 10,000 letters", [](const Tree&) {}, Repeated("Я", 10000), "Бес",
+       "The name \"" + Repeated("Я", 40) + "…\" cannot be used for a character: it is too long for a file name"},
+      {"an empty name", [](const Tree&) {}, "", "Бес", "The name \"\" cannot be used for a character"},
+      {"a record the player may not read",
+       [](const Tree& t) {
+         fs::permissions(t.hero(), fs::perms::all);  // the lock file is made first
+         fs::permissions(t.hero() / "Ян.hed", fs::perms::none);
+       },
+       "Ян", "Бес", "Cannot open file \"Characters/Ян/Ян.hed\". Permission denied", After::DialogStays, true},
+  };
+}
+
+// The boxes the player saw, and where the windows stand.
+struct Outcome {
+  std::vector<std::string> errors, messages;
+  bool dialog = false, battle = false;
+};
+
+Outcome Start(const std::string& hero, const std::string& monster) {
+  GameFixture g;
+  g.dialog()["Edit1"].setText(hero);
+  g.dialog()["Edit2"].setText(monster);
+  g.app.click(g.dialog()["Button1"]);
+  return {g.boxes.errors, g.boxes.messages, g.dialog().visible(), g.battle().visible()};
+}
+
+TEST(BadFiles, EachIsRefusedWithItsMessageChangesNothingAndOpensNothingOutside) {
+  const std::vector<Case> cases = Cases();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    CharacterFolder folder("bad_files_" + std::to_string(i));
+    const Tree tree{folder.root()};
+    MakeTree(folder, tree);
+    c.damage(tree);
+    const auto before = Snapshot(tree.root);
+    OpenWatch watch;
+    watch.watchTree(tree.outside());
+    watch.watch(tree.root, "Characters");  // nothing but Characters/ is touched there
+    watch.events();                        // none yet, but keep the count honest
+
+    Outcome outcome;
+    if (c.asPlayer) {
+      const std::string seen = testing::AsPlayer([&] {
+        const Outcome o = Start(c.hero, c.monster);
+        return o.errors.empty() ? std::string("no error") : o.errors[0];
+      });
+      outcome.errors = {seen};
+      outcome.dialog = true;
+    } else {
+      outcome = Start(c.hero, c.monster);
+    }
+
+    EXPECT_EQ(watch.events(), std::vector<std::string>{}) << "opened outside Characters/";
+    auto after = Snapshot(tree.root);
+    if (c.after == After::BattleShown) {
+      // The early save rewrote the hero's record, with the values it read, as designed.
+      EXPECT_NE(after.count("Characters/Ян/Ян.hed"), 0u);
+      after["Characters/Ян/Ян.hed"] = before.at("Characters/Ян/Ян.hed");
+    }
+    EXPECT_EQ(Changed(before, after), std::vector<std::string>{}) << "a file changed";
+    EXPECT_TRUE(outcome.messages.empty()) << "the plain box instead of the error box";
+    if (c.message.empty()) {
+      EXPECT_EQ(outcome.errors, std::vector<std::string>{});
+    } else {
+      ASSERT_EQ(outcome.errors.size(), 1u);
+      EXPECT_EQ(outcome.errors[0], c.message);
+    }
+    EXPECT_EQ(outcome.dialog, c.after == After::DialogStays);
+    if (!c.asPlayer) {
+      EXPECT_EQ(outcome.battle, c.after == After::BattleShown);
+    }
+  }
+}
+
+// A link made outside while the game runs: the battle-end save refuses it and
+// writes nothing, neither there nor in the hero's folder.
+TEST(BadFiles, ASaveThroughALinkMadeDuringTheBattleWritesNothing) {
+  CharacterFolder folder("bad_files_save");
+  const Tree tree{folder.root()};
+  MakeTree(folder, tree);
+  GameFixture g;
+  g.dialog()["Edit1"].setText("Ян");
+  g.dialog()["Edit2"].setText("Бес");
+  g.app.click(g.dialog()["Button1"]);
+  ASSERT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
+  g.battle()["Memo2"].setText("запись\r\n");
+  Link("../../outside/Чужой.chr", tree.hero() / "Ян.chr");
+  const auto before = Snapshot(tree.root);
+  OpenWatch watch;
+  watch.watchTree(tree.outside());
+  g.app.requestClose(g.battle());
+  EXPECT_EQ(watch.events(), std::vector<std::string>{});
+  EXPECT_EQ(Changed(before, Snapshot(tree.root)), std::vector<std::string>{});
+  ASSERT_FALSE(g.boxes.errors.empty());
+  EXPECT_EQ(g.boxes.errors[0], "The character \"Ян\" cannot be used: \"Characters/Ян/Ян.chr" + OutsideYan);
+}
+
+// The bound leaves room for every file of the name: the longest name that fits
+// plays and saves, its lock and temporary files included.
+TEST(BadFiles, TheLongestNameThatFitsPlaysAndSaves) {
+  CharacterFolder folder("bad_files_long_name");
+  const std::string name = Repeated("Я", 123);  // 246 bytes
+  folder.add(PlainCharacter{name});
+  folder.add(PlainCharacter{"Бес"});
+  GameFixture g;
+  g.dialog()["Edit1"].setText(name);
+  g.dialog()["Edit2"].setText("Бес");
+  g.app.click(g.dialog()["Button1"]);
+  ASSERT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
+  g.battle()["Memo2"].setText("запись\r\n");
+  g.app.requestClose(g.battle());
+  EXPECT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
+  EXPECT_TRUE(g.app.terminated());
+  EXPECT_TRUE(fs::is_regular_file(folder.folder(name) / (name + ".chr")));
+}
+
+}  // namespace
+}  // namespace velloran
