@@ -353,12 +353,7 @@ TEST(BadFiles, EachIsRefusedWithItsMessageChangesNothingAndOpensNothingOutside) 
     }
     EXPECT_EQ(Changed(before, after), std::vector<std::string>{}) << "a file changed";
     EXPECT_TRUE(outcome.messages.empty()) << "the plain box instead of the error box";
-    if (c.message.empty()) {
-      EXPECT_EQ(outcome.errors, std::vector<std::string>{});
-    } else {
-      ASSERT_EQ(outcome.errors.size(), 1u);
-      EXPECT_EQ(outcome.errors[0], c.message);
-    }
+    EXPECT_EQ(outcome.errors, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     EXPECT_EQ(outcome.dialog, c.after == After::DialogStays);
     if (!c.asPlayer) {
       EXPECT_EQ(outcome.battle, c.after == After::BattleShown);
