@@ -99,11 +99,16 @@ void BattleEndSave(World& world) {
     // reader can tell where one ends even when it was left undecided.
     battle = tk::utf8ToCp1251(EncodeChronicleLine(BattleMarkText(world.app.clock.now())) + memo);
   }
-  // The record first: should the chronicle then fail, it is cut back, and
-  // saving again rewrites the same record and appends the battle once. The
-  // other way round a failed record would append the battle a second time.
-  tk::writeFileAtomically(recordPath, record);
+  // The battle first, taken back should the record then fail: a failed save
+  // leaves both files as they were, so leaving without saving loses nothing
+  // that was there, and saving again appends the battle once.
   if (chronicle) chronicle->append(battle);
+  try {
+    tk::writeFileAtomically(recordPath, record);
+  } catch (...) {
+    if (chronicle) chronicle->takeBack();
+    throw;
+  }
 }
 
 }  // namespace velloran

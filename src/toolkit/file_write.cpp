@@ -140,6 +140,7 @@ void LineAppender::append(std::string_view lines) {
   if (fd_ < 0) {
     fd_ = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd_ < 0) fail("Cannot create file", path_, errno);
+    made_ = true;
   }
   struct stat status {};
   if (::fstat(fd_, &status) != 0) fail("Cannot write file", path_, errno);
@@ -155,12 +156,22 @@ void LineAppender::append(std::string_view lines) {
     else if (last != '\n')
       fresh = "\r\n";
   }
+  before_ = size;
   if (!writeAll(fd_, std::string(fresh) + std::string(lines)) || ::fsync(fd_) != 0) {
     const int code = errno;
     // Take back what this save added, so a retry appends it once.
-    (void)!::ftruncate(fd_, size);
+    takeBack();
     fail("Cannot write file", path_, code);
   }
+}
+
+void LineAppender::takeBack() {
+  if (fd_ < 0 || before_ < 0) return;
+  if (made_ && before_ == 0)
+    ::unlink(path_.c_str());
+  else if (::ftruncate(fd_, before_) == 0)
+    ::fsync(fd_);
+  before_ = -1;
 }
 
 }  // namespace tk

@@ -100,10 +100,15 @@ class LineAppender {
   // with a line break gets CR LF first. On failure the file is cut back to its
   // length before, and tk::Error is thrown.
   void append(std::string_view lines);
+  // Takes back the last append: the file is cut back to its length before, or
+  // removed when that append made it. Does nothing when nothing was appended.
+  void takeBack();
 
  private:
   std::filesystem::path path_;
   int fd_ = -1;
+  bool made_ = false;
+  off_t before_ = -1;
 };
 
 // Lowercases every letter Windows-1251 has in two cases (Latin, Russian and the

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -184,6 +185,30 @@ TEST_F(SavingTest, AFailedRecordWriteDoesNotAppendTheChronicleTwice) {
   EXPECT_EQ(Saved()[3], "40");
 }
 
+TEST_F(SavingTest, ARecordThatFailsTakesTheBattleBackOutOfTheChronicle) {
+  const struct {
+    const char* what;
+    std::optional<std::string> chronicle;  // none: the hero has no chronicle yet
+  } cases[] = {
+      {"behind earlier battles", tk::utf8ToCp1251(EncodeChronicleLine("Раньше"))},
+      {"in a chronicle this save made", std::nullopt},
+  };
+  (*world.Form1)["LastEvent"].setText("Удар");
+  RecordChronicle(world);
+  for (const auto& c : cases) {
+    std::filesystem::remove("Characters/Ян/Ян.chr");
+    if (c.chronicle) WriteBytes("Characters/Ян/Ян.chr", *c.chronicle);
+    // The record cannot replace a folder.
+    std::filesystem::remove_all("Characters/Ян/Ян.hed");
+    std::filesystem::create_directories("Characters/Ян/Ян.hed/inside");
+    EXPECT_THROW(BattleEndSave(world), tk::Error) << c.what;
+    if (c.chronicle)
+      EXPECT_EQ(ReadBytes("Characters/Ян/Ян.chr"), *c.chronicle) << c.what;
+    else
+      EXPECT_FALSE(std::filesystem::exists("Characters/Ян/Ян.chr")) << c.what;
+  }
+}
+
 TEST_F(SavingTest, AnUnreadableChronicleStopsTheSaveBeforeAnythingIsWritten) {
   (*world.Form1)["LastEvent"].setText("Удар");
   RecordChronicle(world);
@@ -229,7 +254,7 @@ TEST_F(SavingTest, ALineTornByACrashIsNeverGluedToTheNextBattle) {
             (std::vector<std::string>{"Раньше", "<damaged>", BattleMarkText(w.clock.time), "Удар"}));
 }
 
-TEST_F(SavingTest, AChronicleThatFailsAfterTheRecordIsTakenBackAndTheRetryAppendsTheBattleOnce) {
+TEST_F(SavingTest, AChronicleThatFailsMidwayIsTakenBackTheRecordStaysAndTheRetryAppendsTheBattleOnce) {
   std::string earlier;
   for (int i = 0; i < 40; ++i) earlier += tk::utf8ToCp1251(EncodeChronicleLine("Раньше"));
   WriteBytes("Characters/Ян/Ян.chr", earlier);
@@ -238,13 +263,14 @@ TEST_F(SavingTest, AChronicleThatFailsAfterTheRecordIsTakenBackAndTheRetryAppend
     RecordChronicle(world);
   }
   {
-    // Room for the record, not for the battle behind the earlier ones.
+    // Room for a few lines behind the earlier ones, not for the whole battle.
     testing::SmallFileLimit limit(earlier.size() + 10);
     EXPECT_THROW(BattleEndSave(world), tk::Error);
   }
   EXPECT_EQ(ReadBytes("Characters/Ян/Ян.chr"), earlier);
-  EXPECT_EQ(Saved()[3], "40") << "the record was saved";
+  EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n") << "the record was written after a failed chronicle";
   BattleEndSave(world);
+  EXPECT_EQ(Saved()[3], "40");
   const std::vector<std::string> texts = ChronicleTexts(ReadBytes("Characters/Ян/Ян.chr"));
   ASSERT_EQ(texts.size(), 71u);
   EXPECT_EQ(texts[39], "Раньше");
