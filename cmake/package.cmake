@@ -18,6 +18,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries come from dpkg-shlibdeps; the fonts the windows were measured with
 # are asked for by name, so no library pulls them in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The workshop reads WebP and other pictures through Qt's format plugins.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-paratype, fonts-urw-base35, qt6-image-formats-plugins")
+# The workshop reads WebP and other pictures through Qt's format plugins, and
+# shows Qt's own dialogs in Russian with its translations.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-paratype, fonts-urw-base35, qt6-image-formats-plugins, qt6-translations-l10n")
 include(CPack)

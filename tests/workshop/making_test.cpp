@@ -16,6 +16,7 @@
 #include "new_character_dialog.h"
 #include "pictures.h"
 #include "portrait_dialog.h"
+#include "support/file_limit.h"
 #include "toolkit/text.h"
 #include "window_fixture.h"
 #include "workshop/battle_start.h"
@@ -153,6 +154,26 @@ TEST_F(MakingInTheWindows, EditingAValueShowsTheBattleStartAndSaves) {
   EXPECT_EQ(saved->values->value(10), "28");
   EXPECT_EQ(saved->values->value(18), "70");
   EXPECT_EQ(PreviewBattleStart(data, "Маг").actionPoints, "5");
+}
+
+TEST_F(MakingInTheWindows, AFailedSaveSaysWhyAndKeepsTheOldFile) {
+  WorkshopWindow window(data, boxes);
+  window.show();
+  ASSERT_TRUE(window.selectCharacter(QStringLiteral("Маг")));
+  CharacterPage& page = window.characterPage();
+  const std::string before = bytes(hero("Маг") / "Маг.hed");
+  page.field(3).setText("777");
+  {
+    // The disk is full: not even the record fits.
+    velloran::testing::SmallFileLimit limit(10);
+    page.save().click();
+  }
+  ASSERT_EQ(boxes.errors.size(), 1u);
+  EXPECT_NE(boxes.errors[0].indexOf(QStringLiteral("Не удалось сохранить")), -1) << boxes.errors[0].toStdString();
+  EXPECT_NE(boxes.errors[0].indexOf(QStringLiteral("Маг.hed")), -1) << boxes.errors[0].toStdString();
+  EXPECT_EQ(bytes(hero("Маг") / "Маг.hed"), before);
+  EXPECT_TRUE(page.dirty()) << "the edits stay in the window for another try";
+  EXPECT_EQ(page.field(3).text(), QStringLiteral("777"));
 }
 
 TEST_F(MakingInTheWindows, AHeroInPlayOpensReadOnlyWithTheReason) {

@@ -32,6 +32,7 @@ BattleStartView::BattleStartView(QWidget* parent)
 void BattleStartView::showNote(const QString& note) {
   rows_.clear();
   error_->setText(note);
+  error_->setVisible(true);
   values_->clear();
   totals_->clear();
   actions_->clear();
@@ -51,6 +52,7 @@ void BattleStartView::show(const BattleStart& s) {
            {QStringLiteral("ЕХ"), toQt(s.actionPoints)}};
   if (!s.error.empty()) {
     error_->setText(QStringLiteral("Игра не начнёт бой с этим героем: ") + toQt(s.error));
+    error_->setVisible(true);
     values_->clear();
     totals_->clear();
     actions_->clear();
@@ -58,6 +60,7 @@ void BattleStartView::show(const BattleStart& s) {
     return;
   }
   error_->clear();
+  error_->setVisible(false);
   QString table = QStringLiteral("<table cellspacing=2>");
   for (const auto& [row, value] : rows_)
     table += QStringLiteral("<tr><td>%1</td><td align=right><b>%2</b></td></tr>").arg(row.toHtmlEscaped(), value);

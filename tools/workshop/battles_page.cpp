@@ -60,6 +60,7 @@ void Plot(QChartView& view, const std::vector<QLineSeries*>& series, std::size_t
   for (QLineSeries* s : series)
     for (const QPointF& p : s->points()) top = std::max(top, p.y());
   y->setRange(0, top * 1.1);
+  y->applyNiceNumbers();
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   for (QLineSeries* s : series) {
@@ -97,6 +98,7 @@ BattlesPage::BattlesPage(const std::filesystem::path& data, QWidget* parent)
   top->addWidget(lines_);
   top->setStretchFactor(0, 3);
   top->setStretchFactor(1, 2);
+  top->setSizes({560, 300});
   auto* charts = new QHBoxLayout;
   charts->addWidget(rewards_);
   charts->addWidget(damage_);

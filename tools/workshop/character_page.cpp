@@ -59,6 +59,9 @@ CharacterPage::CharacterPage(const std::filesystem::path& data, Boxes& boxes, QW
   note_->setWordWrap(true);
   note_->setStyleSheet(refusalStyle());
   problem_->setWordWrap(true);
+  // Room for a refusal of three lines, so that nothing moves when one appears.
+  problem_->setMinimumHeight(problem_->fontMetrics().lineSpacing() * 3);
+  problem_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   problem_->setStyleSheet(refusalStyle());
 
   auto* values = new QGroupBox(QStringLiteral("Файл персонажа"), this);
@@ -161,15 +164,15 @@ bool CharacterPage::dirty() const {
 }
 
 void CharacterPage::edited() {
-  std::optional<std::string> first;
+  QStringList problems;
   for (auto& [line, e] : edits_) {
     const auto problem = FieldProblem(line, fromQt(e->text()));
     e->setStyleSheet(problem ? QStringLiteral("QLineEdit { background: #f2c9c4; }") : QString());
     e->setToolTip(problem ? toQt(*problem) : QString());
-    if (problem && !first) first = problem;
+    if (problem) problems << toQt(*problem);
   }
-  problem_->setText(first ? toQt(*first) : QString());
-  save_->setEnabled(!readOnly_ && !first && dirty());
+  problem_->setText(problems.join('\n'));
+  save_->setEnabled(!readOnly_ && problems.isEmpty() && dirty());
   revert_->setEnabled(!readOnly_ && dirty());
   previewTimer_.start();
 }

@@ -64,6 +64,7 @@ ItemDialog::ItemDialog(const std::filesystem::path& data, const std::string& cha
       save_(new QPushButton(QStringLiteral("Сохранить"), this)) {
   std::tie(width_, height_) = SlotFrameSize(slot);
   setWindowTitle(item ? QStringLiteral("Предмет") : QStringLiteral("Новый предмет"));
+  setMinimumWidth(460);
   auto* title = new QLabel(toQt(std::string(SlotTitle(slot))) + QStringLiteral(": ") +
                                (item ? toQt(item->name) : QStringLiteral("новый предмет")),
                            this);
@@ -77,6 +78,7 @@ ItemDialog::ItemDialog(const std::filesystem::path& data, const std::string& cha
   const int at = kind_->findData(QChar(values.kind));
   if (at >= 0) kind_->setCurrentIndex(at);
   name_->setText(toQt(previousName_));
+  name_->setMinimumWidth(320);
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Имя:"), name_);
@@ -102,6 +104,9 @@ ItemDialog::ItemDialog(const std::filesystem::path& data, const std::string& cha
   form->addRow(QStringLiteral("Картинка:"), pictureRow);
 
   problem_->setWordWrap(true);
+  // Room for a refusal of three lines, so that nothing moves when one appears.
+  problem_->setMinimumHeight(problem_->fontMetrics().lineSpacing() * 5);
+  problem_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   problem_->setStyleSheet(refusalStyle());
   warning_->setWordWrap(true);
   warning_->setStyleSheet(warningStyle());
@@ -117,7 +122,11 @@ ItemDialog::ItemDialog(const std::filesystem::path& data, const std::string& cha
   connect(kind_, &QComboBox::currentIndexChanged, this, &ItemDialog::kindChanged);
   connect(choose_, &QPushButton::clicked, this, &ItemDialog::pickPicture);
 
+  hint_->setMinimumHeight(hint_->fontMetrics().lineSpacing() * 5);
+  hint_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   auto* layout = new QVBoxLayout(this);
+  // The window grows with a long refusal instead of squeezing the fields.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
   layout->addWidget(title);
   layout->addLayout(form);
   layout->addWidget(problem_);

@@ -1,5 +1,8 @@
 #include "look.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include "desktop/fonts.h"
 #include "toolkit/control.h"
 
@@ -7,6 +10,10 @@ namespace workshop::ui {
 
 void applyLook(QApplication& app) {
   velloran::desktop::installFontSubstitutions();
+  // Qt's own dialogs (the file dialog, the buttons of the boxes) in Russian too.
+  auto* translator = new QTranslator(&app);
+  if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(translator);
   app.setFont(velloran::desktop::qtFont(tk::Font{"MS Sans Serif", 12, false}));
 }
 

@@ -38,6 +38,7 @@ NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& data, Boxes&
       problem_(new QLabel(this)),
       create_(new QPushButton(QStringLiteral("Создать"), this)) {
   setWindowTitle(QStringLiteral("Новый персонаж"));
+  setMinimumWidth(440);
   auto* title = new QLabel(QStringLiteral("Новый персонаж"), this);
   title->setFont(headingFont());
 
@@ -53,6 +54,9 @@ NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& data, Boxes&
   portrait_->setFixedSize(90, 90);
   portrait_->setFrameShape(QFrame::Box);
   problem_->setWordWrap(true);
+  // Room for a refusal of three lines, so that nothing moves when one appears.
+  problem_->setMinimumHeight(problem_->fontMetrics().lineSpacing() * 3);
+  problem_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   problem_->setStyleSheet(refusalStyle());
 
   auto* form = new QFormLayout;
@@ -77,6 +81,7 @@ NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& data, Boxes&
   connect(choose_, &QPushButton::clicked, this, &NewCharacterDialog::pickPortrait);
 
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
   layout->addWidget(title);
   layout->addLayout(form);
   layout->addWidget(problem_);

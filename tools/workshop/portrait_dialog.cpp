@@ -89,6 +89,7 @@ PortraitDialog::PortraitDialog(const QImage& picture, QWidget* parent)
   hint->setWordWrap(true);
   const int shorter = std::max(1, std::min(picture.width(), picture.height()));
   size_->setRange(std::min(16, shorter), shorter);
+  size_->setPageStep(std::max(1, shorter / 10));
   size_->setValue(view_->square().side);
   preview_->setFixedSize(90, 90);
   preview_->setFrameShape(QFrame::Box);
