@@ -221,8 +221,14 @@ void FormWindow::applyAll(Control& c) {
 void FormWindow::applyGeometry() {
   const int w = std::max(0, form_.width()), h = std::max(0, form_.height());
   setFixedSize(w, h);
-  // setGeometry places the client area; move() would place the frame.
-  setGeometry(form_.left(), form_.top(), w, h);
+  if (form_.border == tk::Border::None) {
+    setGeometry(form_.left(), form_.top(), w, h);  // no frame: the client area is the window
+  } else {
+    // A window's left and top are its frame's, as designed. move() places the
+    // frame; Qt puts the client area inside it once the window manager reports
+    // the frame's extents, and at the same point when there is no frame.
+    move(form_.left(), form_.top());
+  }
 }
 
 void FormWindow::applyBounds(Control& c) {

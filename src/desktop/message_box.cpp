@@ -1,15 +1,35 @@
 #include "desktop/message_box.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 
+#include "desktop/form_window.h"
 #include "desktop/text.h"
+#include "toolkit/application.h"
 
 namespace velloran::desktop {
 
+QWidget* BoxOwner() {
+  FormWindow* owner = nullptr;
+  std::ptrdiff_t ownerIndex = -1;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* window = dynamic_cast<FormWindow*>(widget);
+    if (!window || !window->isVisible() || window->form().border != tk::Border::Dialog) continue;
+    const tk::Form& form = window->form();
+    if (form.app().activeForm() == &form) return window;
+    const auto& forms = form.app().forms();
+    const auto index =
+        std::find_if(forms.begin(), forms.end(), [&](const auto& f) { return f.get() == &form; }) - forms.begin();
+    if (index > ownerIndex) owner = window, ownerIndex = index;
+  }
+  return owner;
+}
+
 namespace {
 void showBox(QMessageBox::Icon icon, const std::string& title, const std::string& text) {
-  QMessageBox box(icon, toQt(title), withLineFeeds(text), QMessageBox::Ok);
+  QMessageBox box(icon, toQt(title), withLineFeeds(text), QMessageBox::Ok, BoxOwner());
   box.setTextFormat(Qt::PlainText);  // names typed by the player are not markup
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
@@ -25,7 +45,7 @@ void QtMessageService::error(const std::string& title, const std::string& text) 
 }
 
 bool QtMessageService::question(const std::string& title, const std::string& text) {
-  QMessageBox box(QMessageBox::Question, toQt(title), withLineFeeds(text), QMessageBox::NoButton);
+  QMessageBox box(QMessageBox::Question, toQt(title), withLineFeeds(text), QMessageBox::NoButton, BoxOwner());
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);

@@ -51,8 +51,9 @@ class FormWindowTest : public ::testing::Test {
   std::unique_ptr<FormWindow> window_;
 };
 
-TEST_F(FormWindowTest, WindowIsCreatedHiddenAtTheClientPositionWithAFixedSize) {
+TEST_F(FormWindowTest, WindowIsCreatedHiddenAtItsFramePositionWithAFixedSize) {
   EXPECT_FALSE(window().isVisible());
+  EXPECT_EQ(window().pos(), QPoint(226, 122));  // the frame's top left; the same as the client's without a frame
   EXPECT_EQ(window().geometry(), QRect(226, 122, 300, 200));
   EXPECT_EQ(window().minimumSize(), QSize(300, 200));
   EXPECT_EQ(window().maximumSize(), QSize(300, 200));

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "qt_environment.h"
+#include "toolkit/error.h"
 
 namespace velloran::desktop {
 namespace {
@@ -20,6 +21,8 @@ struct SeenBox {
   int buttons = 0;
   bool modal = false;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QWidget* owner = nullptr;
+  Qt::WindowModality modality = Qt::NonModal;
 };
 
 // Watches for the box, lets a timer tick a few times while it is open, then presses OK.
@@ -37,7 +40,9 @@ class BoxCloser {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
     if (++ticksWhileOpen < 3) return;
-    seen = {box->windowTitle(), box->text(), static_cast<int>(box->buttons().size()), box->isModal(), box->icon()};
+    seen = {box->windowTitle(),   box->text(), static_cast<int>(box->buttons().size()),
+            box->isModal(),       box->icon(), box->parentWidget(),
+            box->windowModality()};
     ticker_.stop();
     box->button(QMessageBox::Ok)->click();
   }
@@ -83,7 +88,9 @@ class QuestionAnswerer {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
     ticker_.stop();
-    seen = {box->windowTitle(), box->text(), static_cast<int>(box->buttons().size()), box->isModal(), box->icon()};
+    seen = {box->windowTitle(),   box->text(), static_cast<int>(box->buttons().size()),
+            box->isModal(),       box->icon(), box->parentWidget(),
+            box->windowModality()};
     for (QAbstractButton* b : box->buttons()) buttons << b->text();
     buttons.sort();
     if (box->defaultButton()) defaultButton = box->defaultButton()->text();
@@ -115,6 +122,74 @@ TEST(QtMessageServiceTest, AQuestionHasTheButtonsDaAndNetAndAnswersWithTheOnePre
     EXPECT_EQ(answerer.buttons, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
     EXPECT_EQ(answerer.defaultButton, QStringLiteral("Нет"));
   }
+}
+
+// Under a window manager the box stays with the game's framed window, even while
+// a borderless sheet window is the active one.
+TEST(QtMessageServiceTest, ABoxBelongsToTheShownFramedWindowOfTheGame) {
+  testing::TestApp t;
+  tk::Form& dialog = t.app.createForm("Form3");
+  tk::Form& sheet = t.app.createForm("Form2");
+  tk::Form& battle = t.app.createForm("Form1");
+  sheet.border = tk::Border::None;
+  FormWindow dialogWindow(dialog), sheetWindow(sheet), battleWindow(battle);
+  QtMessageService service;
+  {
+    ASSERT_TRUE(testing::showActive(dialogWindow));
+    BoxCloser closer;
+    service.message("Velloran", "x");
+    EXPECT_EQ(closer.seen.owner, &dialogWindow);
+    EXPECT_EQ(closer.seen.modality, Qt::ApplicationModal);
+  }
+  dialog.hide();
+  battle.show();
+  ASSERT_TRUE(testing::showActive(sheetWindow));
+  ASSERT_EQ(t.app.activeForm(), &sheet);
+  BoxCloser closer;
+  service.error("Velloran", "y");
+  EXPECT_EQ(closer.seen.owner, &battleWindow);
+}
+
+// Qt does not re-enter a timer's handler: a tick whose own handler shows an error
+// box waits for the box, so a failing turn shows one box at a time, while the
+// other timers keep firing.
+TEST(QtMessageServiceTest, ATickThatShowsAnErrorBoxDoesNotTickAgainUntilItCloses) {
+  testing::qtApp();
+  QtMessageService service;
+  tk::FixedClock clock;
+  tk::LinearRandom random;
+  tk::Application app(service, clock, random);
+  tk::Form& form = app.createForm("Form1");
+  tk::Control& failing = form.add("Timer1", tk::Kind::Timer);
+  tk::Control& other = form.add("Timer2", tk::Kind::Timer);
+  for (tk::Control* t : {&failing, &other}) t->setInterval(10);
+  int failingTicks = 0, otherTicks = 0, failingWhenClosed = -1;
+  failing.onTimer = [&] {
+    ++failingTicks;
+    throw tk::Error("'x' is not a valid integer value");
+  };
+  other.onTimer = [&] { ++otherTicks; };
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || otherTicks < 10) return;
+    failingWhenClosed = failingTicks;
+    failing.setEnabled(false);  // no second box once this one closes
+    box->button(QMessageBox::Ok)->click();
+  });
+  closer.start(5);
+  FormWindow window(form);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return failingWhenClosed >= 0; }, 5000));
+  EXPECT_EQ(failingWhenClosed, 1);
+}
+
+TEST(QtMessageServiceTest, WithNoWindowShownABoxStandsAlone) {
+  testing::TestApp t;
+  QtMessageService service;
+  BoxCloser closer;
+  service.message("Velloran", "x");
+  EXPECT_EQ(closer.seen.owner, nullptr);
 }
 
 }  // namespace
