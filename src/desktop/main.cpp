@@ -28,6 +28,11 @@
 #define VELLORAN_VERSION "unknown"
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps its caches until the process ends; they are not the game's leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace {
 
 // Platforms that need no display server.

@@ -110,7 +110,7 @@ TEST_F(Program, AFolderThatCannotBeMadeEndsWithStatusOne) {
   std::ofstream(folder_ / "plain-file") << "x";
   const fs::path wanted = folder_ / "plain-file" / "game";
   const ProgramRun run = Start({VELLORAN_PROGRAM, "--data", wanted.string()}, Offscreen(), folder_);
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.err.find("Cannot create the data folder \"" + wanted.string() + "\""), std::string::npos) << run.err;
 }
 
