@@ -142,8 +142,19 @@ BattleStart PreviewBattleStart(const fs::path& data, const std::string& name, co
   try {
     const fs::path folder = velloran::CharacterFolder(name, velloran::CharactersFolderIn(data));
     std::error_code ec;
-    if (fs::is_directory(folder, ec)) CopyTree(folder, copy);
     fs::create_directories(copy);
+    // Only what loading reads: the chronicle beside them may be huge.
+    if (fs::is_directory(folder, ec)) {
+      const std::string spelled = folder.filename().string();
+      for (const char* ending : {".hed", ".JPG"}) {
+        const fs::path file = tk::resolveCase(folder / (spelled + ending));
+        if (IsRegularFile(file))
+          tk::writeFileAtomically(copy / file.filename(),
+                                  tk::readFileBytes(file, "Cannot open file \"" + tk::displayPath(file) + "\""));
+      }
+      const fs::path equipment = tk::resolveCase(folder / "Equipement");
+      if (fs::is_directory(fs::symlink_status(equipment, ec))) CopyTree(equipment, copy / equipment.filename());
+    }
     for (const auto& [path, bytes] : overrides) {
       const fs::path target = tk::resolveCase(copy / path);
       if (bytes.empty()) {

@@ -48,7 +48,11 @@ QLineSeries* Series(const QString& name, const QColor& colour, const std::vector
 void Plot(QChartView& view, const std::vector<QLineSeries*>& series, std::size_t battles) {
   QChart* chart = view.chart();
   chart->removeAllSeries();
-  for (QAbstractAxis* axis : chart->axes()) chart->removeAxis(axis);
+  // Removing an axis hands it back; the series are deleted with removeAllSeries.
+  for (QAbstractAxis* axis : chart->axes()) {
+    chart->removeAxis(axis);
+    delete axis;
+  }
   auto* x = new QValueAxis;
   x->setTitleText(QStringLiteral("Бой"));
   x->setLabelFormat("%d");
