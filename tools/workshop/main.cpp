@@ -18,6 +18,11 @@
 #define VELLORAN_VERSION "unknown"
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps its caches until the process ends; they are not the workshop's leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace {
 
 const char* const Help = R"(Usage: velloran-workshop [--data DIR]
@@ -36,6 +41,11 @@ opens read-only. Qt's own options (-platform NAME, ...) are accepted too.
 Exit status: 0 when the window is closed, 1 when it cannot start, 2 for a
 wrong command line.
 )";
+
+// Platforms with no screen to show a box on.
+bool HeadlessPlatform(const QString& platform) {
+  return platform.startsWith(QLatin1String("offscreen")) || platform.startsWith(QLatin1String("minimal"));
+}
 
 std::vector<char*> QtArguments(char* program, std::vector<std::string>& options) {
   std::vector<char*> arguments{program};
@@ -90,7 +100,7 @@ int main(int argc, char** argv) {
     velloran::PrepareDataFolder(data, velloran::BundledDataFolder(velloran::ProgramFile(argv[0])));
   } catch (const std::exception& e) {
     std::cerr << "velloran-workshop: " << e.what() << "\n";
-    boxes.error(nullptr, QString::fromStdString(e.what()));
+    if (!HeadlessPlatform(QGuiApplication::platformName())) boxes.error(nullptr, QString::fromStdString(e.what()));
     return EXIT_FAILURE;
   }
   workshop::ui::WorkshopWindow window(data, boxes);
