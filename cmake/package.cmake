@@ -8,7 +8,7 @@ set(CPACK_PACKAGE_DESCRIPTION "Velloran is a small turn-based duel with a Russia
 against a Monster on a battle field three steps long, with blows, shots,
 spells and potions paid for in action points. Heroes rise in level and keep
 their gains between battles; characters and items are plain folders, made
-with velloran-forge.")
+in the workshop's windows (velloran-workshop) or with velloran-forge.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)
