@@ -104,6 +104,26 @@ std::string SummaryLine(const CharacterEntry& entry) {
          v.value(3);
 }
 
+std::string FolderStamp(const fs::path& data, const std::string& name) {
+  const fs::path root = velloran::CharactersFolderIn(data);
+  try {
+    std::string stamp = velloran::HeroInPlay(name, root) ? "in play" : "free";
+    // The character file is small: its bytes, as a time may not tick between two saves.
+    const fs::path record = velloran::CharacterFile(name, ".hed", root);
+    stamp += " " + (IsRegularFile(record) ? ReadBytes(record) : std::string("-"));
+    for (const char* ending : {".JPG", ".chr"}) {
+      const fs::path file = velloran::CharacterFile(name, ending, root);
+      std::error_code sizeError, timeError;
+      const auto size = fs::file_size(file, sizeError);
+      const auto time = fs::last_write_time(file, timeError).time_since_epoch().count();
+      stamp += sizeError || timeError ? std::string(" -") : " " + std::to_string(size) + "@" + std::to_string(time);
+    }
+    return stamp;
+  } catch (const std::exception& e) {
+    return std::string("unreadable: ") + e.what();
+  }
+}
+
 std::optional<std::string> WriteRefusal(const fs::path& data, const std::string& name) {
   if (velloran::HeroInPlay(name, velloran::CharactersFolderIn(data)))
     return "Герой «" + name + "» сейчас в игре. Пока игра с ним не закрыта, его файлы можно только смотреть.";
@@ -145,11 +165,20 @@ void MakeCharacter(const fs::path& data, const NewCharacter& request) {
 }
 
 void SaveCharacter(const fs::path& data, const std::string& name, const RecordValues& values,
-                   const std::string& portraitJpeg) {
+                   const std::string& portraitJpeg, const RecordValues* opened) {
   const fs::path root = velloran::CharactersFolderIn(data);
   const std::string record = RecordFileBytes(values);
   const velloran::HeroLock lock = LockForWriting(data, name);
-  tk::writeFileAtomically(velloran::CharacterFile(name, ".hed", root), record);
+  const fs::path file = velloran::CharacterFile(name, ".hed", root);
+  // Under the lock no game can save the hero between this look and the write.
+  if (opened) {
+    const RecordValues now = ReadRecord(ReadBytes(file));
+    if (now.lineOne != opened->lineOne || now.name != opened->name || now.lines != opened->lines)
+      throw tk::Error("Файл героя «" + name +
+                      "» изменился, пока он был открыт здесь (игра сохранила героя после боя?). Изменения не "
+                      "записаны, чтобы не стереть сохранённое; откройте героя заново.");
+  }
+  tk::writeFileAtomically(file, record);
   if (!portraitJpeg.empty()) tk::writeFileAtomically(velloran::CharacterFile(name, ".JPG", root), portraitJpeg);
 }
 

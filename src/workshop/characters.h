@@ -30,6 +30,11 @@ std::optional<CharacterEntry> ReadCharacter(const fs::path& data, const std::str
 // "Е.Ж. 120/120 · опыт 0/1000 · золото 10", from the file's values.
 std::string SummaryLine(const CharacterEntry& entry);
 
+// What a game changes in a character's folder, to notice when it did: whether
+// a game holds the hero, its character file, and the size and time of its
+// portrait and chronicle. Equal texts: nothing of these changed.
+std::string FolderStamp(const fs::path& data, const std::string& name);
+
 // Why the hero cannot be written now ("Герой ... уже в игре." and why), or nothing.
 std::optional<std::string> WriteRefusal(const fs::path& data, const std::string& name);
 
@@ -44,9 +49,11 @@ struct NewCharacter {
 // for the refusals, the file's error otherwise).
 void MakeCharacter(const fs::path& data, const NewCharacter& request);
 
-// Writes the character file and, when given, the portrait.
+// Writes the character file and, when given, the portrait. With `opened`, the
+// values the editing started from, a file that no longer holds them (a game
+// saved the hero meanwhile) is left as it is and the save throws tk::Error.
 void SaveCharacter(const fs::path& data, const std::string& name, const RecordValues& values,
-                   const std::string& portraitJpeg = {});
+                   const std::string& portraitJpeg = {}, const RecordValues* opened = nullptr);
 
 // Renames the folder and its files and writes the new name into line 2.
 void RenameCharacter(const fs::path& data, const std::string& name, const std::string& newName);

@@ -5,6 +5,7 @@
 
 #include "files/equipment.h"
 #include "support/program.h"
+#include "toolkit/error.h"
 #include "workshop/battle_start.h"
 #include "workshop/battles.h"
 #include "workshop/characters.h"
@@ -169,6 +170,39 @@ TEST_F(WorkshopInTheGame, TheBattlesOfAChronicleTheGameWroteAddUpAsTheGamePlayed
   EXPECT_EQ(totals.won, 1);
   EXPECT_EQ(totals.undecided, 1);
   EXPECT_EQ(totals.gold, battles[1].gold);
+}
+
+// The workshop had the hero open while the game fought with it and saved it:
+// saving the workshop's edits then would wipe out what the battle brought.
+TEST_F(WorkshopInTheGame, ASaveOverAHeroTheGameSavedMeanwhileIsRefused) {
+  MakeCharacter(data, {"Ян", "Воин", true, ""});
+  const RecordValues opened = *ReadCharacter(data, "Ян")->values;
+  std::string fight = "type Form3.Edit1 Ян\ntype Form3.Edit2 Крыса\nclick Form3.Button1\nclick Form1.Image6\n"
+                      "tick Form1.Timer1\n";
+  for (int i = 0; i < 12; ++i)
+    fight += "random 3\nclick Form1.Image4\ntick Form1.Timer1\nclick Form1.Image7\ntick Form1.Timer1\n";
+  Drive(data, fight + "close Form1\n");
+  const std::string played = bytes(hero("Ян") / "Ян.hed");
+  const RecordValues afterBattle = *ReadCharacter(data, "Ян")->values;
+  ASSERT_NE(afterBattle.value(16), opened.value(16)) << "the battle brought experience";
+
+  RecordValues edited = opened;
+  edited.value(19) = "49";
+  try {
+    SaveCharacter(data, "Ян", edited, {}, &opened);
+    ADD_FAILURE() << "the workshop's old values were written over the battle's";
+  } catch (const tk::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("изменился"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(bytes(hero("Ян") / "Ян.hed"), played);
+
+  // Opened again, the edit goes through and keeps the battle's experience.
+  edited = afterBattle;
+  edited.value(19) = "49";
+  SaveCharacter(data, "Ян", edited, {}, &afterBattle);
+  const RecordValues saved = *ReadCharacter(data, "Ян")->values;
+  EXPECT_EQ(saved.value(19), "49");
+  EXPECT_EQ(saved.value(16), afterBattle.value(16));
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ void CharacterPage::previewNow() {
 
 void CharacterPage::doSave() {
   try {
-    SaveCharacter(data_, name_, current(), newPortrait_);
+    SaveCharacter(data_, name_, current(), newPortrait_, loaded_ ? &*loaded_ : nullptr);
   } catch (const std::exception& e) {
     boxes_.error(this, QStringLiteral("Не удалось сохранить: ") + toQt(e.what()));
     return;
