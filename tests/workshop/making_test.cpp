@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -189,6 +190,50 @@ TEST_F(MakingInTheWindows, AHeroInPlayOpensReadOnlyWithTheReason) {
   EXPECT_FALSE(window.itemsPage().add().isEnabled());
   ASSERT_TRUE(window.selectCharacter(QStringLiteral("Маг")));
   EXPECT_FALSE(window.characterPage().readOnly());
+}
+
+// The workshop stays open while a game plays the hero and saves it.
+TEST_F(MakingInTheWindows, AHeroAGameTookAndSavedMeanwhileIsShownAsItNowIs) {
+  MakeCharacter(data, {"Ян", "Воин", true, ""});
+  WorkshopWindow window(data, boxes);
+  window.show();
+  ASSERT_TRUE(window.selectCharacter(QStringLiteral("Ян")));
+  CharacterPage& page = window.characterPage();
+  ASSERT_FALSE(page.readOnly());
+  auto line = [&] { return window.characters().currentItem()->text(); };
+
+  RecordValues played = *ReadCharacter(data, "Ян")->values;
+  {
+    const velloran::HeroLock game = velloran::LockHero("Ян", data / "Characters");
+    window.recheck();
+    EXPECT_TRUE(page.readOnly());
+    EXPECT_NE(page.note().text().indexOf(QStringLiteral("в игре")), -1);
+    EXPECT_FALSE(window.rename().isEnabled());
+    EXPECT_NE(line().indexOf(QStringLiteral("(в игре)")), -1) << line().toStdString();
+    // The battle's end, saved by the game.
+    played.value(3) = "77";
+    played.value(16) = "340";
+    velloran::testing::WriteFile(hero("Ян") / "Ян.hed", RecordFileBytes(played));
+  }
+  window.recheck();
+  EXPECT_FALSE(page.readOnly());
+  EXPECT_EQ(page.field(3).text(), QStringLiteral("77"));
+  EXPECT_EQ(page.field(16).text(), QStringLiteral("340"));
+  EXPECT_EQ(line().indexOf(QStringLiteral("(в игре)")), -1) << line().toStdString();
+  EXPECT_NE(line().indexOf(QStringLiteral("опыт 340")), -1) << line().toStdString();
+
+  // Edits begun before another battle stay in the window, and are not written
+  // over what that battle brought.
+  page.field(19).setText("49");
+  played.value(16) = "560";
+  velloran::testing::WriteFile(hero("Ян") / "Ян.hed", RecordFileBytes(played));
+  window.recheck();
+  EXPECT_EQ(page.field(19).text(), QStringLiteral("49"));
+  page.save().click();
+  ASSERT_EQ(boxes.errors.size(), 1u);
+  EXPECT_NE(boxes.errors[0].indexOf(QStringLiteral("изменился")), -1) << boxes.errors[0].toStdString();
+  EXPECT_EQ(ReadCharacter(data, "Ян")->values->value(16), "560");
+  EXPECT_EQ(ReadCharacter(data, "Ян")->values->value(19), played.value(19));
 }
 
 TEST_F(MakingInTheWindows, RenamingAndDeletingAskFirst) {

@@ -1,5 +1,7 @@
 #include "workshop_window.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -71,6 +73,7 @@ WorkshopWindow::WorkshopWindow(const std::filesystem::path& data, Boxes& boxes)
   connect(remove_, &QPushButton::clicked, this, &WorkshopWindow::deleteCharacter);
   connect(check_, &QPushButton::clicked, this, &WorkshopWindow::showCheck);
   connect(character_, &CharacterPage::saved, this, [this](const QString& name) {
+    shownStamp_ = FolderStamp(data_, fromQt(name));
     refreshList();
     selectCharacter(name);
   });
@@ -79,8 +82,30 @@ WorkshopWindow::WorkshopWindow(const std::filesystem::path& data, Boxes& boxes)
     character_->previewNow();
     refreshList();
   });
+  // A game started or closed meanwhile changes what may be written.
+  recheckTimer_.setInterval(1500);
+  connect(&recheckTimer_, &QTimer::timeout, this, &WorkshopWindow::recheck);
+  recheckTimer_.start();
   refreshList();
   if (list_->count() > 0) list_->setCurrentRow(0);
+}
+
+void WorkshopWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !QApplication::activeModalWidget()) {
+    refreshList();  // a game may have saved any of them
+    recheck();
+  }
+}
+
+void WorkshopWindow::recheck() {
+  if (shown_.isEmpty() || QApplication::activeModalWidget()) return;
+  const std::string stamp = FolderStamp(data_, fromQt(shown_));
+  if (stamp == shownStamp_) return;
+  shownStamp_ = stamp;
+  refreshList();
+  // Unsaved edits stay; saving them is refused when the file changed under them.
+  if (!character_->dirty()) showCharacter();
 }
 
 QString WorkshopWindow::current() const {
@@ -126,12 +151,17 @@ void WorkshopWindow::opened() {
     return;
   }
   shown_ = name;
-  const std::string hero = fromQt(name);
+  showCharacter();
+}
+
+void WorkshopWindow::showCharacter() {
+  const std::string hero = fromQt(shown_);
+  shownStamp_ = hero.empty() ? std::string() : FolderStamp(data_, hero);
   character_->open(hero);
   items_->open(hero, character_->readOnly());
   battles_->open(hero);
-  rename_->setEnabled(!name.isEmpty() && !character_->readOnly());
-  remove_->setEnabled(!name.isEmpty() && !character_->readOnly());
+  rename_->setEnabled(!shown_.isEmpty() && !character_->readOnly());
+  remove_->setEnabled(!shown_.isEmpty() && !character_->readOnly());
 }
 
 void WorkshopWindow::makeCharacter() {

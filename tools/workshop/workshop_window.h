@@ -2,6 +2,7 @@
 // The workshop's main window: the characters of the data folder on the left,
 // the chosen one's file, equipment and battles on the right.
 #include <QMainWindow>
+#include <QTimer>
 #include <filesystem>
 #include <string>
 
@@ -27,6 +28,9 @@ class WorkshopWindow : public QMainWindow {
   // What a row of the check opens: the character, and its item when given.
   void openFromCheck(const QString& character, const QString& slot, const QString& item);
   void refreshList();
+  // Shows the chosen character again when a game took it, let it go or saved
+  // it since it was shown; edits in progress are left alone.
+  void recheck();
 
   QListWidget& characters() { return *list_; }
   QTabWidget& tabs() { return *tabs_; }
@@ -40,8 +44,12 @@ class WorkshopWindow : public QMainWindow {
   CheckWindow* checkWindow() { return checkWindow_; }
   QString current() const;
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void opened();
+  void showCharacter();
   void makeCharacter();
   void renameCharacter();
   void deleteCharacter();
@@ -59,7 +67,9 @@ class WorkshopWindow : public QMainWindow {
   QPushButton* remove_;
   QPushButton* check_;
   CheckWindow* checkWindow_ = nullptr;
-  QString shown_;  // the character the pages show
+  QString shown_;           // the character the pages show
+  std::string shownStamp_;  // its folder as it was shown
+  QTimer recheckTimer_;
 };
 
 }  // namespace workshop::ui
