@@ -6,6 +6,10 @@
 #include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -72,6 +76,78 @@ TEST_F(BattlesAndCheck, TheBattlesViewShowsEachBattleItsLinesAndTheCharts) {
   ASSERT_TRUE(window.selectCharacter(QStringLiteral("Маг")));
   EXPECT_EQ(table.rowCount(), 0);
   EXPECT_NE(page.summary().text().indexOf(QStringLiteral("Образцы")), -1);
+}
+
+// The charts' axes over few or many battles, small or large sums: every label a
+// distinct whole number, every point inside the frame.
+TEST_F(BattlesAndCheck, TheChartsAxesCountInWholeNumbersAndKeepEveryPointInside) {
+  struct Case {
+    std::vector<int> gold;  // one battle each, won with this gold and no damage
+  };
+  const Case cases[] = {{{5}}, {{0, 1, 3}}, {{2, 40, 7, 11, 3, 9, 12, 6, 8, 1, 4, 30, 5}}, {{1234567, 89}}};
+  WorkshopWindow window(data, boxes);
+  window.show();
+  window.tabs().setCurrentWidget(&window.battlesPage());
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "Ян" + std::to_string(++n);
+    MakeCharacter(data, {name, "Воин", false, ""});
+    std::vector<std::string> events;
+    for (std::size_t i = 0; i < c.gold.size(); ++i) {
+      events.push_back(velloran::BattleMarkText({2024, 3, 7, 18, static_cast<int>(i), 0}));
+      events.push_back(name + " ударил Крысаа = 1Крыса убит!" + name + " получил 10 опыта");
+      events.push_back(name + " получил " + std::to_string(c.gold[i]) + " золота");
+    }
+    velloran::testing::WriteFile(hero(name) / (name + ".chr"), Chronicle(events));
+    window.refreshList();
+    ASSERT_TRUE(window.selectCharacter(QString::fromStdString(name)));
+    BattlesPage& page = window.battlesPage();
+    ASSERT_EQ(page.table().rowCount(), static_cast<int>(c.gold.size()));
+    QChart& chart = *page.rewardsChart().chart();
+    const auto* x = qobject_cast<QValueAxis*>(chart.axes(Qt::Horizontal).value(0));
+    const auto* y = qobject_cast<QValueAxis*>(chart.axes(Qt::Vertical).value(0));
+    ASSERT_TRUE(x && y);
+    const double top = std::max(10, *std::max_element(c.gold.begin(), c.gold.end()));
+    for (const QValueAxis* axis : {x, y}) {
+      EXPECT_EQ(axis->tickType(), QValueAxis::TicksDynamic) << name;
+      EXPECT_GE(axis->tickInterval(), 1) << name;
+      EXPECT_EQ(axis->tickInterval(), std::round(axis->tickInterval())) << name;
+      EXPECT_EQ(axis->tickAnchor(), std::round(axis->tickAnchor())) << name;
+    }
+    EXPECT_LE((y->max() - y->min()) / y->tickInterval(), 6) << name << ": too many lines";
+    EXPECT_EQ(y->min(), 0) << name;
+    EXPECT_GE(y->max(), top) << name;
+    EXPECT_LT(x->min(), 1) << name;
+    EXPECT_GT(x->max(), static_cast<double>(c.gold.size())) << name;
+    EXPECT_LE((x->max() - x->min()) / x->tickInterval(), 11) << name << ": too many labels";
+    EXPECT_FALSE(page.rewardsChart().isHidden());
+  }
+  // A hero without battles shows no empty charts.
+  ASSERT_TRUE(window.selectCharacter(QStringLiteral("Воин")));
+  EXPECT_TRUE(window.battlesPage().rewardsChart().isHidden());
+  EXPECT_TRUE(window.battlesPage().damageChart().isHidden());
+}
+
+// The table fits its columns at the window's size: no sideways scrolling, and
+// the last column as wide as its contents at least.
+TEST_F(BattlesAndCheck, TheBattlesTableFitsItsColumns) {
+  MakeCharacter(data, {"Ян", "Воин", false, ""});
+  velloran::testing::WriteFile(hero("Ян") / "Ян.chr",
+                               Chronicle({velloran::BattleMarkText({2024, 3, 7, 18, 5, 9}), "Ян ударил Крысаа = 7",
+                                          "Крыса ударил Яна = 2", "Ян ударил Крысаа = 9Крыса убит!Ян получил 1200 опыта",
+                                          "Ян получил 12345 золота", velloran::BattleMarkText({2024, 3, 8, 9, 0, 0}),
+                                          "Ян подходит к Гоблину", "Гоблин ударил Яна = 3"}));
+  WorkshopWindow window(data, boxes);
+  window.show();
+  // First a hero without battles, whose empty table gives the last column all the room.
+  ASSERT_TRUE(window.selectCharacter(QStringLiteral("Воин")));
+  window.tabs().setCurrentWidget(&window.battlesPage());
+  QApplication::processEvents();
+  ASSERT_TRUE(window.selectCharacter(QStringLiteral("Ян")));
+  QApplication::processEvents();
+  QTableWidget& table = window.battlesPage().table();
+  EXPECT_EQ(table.horizontalScrollBar()->maximum(), 0);
+  EXPECT_GE(table.columnWidth(7), table.fontMetrics().horizontalAdvance(QStringLiteral("12345")));
 }
 
 TEST_F(BattlesAndCheck, ARowOfTheCheckOpensItsCharacterOrItem) {

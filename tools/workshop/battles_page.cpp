@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 #include "desktop/text.h"
 #include "files/saving.h"
@@ -45,6 +46,14 @@ QLineSeries* Series(const QString& name, const QColor& colour, const std::vector
   return series;
 }
 
+// A whole step of 1, 2 or 5 times a power of ten that cuts `span` into at
+// most `most` parts, so that the axis labels are distinct whole numbers.
+qreal WholeStep(qreal span, int most) {
+  for (qreal power = 1;; power *= 10)
+    for (qreal m : {1.0, 2.0, 5.0})
+      if (span / (m * power) <= most) return m * power;
+}
+
 void Plot(QChartView& view, const std::vector<QLineSeries*>& series, std::size_t battles) {
   QChart* chart = view.chart();
   chart->removeAllSeries();
@@ -53,18 +62,26 @@ void Plot(QChartView& view, const std::vector<QLineSeries*>& series, std::size_t
     chart->removeAxis(axis);
     delete axis;
   }
+  const qreal count = static_cast<qreal>(std::max<std::size_t>(battles, 1));
   auto* x = new QValueAxis;
   x->setTitleText(QStringLiteral("Бой"));
   x->setLabelFormat("%d");
-  x->setRange(1, std::max<qreal>(2, static_cast<qreal>(battles)));
-  x->setTickCount(static_cast<int>(std::clamp<std::size_t>(battles, 2, 11)));
+  // Half a battle either side, so that the first and last points stand clear of the frame.
+  x->setRange(0.5, count + 0.5);
+  x->setTickType(QValueAxis::TicksDynamic);
+  x->setTickAnchor(1);
+  x->setTickInterval(WholeStep(count, 10));
+  x->setMinorTickCount(0);
   auto* y = new QValueAxis;
   y->setLabelFormat("%d");
   qreal top = 1;
   for (QLineSeries* s : series)
     for (const QPointF& p : s->points()) top = std::max(top, p.y());
-  y->setRange(0, top * 1.1);
-  y->applyNiceNumbers();
+  const qreal step = WholeStep(top, 5);
+  y->setRange(0, std::ceil(top / step) * step);
+  y->setTickType(QValueAxis::TicksDynamic);
+  y->setTickAnchor(0);
+  y->setTickInterval(step);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   for (QLineSeries* s : series) {
@@ -93,8 +110,10 @@ BattlesPage::BattlesPage(const std::filesystem::path& data, QWidget* parent)
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The last column takes what is left; stretched after sizing to its contents
+  // it would keep its empty table's width and push the others out of view.
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->horizontalHeader()->setSectionResizeMode(7, QHeaderView::Stretch);
   lines_->setReadOnly(true);
 
   auto* top = new QSplitter(Qt::Horizontal, this);
@@ -162,6 +181,9 @@ void BattlesPage::open(const std::string& hero) {
                           .arg(t.experience)
                           .arg(t.gold));
   fillCharts();
+  // Empty charts would only show axes; the summary says why there is nothing.
+  rewards_->setVisible(!battles_.empty());
+  damage_->setVisible(!battles_.empty());
   if (!battles_.empty()) table_->setCurrentCell(static_cast<int>(battles_.size()) - 1, 0);
   showLines();
 }
