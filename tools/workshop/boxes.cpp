@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -16,10 +17,15 @@ bool QtBoxes::confirm(QWidget* parent, const QString& question) {
 }
 
 std::optional<QString> QtBoxes::askText(QWidget* parent, const QString& question, const QString& value) {
-  bool ok = false;
-  const QString text = QInputDialog::getText(parent, WorkshopTitle, question, QLineEdit::Normal, value, &ok);
-  if (!ok) return std::nullopt;
-  return text;
+  QInputDialog dialog(parent);
+  dialog.setWindowTitle(WorkshopTitle);
+  dialog.setLabelText(question);
+  dialog.setTextValue(value);
+  // Wide enough for the window's title and a long name; the box's own layout
+  // sizes it to its contents, so the edit is what must be wide.
+  if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMinimumWidth(320);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue();
 }
 
 std::optional<QString> QtBoxes::choosePicture(QWidget* parent) {

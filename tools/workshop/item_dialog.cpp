@@ -165,7 +165,9 @@ void ItemDialog::check() {
   if (!problem) problem = ItemProblem(slot_, item);
   if (!problem && previousName_.empty() && pictureJpeg_.empty())
     problem = "Выберите картинку: без неё игра не начнёт бой.";
-  problem_->setText(problem ? toQt(*problem) : QString());
+  // A new item's empty name is where the player starts, not a mistake to point out.
+  const std::optional<std::string> shown = name_->text().isEmpty() ? ItemProblem(slot_, item) : problem;
+  problem_->setText(shown ? toQt(*shown) : QString());
   const auto warning = ItemWarning(item);
   warning_->setText(warning ? toQt(*warning) : QString());
   save_->setEnabled(!problem);
