@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPlainTextEdit>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QValueAxis>
@@ -146,8 +147,14 @@ TEST_F(BattlesAndCheck, TheBattlesTableFitsItsColumns) {
   ASSERT_TRUE(window.selectCharacter(QStringLiteral("Ян")));
   QApplication::processEvents();
   QTableWidget& table = window.battlesPage().table();
-  EXPECT_EQ(table.horizontalScrollBar()->maximum(), 0);
-  EXPECT_GE(table.columnWidth(7), table.fontMetrics().horizontalAdvance(QStringLiteral("12345")));
+  // At the window's own size and squeezed onto a small screen.
+  for (const QSize size : {window.size(), QSize(1000, 700)}) {
+    window.resize(size);
+    QApplication::processEvents();
+    EXPECT_EQ(table.horizontalScrollBar()->maximum(), 0) << size.width();
+    EXPECT_GE(table.columnWidth(7), table.fontMetrics().horizontalAdvance(QStringLiteral("12345"))) << size.width();
+    EXPECT_GE(table.columnWidth(7), table.horizontalHeader()->sectionSizeHint(7)) << size.width();
+  }
 }
 
 TEST_F(BattlesAndCheck, ARowOfTheCheckOpensItsCharacterOrItem) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -160,6 +161,12 @@ void BattlesPage::open(const std::string& hero) {
       table_->setItem(static_cast<int>(i), c, cell);
     }
   }
+  // The table keeps room for every column; the lines beside it give way.
+  QHeaderView& header = *table_->horizontalHeader();
+  header.resizeSections(QHeaderView::ResizeToContents);
+  int need = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < table_->columnCount(); ++c) need += header.sectionSize(c);
+  table_->setMinimumWidth(need);
   const BattleTotals t = SumBattles(battles_);
   if (hero.empty())
     summary_->setText(QStringLiteral("Выберите героя."));
