@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -65,7 +66,8 @@ WorkshopWindow::WorkshopWindow(const std::filesystem::path& data, Boxes& boxes)
   layout->addWidget(tabs_, 1);
   setCentralWidget(central);
   statusBar()->showMessage(QStringLiteral("Папка данных: ") + QString::fromStdString(data.string()));
-  resize(1100, 700);
+  // Within a small screen, room left for the window's frame.
+  resize(QSize(1100, 700).boundedTo(screen()->availableGeometry().size() - QSize(16, 48)));
 
   connect(list_, &QListWidget::currentItemChanged, this, &WorkshopWindow::opened);
   connect(new_, &QPushButton::clicked, this, &WorkshopWindow::makeCharacter);
