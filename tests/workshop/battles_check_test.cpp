@@ -85,7 +85,7 @@ TEST_F(BattlesAndCheck, TheChartsAxesCountInWholeNumbersAndKeepEveryPointInside)
   struct Case {
     std::vector<int> gold;  // one battle each, won with this gold and no damage
   };
-  const Case cases[] = {{{5}}, {{0, 1, 3}}, {{2, 40, 7, 11, 3, 9, 12, 6, 8, 1, 4, 30, 5}}, {{1234567, 89}}};
+  const Case cases[] = {{{5}}, {{0, 1, 3}}, {{2, 40, 7, 11, 3, 9, 12, 6, 8, 1, 4, 30, 5}}, {{1234567, 89}}, {{600, 70}}};
   WorkshopWindow window(data, boxes);
   window.show();
   window.tabs().setCurrentWidget(&window.battlesPage());
@@ -117,7 +117,7 @@ TEST_F(BattlesAndCheck, TheChartsAxesCountInWholeNumbersAndKeepEveryPointInside)
     }
     EXPECT_LE((y->max() - y->min()) / y->tickInterval(), 6) << name << ": too many lines";
     EXPECT_EQ(y->min(), 0) << name;
-    EXPECT_GE(y->max(), top) << name;
+    EXPECT_GT(y->max(), top) << name << ": the highest point on the frame";
     EXPECT_LT(x->min(), 1) << name;
     EXPECT_GT(x->max(), static_cast<double>(c.gold.size())) << name;
     EXPECT_LE((x->max() - x->min()) / x->tickInterval(), 11) << name << ": too many labels";

@@ -78,8 +78,9 @@ void Plot(QChartView& view, const std::vector<QLineSeries*>& series, std::size_t
   qreal top = 1;
   for (QLineSeries* s : series)
     for (const QPointF& p : s->points()) top = std::max(top, p.y());
-  const qreal step = WholeStep(top, 5);
-  y->setRange(0, std::ceil(top / step) * step);
+  // A little room above the highest point, so that it never lies on the frame.
+  const qreal step = WholeStep(top * 1.05, 5);
+  y->setRange(0, std::ceil(top * 1.05 / step) * step);
   y->setTickType(QValueAxis::TicksDynamic);
   y->setTickAnchor(0);
   y->setTickInterval(step);
