@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+#include <utility>
 
 #include "toolkit/error.h"
 
@@ -65,6 +66,14 @@ void Desktop::createWaiting() {
   waiting_ = false;
   for (std::size_t i = 0; i < windows_.size(); ++i)
     if (!windows_[i]) windows_[i] = std::make_unique<FormWindow>(*app_.forms()[i]);
+  for (auto& work : std::exchange(afterFirst_, {})) work();
+}
+
+void Desktop::whenFirstDrawn(std::function<void()> work) {
+  if (waiting_)
+    afterFirst_.push_back(std::move(work));
+  else
+    work();
 }
 
 const std::vector<std::unique_ptr<FormWindow>>& Desktop::windows() {

@@ -1,6 +1,7 @@
 #pragma once
 // Every window of an application shown on the desktop, in the order the game created them.
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,9 @@ class Desktop : public QObject {
   // Runs the event loop until the toolkit ends the application, whatever
   // windows are still open; returns the loop's exit code.
   int run();
+  // Runs once the first window has been drawn (or at once with Start::Now):
+  // start-up work the first window does not need.
+  void whenFirstDrawn(std::function<void()> work);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,6 +41,7 @@ class Desktop : public QObject {
   // In the application's order; a hidden form's entry is empty until it is made.
   std::vector<std::unique_ptr<FormWindow>> windows_;
   bool waiting_ = false;
+  std::vector<std::function<void()>> afterFirst_;
 };
 
 }  // namespace velloran::desktop

@@ -119,7 +119,9 @@ QIcon windowIcon() {
 // Says why the game cannot start: on the terminal, and in a box on a display.
 void reportStartFailure(tk::MessageService& messages, const std::string& text) {
   std::cerr << "velloran: " << text << "\n";
-  if (!headlessPlatform(QGuiApplication::platformName().toUtf8())) messages.error("Velloran", text);
+  if (headlessPlatform(QGuiApplication::platformName().toUtf8())) return;
+  QApplication::setWindowIcon(windowIcon());
+  messages.error("Velloran", text);
 }
 
 }  // namespace
@@ -145,7 +147,6 @@ int main(int argc, char** argv) {
   QApplication qt(qtArgc, qtArgv.data());
   QApplication::setQuitOnLastWindowClosed(false);                                // the toolkit says when the game ends
   QGuiApplication::setDesktopFileName(QStringLiteral("org.velloran.Velloran"));  // the menu entry's id
-  QApplication::setWindowIcon(windowIcon());
   velloran::desktop::installFontSubstitutions();
 
   velloran::desktop::QtMessageService messages;
@@ -162,9 +163,13 @@ int main(int argc, char** argv) {
     auto world = velloran::createGame(app);
     QApplication::setApplicationDisplayName(velloran::desktop::toQt(app.title));
     velloran::desktop::Desktop desktop(app, velloran::desktop::Desktop::Start::Shown);
+    // Qt gives the icon to every window already open; a frame's icon a few
+    // milliseconds late is not worth delaying the first window for.
+    desktop.whenFirstDrawn([] { QApplication::setWindowIcon(windowIcon()); });
     return desktop.run();
   } catch (const std::exception& e) {
     // Start-up failed before the event loop: say why rather than vanish.
+    QApplication::setWindowIcon(windowIcon());
     messages.error(app.title.empty() ? "Velloran" : app.title, e.what());
     return EXIT_FAILURE;
   }

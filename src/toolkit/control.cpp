@@ -1,5 +1,7 @@
 #include "toolkit/control.h"
 
+#include <utility>
+
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "toolkit/text.h"
@@ -100,7 +102,20 @@ void Control::setChecked(bool v) {
   changed(Change::Checked);
 }
 
+const std::shared_ptr<const Image>& Control::picture() const {
+  if (pendingPicture_) picture_ = std::exchange(pendingPicture_, nullptr)();
+  return picture_;
+}
+
+void Control::setPictureLater(std::function<std::shared_ptr<const Image>()> make) {
+  pendingPicture_ = std::move(make);
+  picture_.reset();
+  surface_.reset();
+  changed(Change::Picture);
+}
+
 void Control::setPicture(std::shared_ptr<const Image> image) {
+  pendingPicture_ = nullptr;
   picture_ = std::move(image);
   surface_.reset();
   changed(Change::Picture);
@@ -123,7 +138,7 @@ void Control::draw(const std::function<void(Canvas&)>& painter) {
 }
 
 std::optional<Rgb> Control::pixel(int x, int y) const {
-  const Image* image = surface_ ? surface_.get() : picture_.get();
+  const Image* image = surface_ ? surface_.get() : picture().get();
   if (!image || x < 0 || y < 0 || x >= image->width || y >= image->height) return std::nullopt;
   return image->rgb(x, y);
 }

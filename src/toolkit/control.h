@@ -110,8 +110,11 @@ class Control {
   void setChecked(bool v);
 
   // Pictures: a loaded image, or a drawing surface once something was drawn.
-  const std::shared_ptr<const Image>& picture() const { return picture_; }
+  const std::shared_ptr<const Image>& picture() const;
   void setPicture(std::shared_ptr<const Image> image);
+  // A picture made only when first asked for: a window's design pictures are
+  // decoded when the window is first made, not all at start.
+  void setPictureLater(std::function<std::shared_ptr<const Image>()> make);
   void loadPicture(const std::filesystem::path& path) { setPicture(std::make_shared<Image>(loadJpegFile(path))); }
   bool hasSurface() const { return surface_ != nullptr; }
   // The drawing surface, created white at the control's size on first use.
@@ -164,7 +167,8 @@ class Control {
   std::string hint_;
   std::string text_;
   bool checked_ = false;
-  std::shared_ptr<const Image> picture_;
+  mutable std::shared_ptr<const Image> picture_;
+  mutable std::function<std::shared_ptr<const Image>()> pendingPicture_;
   std::unique_ptr<Image> surface_;
   int interval_ = 1000;
 };

@@ -40,9 +40,8 @@ void Form::build(const std::vector<ControlSpec>& table) {
     c.setVisible(spec.visible);
     c.setEnabled(spec.enabled);
     if (spec.parent) c.setParent(&(*this)[spec.parent]);
-    if (spec.picture && app_.pictures) {
-      if (auto image = app_.pictures(spec.picture)) c.setPicture(image);
-    }
+    if (spec.picture && app_.pictures)
+      c.setPictureLater([library = app_.pictures, name = std::string(spec.picture)] { return library(name); });
   }
 }
 
