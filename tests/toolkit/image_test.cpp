@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/jpeg.h"
 #include "toolkit/error.h"
 
 namespace {
@@ -39,31 +40,7 @@ TEST(Jpeg, MissingAndCorruptFilesSayWhy) {
 }
 
 // A small grey JPEG; its header can then be made to claim another size.
-std::string Jpeg(int width, int height) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3, 128);
-  while (info.next_scanline < info.image_height) {
-    unsigned char* rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string bytes(reinterpret_cast<char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return bytes;
-}
+using velloran::testing::TinyJpeg;
 
 std::string Claiming(std::string jpeg, unsigned width, unsigned height) {
   const std::size_t sof = jpeg.find("\xFF\xC0");
@@ -89,7 +66,7 @@ class PictureFiles : public ::testing::Test {
 };
 
 TEST_F(PictureFiles, AHeaderClaimingAHugePictureIsRefusedWithItsSize) {
-  const std::string small = Jpeg(16, 16);
+  const std::string small = TinyJpeg(16, 16);
   const struct { unsigned width, height; } huge[] = {{20000, 20000}, {60000, 60000}, {5001, 5000}, {16385, 100}};
   for (const auto& h : huge) {
     const auto file = write("huge.JPG", Claiming(small, h.width, h.height));
@@ -106,7 +83,7 @@ TEST_F(PictureFiles, AHeaderClaimingAHugePictureIsRefusedWithItsSize) {
 }
 
 TEST_F(PictureFiles, APhonePhotoIsStillAPortrait) {
-  const auto file = write("photo.JPG", Jpeg(4000, 3000));
+  const auto file = write("photo.JPG", TinyJpeg(4000, 3000));
   const tk::Image image = tk::loadJpegFile(file);
   EXPECT_EQ(image.width, 4000);
   EXPECT_EQ(image.height, 3000);
@@ -114,7 +91,7 @@ TEST_F(PictureFiles, APhonePhotoIsStillAPortrait) {
 }
 
 TEST_F(PictureFiles, TheFileIsDecodedAsItIsRead) {
-  const std::string bytes = Jpeg(40, 30);
+  const std::string bytes = TinyJpeg(40, 30);
   const tk::Image fromFile = tk::loadJpegFile(write("p.jpg", bytes));
   const tk::Image fromMemory = tk::decodeJpeg(bytes, "p.jpg");
   EXPECT_EQ(fromFile.width, 40);
