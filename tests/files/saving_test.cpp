@@ -17,6 +17,7 @@
 #include "files/chronicle.h"
 #include "files/digit_tables.h"
 #include "files_fixture.h"
+#include "support/child.h"
 #include "support/file_limit.h"
 #include "toolkit/error.h"
 
@@ -281,29 +282,14 @@ TEST_F(SavingTest, AChronicleThatFailsMidwayIsTakenBackTheRecordStaysAndTheRetry
 
 // A child that closes the battle window over and over until it is killed.
 pid_t SaveForever(World& world) {
-  int ready[2];
-  if (::pipe(ready) != 0) return -1;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(ready[0]);
-    for (long i = 0;; ++i) {
-      try {
-        BattleEndSave(world);
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "the save failed: %s\n", e.what());
-        ::_exit(1);
-      }
-      if (i == 0) {
-        const char byte = 1;
-        (void)!::write(ready[1], &byte, 1);
-      }
+  return velloran::testing::RepeatUntilKilled([&world](long) {
+    try {
+      BattleEndSave(world);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "the save failed: %s\n", e.what());
+      ::_exit(1);
     }
-  }
-  ::close(ready[1]);
-  char byte = 0;
-  (void)!::read(ready[0], &byte, 1);
-  ::close(ready[0]);
-  return pid;
+  });
 }
 
 TEST_F(SavingTest, KilledInTheMiddleOfSavesTheRecordIsWholeTheBattlesAreWholeAndNothingIsLeftOver) {

@@ -9,6 +9,29 @@
 
 namespace velloran::testing {
 
+// A child that runs step(0), step(1), ... until it is killed; returns once the
+// first step is done, or -1 when no child could be made.
+inline pid_t RepeatUntilKilled(const std::function<void(long)>& step) {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ready[0]);
+    for (long i = 0;; ++i) {
+      step(i);
+      if (i == 0) {
+        const char byte = 1;
+        (void)!::write(ready[1], &byte, 1);
+      }
+    }
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  (void)!::read(ready[0], &byte, 1);
+  ::close(ready[0]);
+  return pid;
+}
+
 class Child {
  public:
   // Runs body in a child; the child then signals ready and waits for finish()

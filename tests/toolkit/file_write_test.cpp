@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "support/child.h"
 #include "support/file_limit.h"
 #include "toolkit/error.h"
 #include "toolkit/text.h"
@@ -50,24 +51,7 @@ class FileWrite : public ::testing::Test {
 // A child that saves the file over and over, alternating two contents, until it
 // is killed. It says when its first save is done.
 pid_t SaveForever(const fs::path& target, const std::string& a, const std::string& b) {
-  int ready[2];
-  if (::pipe(ready) != 0) return -1;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(ready[0]);
-    for (long i = 0;; ++i) {
-      tk::writeFileAtomically(target, i % 2 ? b : a);
-      if (i == 0) {
-        const char byte = 1;
-        (void)!::write(ready[1], &byte, 1);
-      }
-    }
-  }
-  ::close(ready[1]);
-  char byte = 0;
-  (void)!::read(ready[0], &byte, 1);
-  ::close(ready[0]);
-  return pid;
+  return velloran::testing::RepeatUntilKilled([&](long i) { tk::writeFileAtomically(target, i % 2 ? b : a); });
 }
 
 TEST_F(FileWrite, AWriteReplacesTheWholeFileThroughItsOneTemporary) {
