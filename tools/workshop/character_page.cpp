@@ -210,18 +210,10 @@ void CharacterPage::doSave() {
 }
 
 void CharacterPage::pickPortrait() {
-  const auto file = boxes_.choosePicture(this);
-  if (!file) return;
-  const LoadedPicture picture = loadPicture(*file);
-  if (!picture.problem.isEmpty()) {
-    boxes_.error(this, picture.problem);
-    return;
-  }
-  PortraitDialog crop(picture.image, this);
-  if (crop.exec() != QDialog::Accepted) return;
-  const QImage portrait = crop.portrait();
-  newPortrait_ = jpegBytes(portrait);
-  portrait_->setPixmap(QPixmap::fromImage(portrait));
+  const auto portrait = askForPortrait(boxes_, this);
+  if (!portrait) return;
+  newPortrait_ = jpegBytes(*portrait);
+  portrait_->setPixmap(QPixmap::fromImage(*portrait));
   edited();
 }
 

@@ -13,6 +13,7 @@
 #include "desktop/text.h"
 #include "look.h"
 #include "pictures.h"
+#include "portrait_dialog.h"
 #include "toolkit/text.h"
 #include "workshop/battle_start.h"
 #include "workshop/names.h"
@@ -213,14 +214,9 @@ void ItemDialog::previewNow() {
 }
 
 void ItemDialog::pickPicture() {
-  const auto file = boxes_.choosePicture(this);
-  if (!file) return;
-  const LoadedPicture picture = loadPicture(*file);
-  if (!picture.problem.isEmpty()) {
-    boxes_.error(this, picture.problem);
-    return;
-  }
-  const QImage framed = itemPictureFrom(picture.image, width_, height_);
+  const auto picture = askForPicture(boxes_, this);
+  if (!picture) return;
+  const QImage framed = itemPictureFrom(*picture, width_, height_);
   pictureJpeg_ = jpegBytes(framed);
   picture_->setPixmap(QPixmap::fromImage(framed));
   check();

@@ -105,16 +105,9 @@ void NewCharacterDialog::showSourcePortrait() {
 }
 
 void NewCharacterDialog::pickPortrait() {
-  const auto file = boxes_.choosePicture(this);
-  if (!file) return;
-  const LoadedPicture picture = loadPicture(*file);
-  if (!picture.problem.isEmpty()) {
-    boxes_.error(this, picture.problem);
-    return;
-  }
-  PortraitDialog crop(picture.image, this);
-  if (crop.exec() != QDialog::Accepted) return;
-  chosen_ = crop.portrait();
+  const auto portrait = askForPortrait(boxes_, this);
+  if (!portrait) return;
+  chosen_ = *portrait;
   portrait_->setPixmap(QPixmap::fromImage(chosen_));
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "look.h"
+#include "boxes.h"
 #include "pictures.h"
 
 namespace workshop::ui {
@@ -128,5 +129,24 @@ PortraitDialog::PortraitDialog(const QImage& picture, QWidget* parent)
 QImage PortraitDialog::portrait() const { return portraitFrom(picture_, view_->square()); }
 
 void PortraitDialog::update() { preview_->setPixmap(QPixmap::fromImage(portrait())); }
+
+std::optional<QImage> askForPicture(Boxes& boxes, QWidget* parent) {
+  const auto file = boxes.choosePicture(parent);
+  if (!file) return std::nullopt;
+  LoadedPicture picture = loadPicture(*file);
+  if (!picture.problem.isEmpty()) {
+    boxes.error(parent, picture.problem);
+    return std::nullopt;
+  }
+  return std::move(picture.image);
+}
+
+std::optional<QImage> askForPortrait(Boxes& boxes, QWidget* parent) {
+  const auto picture = askForPicture(boxes, parent);
+  if (!picture) return std::nullopt;
+  PortraitDialog crop(*picture, parent);
+  if (crop.exec() != QDialog::Accepted) return std::nullopt;
+  return crop.portrait();
+}
 
 }  // namespace workshop::ui

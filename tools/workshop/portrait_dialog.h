@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 #include "workshop/crop.h"
 
@@ -52,5 +53,13 @@ class PortraitDialog : public QDialog {
   QSlider* size_;
   QLabel* preview_;
 };
+
+class Boxes;
+
+// Asks for a picture file and reads it, showing any problem in a box; nothing
+// when the player gives up or the picture cannot be used.
+std::optional<QImage> askForPicture(Boxes& boxes, QWidget* parent);
+// The same, then the square of it to keep: the 90 x 90 portrait, or nothing.
+std::optional<QImage> askForPortrait(Boxes& boxes, QWidget* parent);
 
 }  // namespace workshop::ui
