@@ -7,9 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "files/character_file.h"
+#include "files/character_record.h"
 #include "forge/character_form.h"
-#include "forge/format_limits.h"
 #include "forge/plain_form.h"
 #include "toolkit/error.h"
 
@@ -28,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     plain = "noise=" + std::to_string(in.ConsumeIntegralInRange(0, 9)) + "\n";
   } else {
     std::string stamp;
-    const std::size_t length = in.ConsumeIntegralInRange<std::size_t>(0, forge::StampPositions);
+    const std::size_t length = in.ConsumeIntegralInRange<std::size_t>(0, velloran::RecordEncodedPositions);
     for (std::size_t i = 0; i < length; ++i) stamp += "0123456789.:"[in.ConsumeIntegralInRange(0, 11)];
     plain = "stamp=" + stamp + "\n";
   }
@@ -39,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   plain += "name=" + forge::EscapeValue(name) + "\n";
   std::string values[17];
   for (int line = 3; line <= 19; ++line) {
-    const forge::ValueRange range = forge::RecordLineRange(line);
+    const velloran::ValueRange range = velloran::RecordLineRange(line);
     values[line - 3] = std::to_string(in.ConsumeIntegralInRange<std::int64_t>(range.min, range.max));
   }
   plain += "gold=" + values[0] + "\n";

@@ -11,9 +11,15 @@
 #include "app/game.h"
 #include "files/chronicle.h"
 #include "files/digit_tables.h"
-#include "files/item_format.h"
+#include "files/item.h"
 #include "toolkit/application.h"
-#include "toolkit/text.h"
+#include "toolkit/atomic_write.h"
+#include "toolkit/case_fold.h"
+#include "toolkit/cp1251.h"
+#include "toolkit/input_file.h"
+#include "toolkit/line_appender.h"
+#include "toolkit/lines.h"
+#include "toolkit/paths.h"
 
 namespace {
 

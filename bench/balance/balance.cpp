@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "app/start_sequence.h"
+#include "names/battle_window.h"
+#include "names/fields.h"
+#include "names/start_dialog.h"
 #include "support/game_fixture.h"
 
 namespace fs = std::filesystem;
@@ -47,14 +50,15 @@ struct Outcome {
 // clicking its buttons through the toolkit's dispatch, as a player does.
 class Duel {
  public:
-  Duel(const HeroEntry& hero, const std::string& monster, std::uint64_t seed) : kind_(hero.kind), rng_(seed) {
+  Duel(const fs::path& data, const HeroEntry& hero, const std::string& monster, std::uint64_t seed)
+      : g_(data), kind_(hero.kind), rng_(seed) {
     g_.generator.reseed(seed);
-    g_.dialog()["Edit1"].setText(hero.name);
-    g_.dialog()["Edit2"].setText(monster);
-    g_.app.click(g_.dialog()["Button1"]);
+    g_.dialog()[velloran::StartDialog::Edit1].setText(hero.name);
+    g_.dialog()[velloran::StartDialog::Edit2].setText(monster);
+    g_.app.click(g_.dialog()[velloran::StartDialog::Button1]);
   }
 
-  std::string log() const { return g_.battle()["Memo1"].text(); }
+  std::string log() const { return g_.battle()[velloran::BattleWindow::Memo1].text(); }
 
   Outcome play() {
     Outcome out;
@@ -63,7 +67,7 @@ class Duel {
       if (out.errors.empty()) out.errors.push_back("the battle did not start");
       return out;
     }
-    auto& timer = g_.battle()["Timer1"];
+    auto& timer = g_.battle()[velloran::BattleWindow::Timer1];
     while (timer.enabled() && out.heroTurns < kTurnLimit) {
       if (g_.world->battle.HeroTurn == 1) {
         heroTurn();
@@ -81,8 +85,8 @@ class Duel {
         break;
       }
     }
-    out.won = g_.monster().get("Health") <= 0 && g_.hero().get("Health") > 0;
-    out.lost = g_.hero().get("Health") <= 0;
+    out.won = g_.monster().get(velloran::Field::Health) <= 0 && g_.hero().get(velloran::Field::Health) > 0;
+    out.lost = g_.hero().get(velloran::Field::Health) <= 0;
     out.errors = g_.boxes.errors;
     return out;
   }
@@ -96,19 +100,19 @@ class Duel {
   // actions; the fixture's counts by one, which would tie the draws together.
   void advanceClock() { g_.clock.ticks += rng_() >> 8; }
 
-  bool shown(const char* button) const { return g_.battle()[button].visible(); }
-  int ap() const { return std::stoi(g_.battle()["HeroAP"].text()); }
+  bool shown(const char* button) const { return velloran::testing::ByName(g_.battle(), button).visible(); }
+  int ap() const { return std::stoi(g_.battle()[velloran::BattleWindow::HeroAP].text()); }
   int distance() const { return g_.world->battle.Distance; }
-  int health() const { return g_.hero().get("Health"); }
-  int maxHealth() const { return g_.hero().get("MaxHealth") + g_.world->HeroBonus.Health; }
-  int mana() const { return g_.hero().get("Mana"); }
+  int health() const { return g_.hero().get(velloran::Field::Health); }
+  int maxHealth() const { return g_.hero().get(velloran::Field::MaxHealth) + g_.world->HeroBonus.Health; }
+  int mana() const { return g_.hero().get(velloran::Field::Mana); }
 
   // Clicks a button; true when the action took place (the turn passed).
   bool press(const char* button) {
     if (!shown(button)) return false;
     advanceClock();
-    g_.app.click(g_.battle()[button]);
-    return g_.world->battle.HeroTurn == 0 || !g_.battle()["Timer1"].enabled();
+    g_.app.click(velloran::testing::ByName(g_.battle(), button));
+    return g_.world->battle.HeroTurn == 0 || !g_.battle()[velloran::BattleWindow::Timer1].enabled();
   }
 
   void heroTurn() {
@@ -229,14 +233,12 @@ int main(int argc, char** argv) {
   fs::remove_all(work);
   fs::create_directories(work);
   fs::copy(data / "Characters", work / "Characters", fs::copy_options::recursive);
-  const fs::path old = fs::current_path();
-  fs::current_path(work);
 
   if (!showHero.empty()) {
     int status = 2;
     for (const HeroEntry& hero : kHeroes) {
       if (showHero != hero.name) continue;
-      Duel duel(hero, showMonster, seed);
+      Duel duel(work, hero, showMonster, seed);
       const Outcome out = duel.play();
       std::printf("%s\n\n%s after %d hero turns%s\n", duel.log().c_str(),
                   out.won    ? "won"
@@ -247,7 +249,6 @@ int main(int argc, char** argv) {
       status = out.errors.empty() ? 0 : 1;
     }
     if (status == 2) std::cerr << "velloran_balance: " << showHero << " is not a template hero\n";
-    fs::current_path(old);
     fs::remove_all(work);
     return status;
   }
@@ -262,7 +263,7 @@ int main(int argc, char** argv) {
       if (!onlyMonster.empty() && onlyMonster != monster) continue;
       Cell cell;
       for (int d = 0; d < duels; ++d) {
-        Duel duel(hero, monster, ++duelSeed);
+        Duel duel(work, hero, monster, ++duelSeed);
         const Outcome out = duel.play();
         ++cell.duels;
         cell.wins += out.won;
@@ -287,7 +288,6 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
   }
-  fs::current_path(old);
   fs::remove_all(work);
   return anyError ? 1 : 0;
 }

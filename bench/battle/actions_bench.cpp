@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "battle/actions.h"
+#include "names/battle_window.h"
 #include "support/game_fixture.h"
 #include "ui/battle_window.h"
 
@@ -29,7 +30,7 @@ struct EndlessBattle : velloran::testing::GameFixture {
     world->battle.Distance = 1;
   }
   void run(void (*action)(velloran::World&, Side)) {
-    battle()["HeroAP"].setText("10");
+    battle()[velloran::BattleWindow::HeroAP].setText("10");
     world->battle.HeroTurn = 1;
     action(*world, Side::Hero);
   }

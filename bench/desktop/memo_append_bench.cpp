@@ -31,7 +31,7 @@ void BM_MemoAppend(benchmark::State& state) {
   tk::Form& form = app.createForm("Form1");
   form.setBounds(0, 0, 420, 320);
   form.build({{"Memo1", tk::Kind::Memo, 10, 10, 396, 131}});
-  tk::Control& memo = form["Memo1"];
+  tk::Control& memo = *form.find("Memo1");
   memo.wordWrap = true;
   memo.scrollBar = true;
   velloran::desktop::FormWindow window(form);

@@ -14,7 +14,10 @@
 
 #include "app/game.h"
 #include "files/chronicle.h"
-#include "files/saving.h"
+#include "game/recording.h"
+#include "game/saving.h"
+#include "names/battle_window.h"
+#include "names/start_dialog.h"
 #include "toolkit/application.h"
 
 namespace fs = std::filesystem;
@@ -66,29 +69,27 @@ double TimeSaves(velloran::World& world, int saves) {
 }  // namespace
 
 int main() {
-  const fs::path old = fs::current_path();
   std::string pattern = (fs::absolute("battle_end_save_bench.XXXXXX")).string();
   if (!::mkdtemp(pattern.data())) return 1;
   const fs::path scratch = pattern;
   fs::copy(fs::path(VELLORAN_SOURCE_DIR) / "data" / "Characters", scratch / "Characters", fs::copy_options::recursive);
-  fs::current_path(scratch);
 
   SilentBoxes boxes;
   tk::SystemClock clock;
   tk::LinearRandom random(1);
   tk::Application app(boxes, clock, random);
-  auto world = velloran::createGame(app);
+  auto world = velloran::createGame(app, velloran::DataFolder(scratch));
   for (const char* edit : {"Edit1", "Edit2"})
     for (char32_t ch : std::u32string(edit == std::string("Edit1") ? U"Волк" : U"Крыса"))
-      app.type((*world->Form3)[edit], ch);
-  app.click((*world->Form3)["Button1"]);
+      app.type(*world->Form3->find(edit), ch);
+  app.click((*world->Form3)[velloran::StartDialog::Button1]);
   // One battle's chronicle: forty events.
   for (int i = 0; i < 40; ++i) {
-    (*world->Form1)["LastEvent"].setText("Волк кусает Крысу на " + std::to_string(i));
+    (*world->Form1)[velloran::BattleWindow::LastEvent].setText("Волк кусает Крысу на " + std::to_string(i));
     velloran::RecordChronicle(*world);
   }
 
-  const fs::path chronicle = "Characters/Волк/Волк.chr";
+  const fs::path chronicle = scratch / "Characters/Волк/Волк.chr";
   const struct {
     const char* what;
     off_t size;
@@ -104,7 +105,6 @@ int main() {
                 ms / first);
   }
   world.reset();
-  fs::current_path(old);
   fs::remove_all(scratch);
   return 0;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "names/start_dialog.h"
 #include "toolkit/application.h"
 
 namespace fs = std::filesystem;
@@ -81,7 +82,7 @@ long PeakKilobytes() {
 
 // In a child: the game started on the bundled Волк with `portrait` as its
 // picture; prints the peak and the first error box.
-void Measure(const char* what, const std::string* portrait) {
+void Measure(const fs::path& scratch, const char* what, const std::string* portrait) {
   std::fflush(stdout);
   const pid_t pid = ::fork();
   if (pid != 0) {
@@ -89,17 +90,17 @@ void Measure(const char* what, const std::string* portrait) {
     ::waitpid(pid, &status, 0);
     return;
   }
-  if (portrait) std::ofstream("Characters/Волк/Волк.JPG", std::ios::binary) << *portrait;
+  if (portrait) std::ofstream(scratch / "Characters/Волк/Волк.JPG", std::ios::binary) << *portrait;
   FirstError boxes;
   tk::SystemClock clock;
   tk::LinearRandom random(1);
   tk::Application app(boxes, clock, random);
-  auto world = velloran::createGame(app);
+  auto world = velloran::createGame(app, velloran::DataFolder(scratch));
   const long idle = PeakKilobytes();
   if (portrait) {
-    (*world->Form3)["Edit1"].setText("Волк");
-    (*world->Form3)["Edit2"].setText("Крыса");
-    app.click((*world->Form3)["Button1"]);
+    (*world->Form3)[velloran::StartDialog::Edit1].setText("Волк");
+    (*world->Form3)[velloran::StartDialog::Edit2].setText("Крыса");
+    app.click((*world->Form3)[velloran::StartDialog::Button1]);
   }
   std::printf("  %-28s peak %6.1f MB (idle game %5.1f MB)  %s\n", what, PeakKilobytes() / 1024.0, idle / 1024.0,
               boxes.text.empty() ? (portrait ? "loaded" : "") : boxes.text.c_str());
@@ -110,25 +111,22 @@ void Measure(const char* what, const std::string* portrait) {
 }  // namespace
 
 int main() {
-  const fs::path old = fs::current_path();
   std::string pattern = fs::absolute("picture_memory_bench.XXXXXX").string();
   if (!::mkdtemp(pattern.data())) return 1;
   const fs::path scratch = pattern;
   fs::copy(fs::path(VELLORAN_SOURCE_DIR) / "data" / "Characters", scratch / "Characters", fs::copy_options::recursive);
-  fs::current_path(scratch);
 
   const std::string claims20000 = Claiming(20000, 20000);
   const std::string claims60000 = Claiming(60000, 60000);
   const std::string photo = Jpeg(4000, 3000);
   const std::string bundled = Jpeg(90, 90);
   std::printf("peak memory of the start sequence by the hero's portrait\n");
-  Measure("the game, nothing loaded", nullptr);
-  Measure("a 90 x 90 portrait", &bundled);
-  Measure(("20000 x 20000 claimed, " + std::to_string(claims20000.size()) + " B").c_str(), &claims20000);
-  Measure(("60000 x 60000 claimed, " + std::to_string(claims60000.size()) + " B").c_str(), &claims60000);
-  Measure(("4000 x 3000 photo, " + std::to_string(photo.size() / 1024) + " KB").c_str(), &photo);
+  Measure(scratch, "the game, nothing loaded", nullptr);
+  Measure(scratch, "a 90 x 90 portrait", &bundled);
+  Measure(scratch, ("20000 x 20000 claimed, " + std::to_string(claims20000.size()) + " B").c_str(), &claims20000);
+  Measure(scratch, ("60000 x 60000 claimed, " + std::to_string(claims60000.size()) + " B").c_str(), &claims60000);
+  Measure(scratch, ("4000 x 3000 photo, " + std::to_string(photo.size() / 1024) + " KB").c_str(), &photo);
 
-  fs::current_path(old);
   fs::remove_all(scratch);
   return 0;
 }

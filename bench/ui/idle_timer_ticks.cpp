@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "app/game.h"
+#include "names/battle_window.h"
+#include "names/sheet_window.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -65,7 +67,8 @@ int main() {
   tk::FixedClock clock;
   tk::LinearRandom random;
   tk::Application app{boxes, clock, random};
-  std::unique_ptr<velloran::World> world = velloran::createGame(app);
+  // No file is read: the game waits at its start dialog.
+  std::unique_ptr<velloran::World> world = velloran::createGame(app, velloran::DataFolder("."));
 
   Print("just started", app);
   std::printf("  slide ticks until settled: %d\n", SettleSheets(app));
@@ -74,14 +77,14 @@ int main() {
   world->Form1->show();
   Print("battle window open", app);
 
-  app.click((*world->Form1)["Image1"]);
-  app.click((*world->Form2)["Image1"]);
+  app.click((*world->Form1)[velloran::BattleWindow::Image1]);
+  app.click((*world->Form2)[velloran::SheetWindow::Image1]);
   Print("hero sheet sliding open", app);
   std::printf("  slide ticks to open: %d\n", SettleSheets(app));
   Print("hero sheet open, idle", app);
 
-  app.click((*world->Form2)["Button1"]);
-  (*world->Form1)["Timer1"].setEnabled(false);  // as after the battle has ended
+  app.click((*world->Form2)[velloran::SheetWindow::Button1]);
+  (*world->Form1)[velloran::BattleWindow::Timer1].setEnabled(false);  // as after the battle has ended
   Print("battle over, idle", app);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "app/art.h"
 #include "app/start_dialog.h"
 #include "app/wiring.h"
+#include "sheet/character_sheet.h"
 #include "sheet/sheet_window.h"
 #include "ui/battle_window.h"
 
@@ -20,8 +21,8 @@ void Form1Create(World& world) {
 
 }  // namespace
 
-std::unique_ptr<World> createGame(tk::Application& app) {
-  auto world = std::make_unique<World>(app);
+std::unique_ptr<World> createGame(tk::Application& app, DataFolder data) {
+  auto world = std::make_unique<World>(app, std::move(data));
   app.title = "Velloran";
   if (!app.pictures) app.pictures = DesignPictures();
 
@@ -31,9 +32,11 @@ std::unique_ptr<World> createGame(tk::Application& app) {
   world->Form4 = &app.createForm("Form4");
 
   BuildStartDialog(*world);
-  BuildSheetWindow(*world, *world->Form2, true);
+  BuildSheetWindow(*world->Form2, true);
+  world->heroSheet.emplace(*world->Form2, true, world->HeroBonus);
   BuildBattleWindow(*world);
-  BuildSheetWindow(*world, *world->Form4, false);
+  BuildSheetWindow(*world->Form4, false);
+  world->monsterSheet.emplace(*world->Form4, false, world->MonsterBonus);
 
   WireStartDialog(*world);
   WireSheetWindows(*world);

@@ -1,13 +1,16 @@
 #pragma once
 // Start-up: the title, the four windows in their order, their wiring, and the
-// start dialog shown. Both the desktop program and the scripted driver use it.
+// start dialog shown. The desktop program, the scripted driver and the
+// workshop's preview all start the game here.
 #include <memory>
 
-#include "sheet/world.h"
+#include "files/paths.h"
+#include "game/world.h"
 
 namespace velloran {
 
-// Builds and wires the whole game on the application and shows the start dialog.
-std::unique_ptr<World> createGame(tk::Application& app);
+// Builds and wires the whole game on the application, playing in `data`, and
+// shows the start dialog.
+std::unique_ptr<World> createGame(tk::Application& app, DataFolder data);
 
 }  // namespace velloran

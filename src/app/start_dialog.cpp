@@ -1,5 +1,6 @@
 #include "app/start_dialog.h"
 
+#include "names/start_dialog.h"
 #include "ui/battle_window.h"
 
 namespace velloran {
@@ -10,13 +11,13 @@ void BuildStartDialog(World& world) {
   f.setBounds(389, 222, 121, 121);
   f.border = tk::Border::Dialog;
   f.build({
-      {"Edit1", Kind::Edit, 0, 0, 121, 21},
-      {"Button1", Kind::Button, 25, 80, 75, 25, "Принять"},
-      {"Edit2", Kind::Edit, 0, 35, 121, 21},
-      {"CheckBox1", Kind::CheckBox, 0, 60, 121, 17, "Ручное управление", "", false},
-      {"Image1", Kind::Picture, 0, 100, 26, 21},
+      {StartDialog::Edit1, Kind::Edit, 0, 0, 121, 21},
+      {StartDialog::Button1, Kind::Button, 25, 80, 75, 25, "Принять"},
+      {StartDialog::Edit2, Kind::Edit, 0, 35, 121, 21},
+      {StartDialog::CheckBox1, Kind::CheckBox, 0, 60, 121, 17, "Ручное управление", "", false},
+      {StartDialog::Image1, Kind::Picture, 0, 100, 26, 21},
   });
-  f.tabOrder = {&f["Edit1"], &f["Button1"], &f["Edit2"], &f["CheckBox1"]};
+  f.tabOrder = {&f[StartDialog::Edit1], &f[StartDialog::Button1], &f[StartDialog::Edit2], &f[StartDialog::CheckBox1]};
 }
 
 void FormActivate(World& world) {
@@ -25,14 +26,14 @@ void FormActivate(World& world) {
 }
 
 void Button1KeyPress(World& world, char32_t ch) {
-  if (ch == U'#') (*world.Form3)["CheckBox1"].show();
+  if (ch == U'#') (*world.Form3)[StartDialog::CheckBox1].show();
 }
 
 void CheckBox1Click(World& world) {
-  const bool manual = (*world.Form3)["CheckBox1"].checked();
+  const bool manual = (*world.Form3)[StartDialog::CheckBox1].checked();
   tk::Form& battle = *world.Form1;
-  battle["Timer1"].setEnabled(!manual);
-  for (const std::string& name : MonsterButtons()) battle[name].setEnabled(manual);
+  battle[BattleWindow::Timer1].setEnabled(!manual);
+  for (tk::Name name : MonsterButtons()) battle[name].setEnabled(manual);
 }
 
 }  // namespace velloran

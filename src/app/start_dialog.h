@@ -1,13 +1,13 @@
 #pragma once
 // The start dialog Form3 and its handlers.
-#include "sheet/world.h"
+#include "game/world.h"
 
 namespace velloran {
 
 void BuildStartDialog(World& world);
 
-void FormActivate(World& world);                 // Form3 becomes active
+void FormActivate(World& world);                  // Form3 becomes active
 void Button1KeyPress(World& world, char32_t ch);  // "#" reveals manual control
-void CheckBox1Click(World& world);               // manual control on or off
+void CheckBox1Click(World& world);                // manual control on or off
 
 }  // namespace velloran

@@ -1,5 +1,6 @@
 #include "app/wiring.h"
-#include "files/saving.h"
+#include "game/saving.h"
+#include "names/battle_window.h"
 
 namespace velloran {
 
@@ -7,7 +8,7 @@ void WireSaving(World& world) {
   // The early save: only when the start sequence hides the dialog.
   world.Form3->onHide = [&world] { EarlySave(world); };
   tk::Form& battle = *world.Form1;
-  battle["Button1"].onClick = [&world] { BattleEndSave(world); };
+  battle[BattleWindow::Button1].onClick = [&world] { BattleEndSave(world); };
   // Closing the battle window saves the hero, then closes the main window and
   // so ends the game. A failed save raises before the close and keeps it open.
   battle.onClose = [&world] {

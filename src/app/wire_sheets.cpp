@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "app/wiring.h"
+#include "names/sheet_window.h"
 #include "sheet/skill_points.h"
 #include "sheet/sliding.h"
 
@@ -10,10 +11,10 @@ namespace {
 void WireSlidingSheet(tk::Form& form, bool rightEdgeFixed) {
   // The closures share the slide state, so it lives exactly as long as the window's handlers.
   auto sheet = std::make_shared<SlidingSheet>(SlidingSheet{form, rightEdgeFixed});
-  form["Image1"].onClick = [sheet] { Image1Click(*sheet); };
+  form[SheetWindow::Image1].onClick = [sheet] { Image1Click(*sheet); };
   form.onActivate = [sheet] { FormActivate(*sheet); };
-  form["Timer1"].onTimer = [sheet] { Timer1Timer(*sheet); };
-  form["Button1"].onClick = [sheet] { Button1Click(*sheet); };
+  form[SheetWindow::Timer1].onTimer = [sheet] { Timer1Timer(*sheet); };
+  form[SheetWindow::Button1].onClick = [sheet] { Button1Click(*sheet); };
   // From the design widths a step is due, so the timer starts running.
   SyncSlideTimer(*sheet);
 }
@@ -24,10 +25,10 @@ void WireSheetWindows(World& world) {
   WireSlidingSheet(*world.Form2, false);
   WireSlidingSheet(*world.Form4, true);
   tk::Form& hero = *world.Form2;
-  hero["P1"].onClick = [&world] { P1Click(world.hero()); };
-  hero["P2"].onClick = [&world] { P2Click(world.hero()); };
-  hero["P3"].onClick = [&world] { P3Click(world.hero()); };
-  hero["P4"].onClick = [&world] { P4Click(world.hero()); };
+  hero[SheetWindow::P1].onClick = [&world] { P1Click(world.hero()); };
+  hero[SheetWindow::P2].onClick = [&world] { P2Click(world.hero()); };
+  hero[SheetWindow::P3].onClick = [&world] { P3Click(world.hero()); };
+  hero[SheetWindow::P4].onClick = [&world] { P4Click(world.hero()); };
 }
 
 }  // namespace velloran

@@ -1,16 +1,17 @@
 #include "app/start_dialog.h"
 #include "app/start_sequence.h"
 #include "app/wiring.h"
+#include "names/start_dialog.h"
 
 namespace velloran {
 
 void WireStartDialog(World& world) {
   tk::Form& f = *world.Form3;
   f.onActivate = [&world] { FormActivate(world); };
-  for (const char* name : {"Edit1", "Button1", "Edit2"})
+  for (tk::Name name : {StartDialog::Edit1, StartDialog::Button1, StartDialog::Edit2})
     f[name].onKeyPress = [&world](char32_t ch) { Button1KeyPress(world, ch); };
-  f["CheckBox1"].onClick = [&world] { CheckBox1Click(world); };
-  f["Button1"].onClick = [&world] { Button1Click(world); };
+  f[StartDialog::CheckBox1].onClick = [&world] { CheckBox1Click(world); };
+  f[StartDialog::Button1].onClick = [&world] { Button1Click(world); };
 }
 
 }  // namespace velloran

@@ -1,7 +1,7 @@
 #pragma once
 // Every action of the battle, written once for an acting side against the
 // other side. The hero's and the Monster's click handlers are thin calls of these.
-#include "sheet/world.h"
+#include "game/world.h"
 
 namespace velloran {
 

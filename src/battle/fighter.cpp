@@ -1,5 +1,6 @@
 #include "battle/fighter.h"
 
+#include "names/battle_window.h"
 #include "toolkit/integer.h"
 
 namespace velloran {
@@ -14,8 +15,8 @@ Fighter FighterOf(World& world, Side side) {
   if (side == Side::Hero) {
     return Fighter{side,
                    world.hero(),
-                   f["HeroAP"],
-                   f["Label1"],
+                   f[BattleWindow::HeroAP],
+                   f[BattleWindow::Label1],
                    b.HeroDefending,
                    b.HeroStrengthTurns,
                    b.HeroProtectionTurns,
@@ -26,8 +27,8 @@ Fighter FighterOf(World& world, Side side) {
   }
   return Fighter{side,
                  world.monster(),
-                 f["MonsterAp"],
-                 f["Label2"],
+                 f[BattleWindow::MonsterAp],
+                 f[BattleWindow::Label2],
                  b.MonsterDefending,
                  b.MonsterStrengthTurns,
                  b.MonsterProtectionTurns,

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "battle/actions.h"
-#include "sheet/world.h"
+#include "game/world.h"
 #include "toolkit/control.h"
 
 namespace velloran {

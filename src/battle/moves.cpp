@@ -36,13 +36,13 @@ void Defend(World& world, Side side) {
   const Fighter actor = FighterOf(world, side);
   if (!HasTurn(world, actor)) return;
   const std::int32_t ap = actor.actionPoints();
-  const std::int32_t dexterity = actor.sheet.get("Dexterity");
+  const std::int32_t dexterity = actor.sheet.get(Field::Dexterity);
   std::int32_t gained = tk::add(tk::add(ap, tk::div(dexterity, 14)), 3);
   if (gained > 10) gained = 10;
   actor.setActionPoints(gained);
   actor.defending = true;
   // Written into the displayed Defence, not the totals: the next recompute drops it.
-  actor.sheet.add("Defence", 10);
+  actor.sheet.add(Field::Defence, 10);
   LogLine(world, actor.displayName() + " защищается");
   HandOverTurn(world, actor);
 }

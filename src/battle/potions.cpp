@@ -4,6 +4,7 @@
 
 #include "battle/actions.h"
 #include "battle/fighter.h"
+#include "names/battle_window.h"
 #include "toolkit/integer.h"
 #include "ui/battle_window.h"
 
@@ -25,14 +26,14 @@ void HealingPotion(World& world) {
   if (!HasTurn(world, hero)) return;
   const std::int32_t ap = hero.actionPoints();
   if (world.HealPotions <= 0 || ap < 2) return;
-  const std::int32_t maxHealth = hero.sheet.get("MaxHealth");
-  const std::int32_t health = hero.sheet.get("Health");
+  const std::int32_t maxHealth = hero.sheet.get(Field::MaxHealth);
+  const std::int32_t health = hero.sheet.get(Field::Health);
   const std::int32_t need = tk::sub(tk::add(maxHealth, hero.bonus.Health), health);
   const std::int32_t amount = PouredAmount(need, world.HealPotions);
   world.HealPotions = tk::sub(world.HealPotions, amount);
-  (*world.Form1)["Image42"].setHint("Вылечить(" + tk::fromInt(world.HealPotions) + ")");
+  (*world.Form1)[BattleWindow::Image42].setHint("Вылечить(" + tk::fromInt(world.HealPotions) + ")");
   LogLine(world, hero.displayName() + " вылечил " + tk::fromInt(amount));
-  hero.sheet.set("Health", tk::add(health, amount));
+  hero.sheet.set(Field::Health, tk::add(health, amount));
   HandOverTurn(world, hero);
 }
 
@@ -41,14 +42,14 @@ void ManaPotion(World& world) {
   if (!HasTurn(world, hero)) return;
   const std::int32_t ap = hero.actionPoints();
   if (world.ManaPotions <= 0 || ap < 2) return;
-  const std::int32_t maxMana = hero.sheet.get("MaxMana");
-  const std::int32_t mana = hero.sheet.get("Mana");
+  const std::int32_t maxMana = hero.sheet.get(Field::MaxMana);
+  const std::int32_t mana = hero.sheet.get(Field::Mana);
   const std::int32_t need = tk::sub(tk::add(maxMana, hero.bonus.Mana), mana);
   const std::int32_t amount = PouredAmount(need, world.ManaPotions);
   world.ManaPotions = tk::sub(world.ManaPotions, amount);
-  (*world.Form1)["Image43"].setHint("Востановить маны(" + tk::fromInt(world.ManaPotions) + ")");
+  (*world.Form1)[BattleWindow::Image43].setHint("Востановить маны(" + tk::fromInt(world.ManaPotions) + ")");
   LogLine(world, hero.displayName() + " востановил " + tk::fromInt(amount) + " маны");
-  hero.sheet.set("Mana", tk::add(mana, amount));
+  hero.sheet.set(Field::Mana, tk::add(mana, amount));
   HandOverTurn(world, hero);
 }
 

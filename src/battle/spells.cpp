@@ -37,16 +37,16 @@ void CastOffensive(World& world, Side side, const OffensiveSpell& spell) {
   const Fighter target = FighterOf(world, Opposite(side));
   ReseedRandom(world);
   const std::int32_t ap = actor.actionPoints();
-  const std::int32_t intellegence = actor.sheet.get("Intellegence");
-  const std::int32_t mana = actor.sheet.get("Mana");
-  const std::int32_t health = target.sheet.get("Health");
-  const std::int32_t resist = target.sheet.get("Resist");
+  const std::int32_t intellegence = actor.sheet.get(Field::Intellegence);
+  const std::int32_t mana = actor.sheet.get(Field::Mana);
+  const std::int32_t health = target.sheet.get(Field::Health);
+  const std::int32_t resist = target.sheet.get(Field::Resist);
   const std::int32_t distance = world.battle.Distance;
   if (distance >= spell.nearest && distance <= 3 && ap >= spell.apRequired && mana >= spell.manaRequired) {
-    actor.sheet.set("Mana", sub(mana, spell.manaCost));
+    actor.sheet.set(Field::Mana, sub(mana, spell.manaCost));
     // No minimum: a result of 0 is dealt as 0.
     const std::int32_t d = div(mul(sub(100, resist), div(mul(intellegence, spell.power), 50)), 100);
-    target.sheet.set("Health", sub(health, d));
+    target.sheet.set(Field::Health, sub(health, d));
     actor.setActionPoints(sub(ap, spell.apCost));
     LogLine(world, actor.displayName() + " применил заклинание \"" + spell.name + "\" на " + target.displayName() +
                        "а = " + tk::fromInt(d));
@@ -67,15 +67,15 @@ void Healing(World& world, Side side) {
   if (!HasTurn(world, actor)) return;
   ReseedRandom(world);
   const std::int32_t ap = actor.actionPoints();
-  const std::int32_t intellegence = actor.sheet.get("Intellegence");
-  const std::int32_t mana = actor.sheet.get("Mana");
-  const std::int32_t health = actor.sheet.get("Health");
+  const std::int32_t intellegence = actor.sheet.get(Field::Intellegence);
+  const std::int32_t mana = actor.sheet.get(Field::Mana);
+  const std::int32_t health = actor.sheet.get(Field::Health);
   if (ap >= 2 && mana >= 10) {
-    actor.sheet.set("Mana", sub(mana, 10));
+    actor.sheet.set(Field::Mana, sub(mana, 10));
     const std::int32_t healed = add(health, intellegence);
-    actor.sheet.set("Health", healed);
-    const std::int32_t most = add(actor.sheet.get("MaxHealth"), actor.bonus.Health);
-    if (healed > most) actor.sheet.set("Health", most);
+    actor.sheet.set(Field::Health, healed);
+    const std::int32_t most = add(actor.sheet.get(Field::MaxHealth), actor.bonus.Health);
+    if (healed > most) actor.sheet.set(Field::Health, most);
     actor.setActionPoints(sub(ap, 2));
     // Reports the full Intellegence, also when the cap cut the gain.
     LogLine(world, actor.displayName() + " вылечил " + tk::fromInt(intellegence) + " Е.Ж.");
@@ -89,13 +89,13 @@ void Strengthening(World& world, Side side) {
   if (!HasTurn(world, actor)) return;
   ReseedRandom(world);
   const std::int32_t ap = actor.actionPoints();
-  const std::int32_t intellegence = actor.sheet.get("Intellegence");
-  const std::int32_t mana = actor.sheet.get("Mana");
-  const std::int32_t streight = actor.sheet.get("Streight");
+  const std::int32_t intellegence = actor.sheet.get(Field::Intellegence);
+  const std::int32_t mana = actor.sheet.get(Field::Mana);
+  const std::int32_t streight = actor.sheet.get(Field::Streight);
   if (ap >= 3 && mana >= 20) {
-    actor.sheet.set("Mana", sub(mana, 20));
+    actor.sheet.set(Field::Mana, sub(mana, 20));
     const std::int32_t gain = div(intellegence, 2);
-    actor.sheet.set("Streight", add(streight, gain));
+    actor.sheet.set(Field::Streight, add(streight, gain));
     actor.setActionPoints(sub(ap, 3));
     LogLine(world, actor.displayName() + " увеличил силу на " + tk::fromInt(gain));
     actor.strengthTurns = 3;
@@ -110,14 +110,14 @@ void Protection(World& world, Side side) {
   if (!HasTurn(world, actor)) return;
   ReseedRandom(world);
   const std::int32_t ap = actor.actionPoints();
-  const std::int32_t intellegence = actor.sheet.get("Intellegence");
-  const std::int32_t mana = actor.sheet.get("Mana");
-  actor.sheet.get("Defence");  // read, though only the totals change
+  const std::int32_t intellegence = actor.sheet.get(Field::Intellegence);
+  const std::int32_t mana = actor.sheet.get(Field::Mana);
+  actor.sheet.get(Field::Defence);  // read, though only the totals change
   if (ap >= 4 && mana >= 30) {
     // The gain goes into the totals; Defence shows it at the next recompute.
     const std::int32_t gain = div(intellegence, 4);
     actor.bonus.Defence = add(actor.bonus.Defence, gain);
-    actor.sheet.set("Mana", sub(mana, 30));
+    actor.sheet.set(Field::Mana, sub(mana, 30));
     actor.setActionPoints(sub(ap, 4));
     LogLine(world, actor.displayName() + " увеличил защиту на " + tk::fromInt(gain));
     actor.protectionTurns = 3;
@@ -130,11 +130,11 @@ void Haste(World& world, Side side) {
   if (!HasTurn(world, actor)) return;
   ReseedRandom(world);
   const std::int32_t ap = actor.actionPoints();
-  const std::int32_t intellegence = actor.sheet.get("Intellegence");
-  const std::int32_t mana = actor.sheet.get("Mana");
+  const std::int32_t intellegence = actor.sheet.get(Field::Intellegence);
+  const std::int32_t mana = actor.sheet.get(Field::Mana);
   // Requires 3 AP but costs 4.
   if (ap >= 3 && mana >= 40) {
-    actor.sheet.set("Mana", sub(mana, 40));
+    actor.sheet.set(Field::Mana, sub(mana, 40));
     actor.setActionPoints(sub(ap, 4));
     const std::int32_t turns = div(intellegence, 4);
     LogLine(world, actor.displayName() + " увеличил скорость на " + tk::fromInt(turns) + " ходов");

@@ -65,17 +65,17 @@ void WeaponAction(World& world, Side side, const WeaponRule& rule) {
   // The stun is drawn before anything is read, whether or not the blow lands.
   const bool stunned = rule.stun != 0 && world.app.random.next(2) == 1;
   const std::int32_t ap = actor.actionPoints();
-  const std::int32_t minAt = actor.sheet.get("MinAt");
-  const std::int32_t maxAt = actor.sheet.get("MaxAt");
-  const std::int32_t health = target.sheet.get("Health");
-  const std::int32_t defence = target.sheet.get("Defence");
+  const std::int32_t minAt = actor.sheet.get(Field::MinAt);
+  const std::int32_t maxAt = actor.sheet.get(Field::MaxAt);
+  const std::int32_t health = target.sheet.get(Field::Health);
+  const std::int32_t defence = target.sheet.get(Field::Defence);
   const std::int32_t distance = world.battle.Distance;
   if (ap >= rule.required && distance >= 1 && distance <= rule.farthest) {
     const std::int32_t r = world.app.random.next(sub(maxAt, minAt));
     std::int32_t d = rule.damage(Roll{minAt, r, defence, distance});
     if (rule.zeroBecomesOne && d == 0) d = 1;
     if (stunned) target.setActionPoints(sub(target.actionPoints(), rule.stun));
-    target.sheet.set("Health", sub(health, d));
+    target.sheet.set(Field::Health, sub(health, d));
     actor.setActionPoints(sub(ap, rule.cost));
     std::string line = actor.displayName() + rule.verb;
     if (stunned && rule.stunText == StunText::BeforeName) line += "и оглушил ";

@@ -3,25 +3,16 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
-#include <QSize>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <iostream>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "app/game.h"
 #include "desktop/desktop.h"
-#include "desktop/fonts.h"
 #include "desktop/message_box.h"
+#include "desktop/startup.h"
 #include "desktop/text.h"
-#include "files/data_folder.h"
-#include "files/program_options.h"
 #include "toolkit/application.h"
-#include "toolkit/error.h"
-#include "toolkit/process.h"
 #include "toolkit/services.h"
 
 #ifndef VELLORAN_VERSION
@@ -34,11 +25,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 #endif
 
 namespace {
-
-// Platforms that need no display server.
-bool headlessPlatform(const QByteArray& platform) {
-  return platform.startsWith("offscreen") || platform.startsWith("minimal") || platform.startsWith("vnc");
-}
 
 const char* const kHelp = R"(Usage: velloran [--data DIR]
 Velloran: a turn-based duel of two fantasy characters.
@@ -58,50 +44,6 @@ Exit status: 0 when the game ends, 1 when it cannot start, 2 for a wrong
 command line.
 )";
 
-// --help, --version and a wrong command line are answered here; nothing when
-// the game is to start.
-std::optional<int> answerCommandLine(const velloran::ProgramOptions& options) {
-  using Action = velloran::ProgramOptions::Action;
-  switch (options.action) {
-    case Action::Help:
-      std::cout << kHelp;
-      return EXIT_SUCCESS;
-    case Action::Version:
-      std::cout << "velloran " VELLORAN_VERSION "\n";
-      return EXIT_SUCCESS;
-    case Action::Misuse:
-      std::cerr << "velloran: " << options.problem << "\nTry 'velloran --help' for more information.\n";
-      return 2;
-    case Action::Run:
-      break;
-  }
-  return std::nullopt;
-}
-
-// -platform NAME on the command line, or QT_QPA_PLATFORM.
-QByteArray requestedPlatform(const velloran::ProgramOptions& options) {
-  for (std::size_t i = 0; i + 1 < options.windowSystem.size(); ++i)
-    if (options.windowSystem[i] == "-platform") return QByteArray::fromStdString(options.windowSystem[i + 1]);
-  return qgetenv("QT_QPA_PLATFORM");
-}
-
-// The program's name and the window system's options, for Qt.
-std::vector<char*> qtArguments(char* program, std::vector<std::string>& options) {
-  std::vector<char*> arguments{program};
-  for (std::string& option : options) arguments.push_back(option.data());
-  arguments.push_back(nullptr);
-  return arguments;
-}
-
-// Makes the chosen folder ready and plays in it: the game's paths are relative.
-void enterDataFolder(const velloran::ProgramOptions& options, const char* program) {
-  const std::filesystem::path folder = velloran::ChosenDataFolder(options);
-  velloran::PrepareDataFolder(folder, velloran::BundledDataFolder(velloran::ProgramFile(program)));
-  std::error_code ec;
-  std::filesystem::current_path(folder, ec);
-  if (ec) throw tk::Error("Cannot enter the data folder \"" + folder.string() + "\". " + ec.message());
-}
-
 // The icon inside the program: the same pictures as the installed theme icon,
 // without searching the icon themes at start. Window managers show window icons
 // small; the menu takes the installed 256 px one.
@@ -116,51 +58,19 @@ QIcon windowIcon() {
   return icon;
 }
 
-// Says why the game cannot start: on the terminal, and in a box on a display.
-void reportStartFailure(tk::MessageService& messages, const std::string& text) {
-  std::cerr << "velloran: " << text << "\n";
-  if (headlessPlatform(QGuiApplication::platformName().toUtf8())) return;
+void showFailure(velloran::desktop::QtMessageService& messages, const std::string& text) {
   QApplication::setWindowIcon(windowIcon());
   messages.error("Velloran", text);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  tk::ignoreFileSizeLimitSignal();
-  velloran::ProgramOptions options = velloran::ParseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
-  if (auto status = answerCommandLine(options)) return *status;
-  std::vector<char*> qtArgv = qtArguments(argv[0], options.windowSystem);
-  int qtArgc = static_cast<int>(qtArgv.size()) - 1;
-
-  const QByteArray platform = requestedPlatform(options);
-  const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
-  const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-  if (!x11 && !wayland && !headlessPlatform(platform)) {
-    std::cerr << "velloran: no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                 "Start the game from a desktop session.\n";
-    return 1;
-  }
-  // The game places its windows itself, which Wayland does not allow; XWayland does.
-  if (wayland && x11 && platform.isEmpty()) qputenv("QT_QPA_PLATFORM", "xcb");
-
-  QApplication qt(qtArgc, qtArgv.data());
-  QApplication::setQuitOnLastWindowClosed(false);                                // the toolkit says when the game ends
-  QGuiApplication::setDesktopFileName(QStringLiteral("org.velloran.Velloran"));  // the menu entry's id
-  velloran::desktop::installFontSubstitutions();
-
+int play(QApplication&, const std::filesystem::path& data) {
+  QApplication::setQuitOnLastWindowClosed(false);  // the toolkit says when the game ends
   velloran::desktop::QtMessageService messages;
   tk::SystemClock clock;
   tk::LinearRandom random(static_cast<std::uint32_t>(clock.counter()));
   tk::Application app(messages, clock, random);
   try {
-    enterDataFolder(options, argv[0]);
-  } catch (const std::exception& e) {
-    reportStartFailure(messages, e.what());
-    return EXIT_FAILURE;
-  }
-  try {
-    auto world = velloran::createGame(app);
+    auto world = velloran::createGame(app, velloran::DataFolder(data));
     QApplication::setApplicationDisplayName(velloran::desktop::toQt(app.title));
     velloran::desktop::Desktop desktop(app, velloran::desktop::Desktop::Start::Shown);
     // Qt gives the icon to every window already open; a frame's icon a few
@@ -169,8 +79,17 @@ int main(int argc, char** argv) {
     return desktop.run();
   } catch (const std::exception& e) {
     // Start-up failed before the event loop: say why rather than vanish.
-    QApplication::setWindowIcon(windowIcon());
-    messages.error(app.title.empty() ? "Velloran" : app.title, e.what());
+    showFailure(messages, e.what());
     return EXIT_FAILURE;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const velloran::desktop::Program program{"velloran", kHelp, VELLORAN_VERSION, "org.velloran.Velloran"};
+  return velloran::desktop::RunProgram(argc, argv, program, play, [](const std::string& text) {
+    velloran::desktop::QtMessageService messages;
+    showFailure(messages, text);
+  });
 }

@@ -1,9 +1,8 @@
 #include "files/chronicle.h"
 
-#include "files/code_points.h"
-#include "sheet/world.h"
 #include "toolkit/error.h"
-#include "toolkit/text.h"
+#include "toolkit/lines.h"
+#include "toolkit/utf8.h"
 
 namespace velloran {
 
@@ -45,17 +44,12 @@ const ChronicleCode* EntryOf(std::string_view code) {
 }  // namespace
 
 std::string EncodeChronicleLine(std::string_view eventText) {
-  const std::u32string chars = CodePoints(eventText);
+  const std::u32string chars = tk::codePoints(eventText);
   std::string line;
   for (std::size_t p = 0; p < chars.size() && p < RecordedCharacters; ++p) line += CodeOf(chars[p]);
   line += ChronicleEnd;
   line += "\r\n";
   return line;
-}
-
-void RecordChronicle(World& world) {
-  const std::string line = EncodeChronicleLine((*world.Form1)["LastEvent"].text());
-  (*world.Form1)["Memo2"].append(line);
 }
 
 namespace {
@@ -129,7 +123,7 @@ std::vector<ChronicleLine> ReadChronicleLines(std::string_view text) {
       else
         out.problem = "\"" + std::string(line.substr(p, 2)) + "\" is not a chronicle code";
     }
-    if (out.problem.empty()) out.text = Utf8(event);
+    if (out.problem.empty()) out.text = tk::toUtf8(event);
   }
   return lines;
 }

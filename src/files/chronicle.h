@@ -6,11 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/services.h"
+#include "toolkit/date_time.h"
 
 namespace velloran {
-
-struct World;
 
 struct ChronicleCode {
   char32_t key;
@@ -25,8 +23,6 @@ extern const std::string_view ChronicleEnd;
 // One chronicle line for an event text: the codes of its first 100 characters,
 // the end code, CR LF.
 std::string EncodeChronicleLine(std::string_view eventText);
-// Appends the line for Form1's LastEvent to Form1's Memo2.
-void RecordChronicle(World& world);
 
 // One line of a stored chronicle: its text, or why it is no chronicle line
 // (a line torn by a crash, say).

@@ -11,8 +11,10 @@
 #include <set>
 #include <string>
 
+#include "files/paths.h"
+#include "toolkit/case_fold.h"
 #include "toolkit/error.h"
-#include "toolkit/text.h"
+#include "toolkit/file_path.h"
 
 #ifndef VELLORAN_DATA_FROM_BIN
 #define VELLORAN_DATA_FROM_BIN "../share/velloran"
@@ -178,8 +180,6 @@ fs::path BundledDataFolder(const fs::path& program) {
   return BundledDataFolder(program, VELLORAN_BUILD_TREE, VELLORAN_SOURCE_DATA);
 }
 
-fs::path CharactersFolderIn(const fs::path& folder) { return tk::resolveCase(folder / "Characters"); }
-
 void PrepareDataFolder(const fs::path& folder, const fs::path& bundled) {
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -187,9 +187,9 @@ void PrepareDataFolder(const fs::path& folder, const fs::path& bundled) {
   if (!IsDirectory(folder)) Fail("Cannot create the data folder", folder, ENOTDIR);
   if (::access(folder.c_str(), R_OK | X_OK) != 0) Fail("Cannot read the data folder", folder, errno);
 
-  const fs::path characters = CharactersFolderIn(folder);
+  const fs::path characters = DataFolder(folder).characters().full();
   const bool hasCharacters = fs::exists(fs::symlink_status(characters, ec));
-  const fs::path bundledCharacters = bundled.empty() ? fs::path() : CharactersFolderIn(bundled);
+  const fs::path bundledCharacters = bundled.empty() ? fs::path() : DataFolder(bundled).characters().full();
   const bool hasBundled = !bundled.empty() && IsDirectory(bundledCharacters);
   if (!hasCharacters) {
     if (!hasBundled)

@@ -29,8 +29,4 @@ std::filesystem::path BundledDataFolder(const std::filesystem::path& program, co
 // for the player when the folder cannot be created, read or filled.
 void PrepareDataFolder(const std::filesystem::path& folder, const std::filesystem::path& bundled);
 
-// The folder's Characters subfolder as spelled on disk ("Characters" when it
-// has none yet).
-std::filesystem::path CharactersFolderIn(const std::filesystem::path& folder);
-
 }  // namespace velloran

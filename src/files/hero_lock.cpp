@@ -6,19 +6,14 @@
 
 namespace velloran {
 
-std::filesystem::path HeroLockFile(std::string_view name, const std::filesystem::path& root) {
-  const std::filesystem::path folder = CharacterFolder(name, root);
-  return folder / ("." + folder.filename().string() + ".lock");
-}
-
-HeroLock LockHero(std::string_view name, const std::filesystem::path& root) {
-  HeroLock lock = tk::FileLock::tryTake(HeroLockFile(name, root));
+HeroLock LockHero(const DataFolder& data, std::string_view name) {
+  HeroLock lock = tk::FileLock::tryTake(HeroLockFile(data, name));
   if (!lock.held()) throw tk::Error("Герой " + std::string(name) + " уже в игре.");
   return lock;
 }
 
-bool HeroInPlay(std::string_view name, const std::filesystem::path& root) {
-  return tk::FileLock::heldElsewhere(HeroLockFile(name, root));
+bool HeroInPlay(const DataFolder& data, std::string_view name) {
+  return tk::FileLock::heldElsewhere(HeroLockFile(data, name));
 }
 
 }  // namespace velloran

@@ -2,25 +2,24 @@
 
 #include <algorithm>
 
-#include "files/character_file.h"
-#include "files/character_name.h"
-#include "files/character_paths.h"
-#include "files/equipment.h"
-#include "files/item_format.h"
+#include "files/character_record.h"
+#include "files/item.h"
+#include "files/names.h"
 #include "toolkit/error.h"
 #include "toolkit/image.h"
+#include "toolkit/input_file.h"
 #include "toolkit/integer.h"
-#include "toolkit/text.h"
+#include "toolkit/paths.h"
 
 namespace forge {
 namespace {
 
 namespace fs = std::filesystem;
-using velloran::CharacterLineTable;
+using velloran::DataFolder;
 
 class Report {
  public:
-  void add(const fs::path& file, int line, const std::string& what, const std::string& russian) {
+  void add(const tk::FilePath& file, int line, const std::string& what, const std::string& russian) {
     problems.push_back({file, line, what, russian});
   }
   std::vector<Problem> problems;
@@ -31,6 +30,26 @@ bool IsInteger(const std::string& text) {
   return tk::tryToInt(text, ignored);
 }
 
+bool Exists(const tk::FilePath& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path.full(), ec));
+}
+
+bool IsDirectory(const tk::FilePath& path) {
+  std::error_code ec;
+  return fs::is_directory(path.full(), ec);
+}
+
+// The entries of a folder in name order.
+std::vector<std::string> SortedEntries(const tk::FilePath& folder, bool foldersOnly) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder.full(), ec))
+    if (!foldersOnly || entry.is_directory(ec)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 struct PictureWords {
   const char* english;
   const char* missing;  // Russian
@@ -39,10 +58,9 @@ struct PictureWords {
 const PictureWords Portrait{"portrait", "нет портрета", "портрет не читается: "};
 const PictureWords ItemPicture{"item picture", "нет картинки предмета", "картинка предмета не читается: "};
 
-void CheckPicture(Report& report, const fs::path& path, const PictureWords& words) {
-  const fs::path found = tk::resolveCase(path);
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(found, ec))) {
+void CheckPicture(Report& report, const tk::FilePath& path, const PictureWords& words) {
+  const tk::FilePath found = tk::resolveCase(path);
+  if (!Exists(found)) {
     report.add(path, 0, std::string("the ") + words.english + " is missing", words.missing);
     return;
   }
@@ -54,50 +72,10 @@ void CheckPicture(Report& report, const fs::path& path, const PictureWords& word
   }
 }
 
-const char* const RecordLineNamesRu[] = {"отметка",
-                                         "имя",
-                                         "золото",
-                                         "здоровье",
-                                         "наибольшее здоровье",
-                                         "мана",
-                                         "наибольшая мана",
-                                         "сила",
-                                         "основная сила",
-                                         "ловкость",
-                                         "основная ловкость",
-                                         "интеллект",
-                                         "основной интеллект",
-                                         "мудрость",
-                                         "основная мудрость",
-                                         "опыт",
-                                         "опыт до следующего уровня",
-                                         "запас лечения",
-                                         "запас маны"};
-
-const char* const RecordLineNames[] = {"stamp",
-                                       "name",
-                                       "gold",
-                                       "health",
-                                       "maximum health",
-                                       "mana",
-                                       "maximum mana",
-                                       "strength",
-                                       "maximum strength",
-                                       "dexterity",
-                                       "maximum dexterity",
-                                       "intelligence",
-                                       "maximum intelligence",
-                                       "wisdom",
-                                       "maximum wisdom",
-                                       "experience",
-                                       "experience for the next level",
-                                       "healing reserve",
-                                       "mana reserve"};
-
 // The game reads nothing whose path leads out of the characters' folder.
-bool Inside(Report& report, const std::string& name, const fs::path& path, const fs::path& root) {
+bool Inside(Report& report, const DataFolder& data, const std::string& name, const tk::FilePath& path) {
   try {
-    velloran::InsideCharacter(name, path, root);
+    velloran::InsideCharacter(data, name, path);
     return true;
   } catch (const tk::Error& e) {
     report.add(path, 0, e.what(), "путь ведёт за пределы папки Characters: игра его не откроет");
@@ -105,54 +83,41 @@ bool Inside(Report& report, const std::string& name, const fs::path& path, const
   }
 }
 
-void CheckRecord(Report& report, const fs::path& file) {
+void CheckRecord(Report& report, const tk::FilePath& file) {
   std::vector<std::string> rawLines;
   try {
-    rawLines = tk::readFirstLines(file, 19);
+    rawLines = tk::readFirstLines(file, velloran::RecordLineCount);
   } catch (const tk::Error& e) {
     report.add(file, 0, e.what(), std::string("файл не читается: ") + e.what());
     return;
   }
-  const velloran::CharacterRecord raw = velloran::CharacterLinesFromRaw(rawLines);
   const std::size_t lines = rawLines.size();
-  if (lines < 19)
+  if (lines < velloran::RecordLineCount)
     report.add(file, 0, "holds " + std::to_string(lines) + " lines; the record has 19",
                "в файле " + std::to_string(lines) + " строк, а запись занимает 19");
-  const velloran::CharacterRecord value = velloran::DecodedCharacterLines(raw);
-  for (int line = 3; line <= 19; ++line) {
-    const std::string& text = value[line - 1];
+  const velloran::CharacterRecord value = velloran::DecodedCharacterLines(velloran::CharacterLinesFromRaw(rawLines));
+  for (const velloran::RecordLine& line : velloran::RecordLines) {
+    if (line.number < velloran::FirstValueLine) continue;
+    const std::string& text = value[static_cast<std::size_t>(line.number - 1)];
     if (!IsInteger(text))
-      report.add(
-          file, line,
-          std::string("the ") + RecordLineNames[line - 1] + " decodes to \"" + text + "\", which is not an integer",
-          std::string(RecordLineNamesRu[line - 1]) + " читается как «" + text + "», а это не целое число");
-    else if (line >= 18 && tk::toInt(text) < 0)
-      report.add(file, line, std::string("the ") + RecordLineNames[line - 1] + " is negative",
-                 std::string(RecordLineNamesRu[line - 1]) + " меньше нуля");
+      report.add(file, line.number,
+                 "the " + std::string(line.english) + " decodes to \"" + text + "\", which is not an integer",
+                 std::string(line.russian) + " читается как «" + text + "», а это не целое число");
+    else if (line.number >= velloran::HealReserveLine && tk::toInt(text) < 0)
+      report.add(file, line.number, "the " + std::string(line.english) + " is negative",
+                 std::string(line.russian) + " меньше нуля");
   }
 }
 
-std::string BonusWordRu(std::string_view field) {
-  if (field == "Health") return "прибавка к здоровью";
-  if (field == "Mana") return "прибавка к мане";
-  if (field == "Wisdom") return "прибавка к мудрости";
-  if (field == "Intellegence") return "прибавка к интеллекту";
-  if (field == "Dexterity") return "прибавка к ловкости";
-  return "прибавка к силе";
-}
-
-void CheckItem(Report& report, const velloran::EquipmentSlot& slot, const fs::path& file, const std::string& owner,
-               const fs::path& root) {
-  std::vector<std::string> lines;
+void CheckItem(Report& report, const DataFolder& data, const velloran::EquipmentSlot& slot, const tk::FilePath& file,
+               const std::string& owner) {
+  velloran::ItemReading item;
   try {
-    lines = tk::readFirstLines(file, 2);
-    for (std::string& line : lines) line = tk::cp1251ToUtf8(line);
+    item = velloran::ReadItemFile(file);
   } catch (const tk::Error& e) {
     report.add(file, 0, e.what(), std::string("файл не читается: ") + e.what());
     return;
   }
-  const velloran::ItemReading item =
-      velloran::ReadItemLines(lines.empty() ? "" : lines[0], lines.size() < 2 ? "" : lines[1]);
   if (item.kind == 0) {
     report.add(file, 1, "no kind letter; the game ignores the item", "нет буквы вида: игра пропустит предмет");
     return;
@@ -181,84 +146,74 @@ void CheckItem(Report& report, const velloran::EquipmentSlot& slot, const fs::pa
                  "метки «" + std::string(tag.tag) + "» нет, или она начинается после 20-й позиции");
   }
   for (const auto& found : item.bonuses)
-    value(2, found.text, "bonus for " + std::string(found.field), BonusWordRu(found.field));
-  const std::string name = file.filename().string();
-  const fs::path picture = file.parent_path() / (name.substr(0, name.size() - 4) + ".jpg");
-  if (Inside(report, owner, picture, root)) CheckPicture(report, picture, ItemPicture);
+    for (const velloran::BonusTag& tag : velloran::BonusTags)
+      if (tag.field == found.field) value(2, found.text, "bonus for " + found.field.str(), std::string(tag.russian));
+  const tk::FilePath picture = velloran::ItemPictureFile(file);
+  if (Inside(report, data, owner, picture)) CheckPicture(report, picture, ItemPicture);
 }
 
-void CheckEquipment(Report& report, const fs::path& folder, const std::string& owner, const fs::path& root) {
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return;
-  std::vector<fs::path> slots;
-  for (const auto& entry : fs::directory_iterator(folder, ec)) slots.push_back(entry.path());
-  std::sort(slots.begin(), slots.end());
-  for (const fs::path& slotFolder : slots) {
-    const velloran::EquipmentSlot* slot = velloran::FindEquipmentSlot(slotFolder.filename().string());
+void CheckEquipment(Report& report, const DataFolder& data, const tk::FilePath& folder, const std::string& owner) {
+  if (!IsDirectory(folder)) return;
+  for (const std::string& slotName : SortedEntries(folder, false)) {
+    const tk::FilePath slotFolder = folder / slotName;
+    const velloran::EquipmentSlot* slot = velloran::FindEquipmentSlot(slotName);
     if (!slot) {
       report.add(slotFolder, 0, "not an equipment slot; the game never looks here",
                  "это не ячейка снаряжения: игра сюда не заглядывает");
       continue;
     }
-    if (!Inside(report, owner, slotFolder, root)) continue;
-    const auto first = velloran::FirstItemFile(slotFolder);
-    if (!first || !Inside(report, owner, *first, root)) continue;
-    for (const auto& entry : fs::directory_iterator(slotFolder, ec)) {
-      const std::string n = entry.path().filename().string();
-      if (entry.path() != *first && n.size() > 4 && tk::foldCase(n.substr(n.size() - 4)) == ".wep")
-        report.add(entry.path(), 0, "ignored: the slot uses " + first->filename().string(),
-                   "не действует: в ячейке надет " + first->filename().string());
-    }
-    CheckItem(report, *slot, *first, owner, root);
+    if (!Inside(report, data, owner, slotFolder)) continue;
+    const std::vector<tk::FilePath> items = velloran::ItemFiles(slotFolder);
+    if (items.empty() || !Inside(report, data, owner, items.front())) continue;
+    for (std::size_t i = 1; i < items.size(); ++i)
+      report.add(items[i], 0, "ignored: the slot uses " + items.front().filename().string(),
+                 "не действует: в ячейке надет " + items.front().filename().string());
+    CheckItem(report, data, *slot, items.front(), owner);
   }
 }
 
 }  // namespace
 
 std::string ProblemLine(const Problem& problem) {
-  std::string where = tk::displayPath(problem.file);
+  std::string where = problem.file.text();
   if (problem.line > 0) where += ":" + std::to_string(problem.line);
   return where + ": " + problem.what;
 }
 
 std::vector<std::string> CheckTree(const fs::path& dir) {
   std::vector<std::string> lines;
-  for (const Problem& problem : CheckTreeProblems(dir)) lines.push_back(ProblemLine(problem));
+  for (const Problem& problem : CheckTreeProblems(DataFolder(dir, dir))) lines.push_back(ProblemLine(problem));
   return lines;
 }
 
-std::vector<Problem> CheckTreeProblems(const fs::path& dir) {
+std::vector<Problem> CheckTreeProblems(const DataFolder& data) {
   Report report;
-  const fs::path root = tk::resolveCase(dir / "Characters");
-  std::error_code ec;
-  if (!fs::is_directory(root, ec)) {
+  const tk::FilePath root = data.characters();
+  if (!IsDirectory(root)) {
     report.add(root, 0, "no Characters folder", "нет папки Characters");
     return report.problems;
   }
-  std::vector<fs::path> characters;
-  for (const auto& entry : fs::directory_iterator(root, ec))
-    if (entry.is_directory(ec)) characters.push_back(entry.path());
-  std::sort(characters.begin(), characters.end());
-  for (const fs::path& folder : characters) {
-    const std::string name = folder.filename().string();
+  for (const std::string& name : SortedEntries(root, true)) {
+    const tk::FilePath folder = root / name;
     if (auto problem = velloran::CharacterNameProblem(name)) {
       report.add(folder, 0, *problem, "такое имя нельзя дать персонажу");
       continue;
     }
     try {
-      velloran::CheckCharacterPaths(name, /*withChronicle=*/true, root);
+      velloran::CheckCharacterPaths(data, name, /*withChronicle=*/true);
     } catch (const tk::Error& e) {
       report.add(folder, 0, e.what(), "путь ведёт за пределы папки Characters: игра не откроет персонажа");
       continue;
     }
-    const fs::path record = tk::resolveCase(folder / (name + ".hed"));
-    if (!fs::exists(fs::symlink_status(record, ec)))
-      report.add(folder / (name + ".hed"), 0, "the character file is missing", "нет файла персонажа");
+    const tk::FilePath record = tk::resolveCase(folder / (name + std::string(velloran::RecordEnding)));
+    if (!Exists(record))
+      report.add(folder / (name + std::string(velloran::RecordEnding)), 0, "the character file is missing",
+                 "нет файла персонажа");
     else
       CheckRecord(report, record);
-    CheckPicture(report, folder / (name + ".JPG"), Portrait);
-    const fs::path equipment = tk::resolveCase(folder / "Equipement");
-    if (Inside(report, name, equipment, root)) CheckEquipment(report, equipment, name, root);
+    CheckPicture(report, folder / (name + std::string(velloran::PortraitEnding)), Portrait);
+    const tk::FilePath equipment = tk::resolveCase(folder / std::string(velloran::EquipmentFolderName));
+    if (Inside(report, data, name, equipment)) CheckEquipment(report, data, equipment, name);
   }
   return report.problems;
 }

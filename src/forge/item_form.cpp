@@ -1,11 +1,10 @@
 #include "forge/item_form.h"
 
-#include "files/code_points.h"
-#include "files/item_format.h"
+#include "files/item.h"
 #include "forge/plain_form.h"
 #include "toolkit/error.h"
 #include "toolkit/integer.h"
-#include "toolkit/text.h"
+#include "toolkit/utf8.h"
 
 namespace forge {
 
@@ -42,22 +41,19 @@ std::string EncodeItem(std::string_view plain, std::vector<std::string>* warning
   item.dexterity = *Find(entries, "dexterity");
   item.intellegence = *Find(entries, "intelligence");
   item.wisdom = *Find(entries, "wisdom");
-  const auto lines = velloran::EncodeItemLines(item);
+  const std::string bytes = velloran::ItemBytes(item);
   // The game takes an inverted range as it stands: the attack rolls run from
   // the minimum down. Kept, since files may rely on it, but seldom meant.
   if (weapon && warnings && tk::toInt(item.minAt) > tk::toInt(item.maxAt))
     warnings->push_back("attack: the minimum " + item.minAt + " is above the maximum " + item.maxAt +
                         "; the game reads the range as it stands");
-  return lines[0] + "\r\n" + lines[1] + "\r\n";
+  return bytes;
 }
 
 std::string DecodeItem(std::string_view bytes) {
-  const std::vector<std::string> lines = tk::splitLines(bytes);
-  const std::string itemLine = lines.empty() ? "" : lines[0];
-  const std::string bonusLine = lines.size() < 2 ? "" : lines[1];
-  const velloran::ItemReading item = velloran::ReadItemLines(itemLine, bonusLine);
+  const velloran::ItemReading item = velloran::ReadItemBytes(bytes, "item file");
   if (item.kind == 0) throw tk::Error("line 1: the item line is empty");
-  std::string out = "kind=" + velloran::Utf8(std::u32string(1, item.kind)) + "\n";
+  std::string out = "kind=" + tk::toUtf8(std::u32string(1, item.kind)) + "\n";
   if (velloran::IsWeaponKind(item.kind))
     out += "attack=" + item.minAt + "-" + item.maxAt + "\n";
   else

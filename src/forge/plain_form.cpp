@@ -1,7 +1,7 @@
 #include "forge/plain_form.h"
 
 #include "toolkit/error.h"
-#include "toolkit/text.h"
+#include "toolkit/lines.h"
 
 namespace forge {
 

@@ -1,33 +1,13 @@
 #include <initializer_list>
 
+#include "names/battle_window.h"
 #include "opponent/opponent.h"
 #include "toolkit/integer.h"
 
 namespace velloran {
 namespace {
 
-using namespace std::string_view_literals;
-
-// The internal names; "2х" carries the Cyrillic х (U+0445).
-constexpr auto kAttack = "удар"sv;
-constexpr auto kStun = "оглушение"sv;
-constexpr auto kPiercing = "сильный удар"sv;
-constexpr auto kStrongStun = "сильное оглушение"sv;
-constexpr auto kShot = "выстрел"sv;
-constexpr auto kPreciseShot = "точный выстрел"sv;
-constexpr auto kDoubleShot = "2\u0445"sv;
-constexpr auto kDoubleStunningShot = "2\u0445 оглушение"sv;
-constexpr auto kDrowning = "1 з"sv;
-constexpr auto kLightning = "2 з"sv;
-constexpr auto kRockfall = "3 з"sv;
-constexpr auto kFireball = "4 з"sv;
-constexpr auto kHealing = "лечение"sv;
-constexpr auto kStrengthening = "2 лз"sv;
-constexpr auto kProtection = "3 лз"sv;
-constexpr auto kHaste = "4 лз"sv;
-constexpr auto kDefend = "защита"sv;
-constexpr auto kForward = "вперед"sv;
-constexpr auto kBack = "назад"sv;
+namespace M = MonsterMove;
 
 bool OneOf(std::string_view choice, std::initializer_list<std::string_view> names) {
   for (std::string_view n : names)
@@ -39,11 +19,11 @@ class Decision {
  public:
   explicit Decision(World& world)
       : world_(world),
-        ap_(tk::toInt((*world.Form1)["MonsterAp"].text())),
+        ap_(tk::toInt((*world.Form1)[BattleWindow::MonsterAp].text())),
         d_(world.battle.Distance),
-        m_(world.monster().get("Mana")),
-        h_(world.monster().get("Health")),
-        mh_(world.monster().get("MaxHealth")),
+        m_(world.monster().get(Field::Mana)),
+        h_(world.monster().get(Field::Health)),
+        mh_(world.monster().get(Field::MaxHealth)),
         bow_(world.MonsterHasBow) {}
 
   MonsterChoice run() {
@@ -54,76 +34,79 @@ class Decision {
   }
 
  private:
-  bool unlocked(const char* button) const { return (*world_.Form1)[button].visible(); }
-  bool drowningReady() const { return m_ > 9 && unlocked("Image23"); }
+  bool unlocked(tk::Name button) const { return (*world_.Form1)[button].visible(); }
+  bool drowningReady() const { return m_ > 9 && unlocked(BattleWindow::Image23); }
   void set(std::string_view name) { choice_ = name; }
 
   void stageA() {
     if (ap_ == 0) {  // A1
-      set(kDefend);
+      set(M::Defend);
     } else if (ap_ == 1 && d_ == 1) {  // A2
-      set(bow_ || drowningReady() ? kBack : kAttack);
+      set(bow_ || drowningReady() ? M::Back : M::Attack);
     } else if (ap_ == 1 && (d_ == 2 || d_ == 3)) {  // A3: the only rule that looks at the hero
-      const std::int32_t heroAp = tk::toInt((*world_.Form1)["HeroAP"].text());
-      set(heroAp < 2 ? kDefend : kBack);
+      const std::int32_t heroAp = tk::toInt((*world_.Form1)[BattleWindow::HeroAP].text());
+      set(heroAp < 2 ? M::Defend : M::Back);
     } else if (ap_ == 2 && d_ == 1) {  // A4
-      if (unlocked("Image18")) set(kAttack);
-      if (bow_) set(kShot);
-      if (drowningReady()) set(kBack);
+      if (unlocked(BattleWindow::Image18)) set(M::Attack);
+      if (bow_) set(M::Shot);
+      if (drowningReady()) set(M::Back);
     } else if (ap_ == 2 && d_ == 2) {  // A5
       if (bow_)
-        set(kShot);
+        set(M::Shot);
       else if (drowningReady())
-        set(kBack);
-      else if (unlocked("Image18"))
-        set(kForward);
+        set(M::Back);
+      else if (unlocked(BattleWindow::Image18))
+        set(M::Forward);
     } else if (ap_ == 2 && d_ == 3) {  // A6
       if (bow_)
-        set(kShot);
+        set(M::Shot);
       else if (drowningReady())
-        set(kDefend);
-      else if (unlocked("Image18"))
-        set(kForward);
+        set(M::Defend);
+      else if (unlocked(BattleWindow::Image18))
+        set(M::Forward);
     }  // A7: nothing
   }
 
   void stageB() {
-    if (ap_ > 0 && d_ == 1 && unlocked("Image18")) set(kAttack);
-    if (ap_ > 2 && d_ == 1 && unlocked("Image36")) set(kStun);
-    if (ap_ > 3 && d_ == 1 && unlocked("Image37")) set(kPiercing);
-    if (ap_ > 9 && d_ == 1 && unlocked("Image38")) set(kStrongStun);
-    if (ap_ > 1 && d_ < 3 && unlocked("Image22")) set(kShot);
-    if (ap_ > 2 && unlocked("Image39")) set(kPreciseShot);
-    if (ap_ > 3 && unlocked("Image40")) set(kDoubleShot);
-    if (ap_ > 9 && unlocked("Image41")) set(kDoubleStunningShot);
-    if (ap_ > 2 && m_ > 19 && unlocked("Image28")) set(kStrengthening);
-    if (ap_ > 3 && m_ > 29 && unlocked("Image29")) set(kProtection);
-    if (ap_ > 4 && m_ > 39 && unlocked("Image30")) set(kHaste);
-    if (d_ > 1 && ap_ > 2 && m_ > 9 && unlocked("Image23")) set(kDrowning);
-    if (d_ > 1 && ap_ > 3 && m_ > 24 && unlocked("Image24")) set(kLightning);
-    if (ap_ > 6 && m_ > 49 && unlocked("Image25")) set(kRockfall);
-    if (ap_ > 9 && m_ > 99 && unlocked("Image26")) set(kFireball);
-    if (healTest()) set(kHealing);
+    if (ap_ > 0 && d_ == 1 && unlocked(BattleWindow::Image18)) set(M::Attack);
+    if (ap_ > 2 && d_ == 1 && unlocked(BattleWindow::Image36)) set(M::Stun);
+    if (ap_ > 3 && d_ == 1 && unlocked(BattleWindow::Image37)) set(M::Piercing);
+    if (ap_ > 9 && d_ == 1 && unlocked(BattleWindow::Image38)) set(M::StrongStun);
+    if (ap_ > 1 && d_ < 3 && unlocked(BattleWindow::Image22)) set(M::Shot);
+    if (ap_ > 2 && unlocked(BattleWindow::Image39)) set(M::PreciseShot);
+    if (ap_ > 3 && unlocked(BattleWindow::Image40)) set(M::DoubleShot);
+    if (ap_ > 9 && unlocked(BattleWindow::Image41)) set(M::DoubleStunningShot);
+    if (ap_ > 2 && m_ > 19 && unlocked(BattleWindow::Image28)) set(M::Strengthening);
+    if (ap_ > 3 && m_ > 29 && unlocked(BattleWindow::Image29)) set(M::Protection);
+    if (ap_ > 4 && m_ > 39 && unlocked(BattleWindow::Image30)) set(M::Haste);
+    if (d_ > 1 && ap_ > 2 && m_ > 9 && unlocked(BattleWindow::Image23)) set(M::Drowning);
+    if (d_ > 1 && ap_ > 3 && m_ > 24 && unlocked(BattleWindow::Image24)) set(M::Lightning);
+    if (ap_ > 6 && m_ > 49 && unlocked(BattleWindow::Image25)) set(M::Rockfall);
+    if (ap_ > 9 && m_ > 99 && unlocked(BattleWindow::Image26)) set(M::Fireball);
+    if (healTest()) set(M::Healing);
   }
 
   // At most half of the maximum, rounded down.
-  bool healTest() const { return ap_ > 1 && unlocked("Image27") && m_ > 9 && h_ < tk::add(tk::div(mh_, 2), 1); }
+  bool healTest() const {
+    return ap_ > 1 && unlocked(BattleWindow::Image27) && m_ > 9 && h_ < tk::add(tk::div(mh_, 2), 1);
+  }
 
   // At close range the Monster backs away two times in three instead of shooting or casting.
   void backAwayByChance() {
     drew_ = true;
     const std::int32_t r = world_.app.random.next(3);
-    if (r == 1 || r == 2) set(kBack);
+    if (r == 1 || r == 2) set(M::Back);
   }
 
   void stageC() {
-    if (d_ == 1 && OneOf(choice_, {kShot, kPreciseShot, kDoubleShot, kDoubleStunningShot}))  // C1
+    if (d_ == 1 && OneOf(choice_, {M::Shot, M::PreciseShot, M::DoubleShot, M::DoubleStunningShot}))  // C1
       backAwayByChance();
-    if (d_ == 1 && OneOf(choice_, {kDrowning, kLightning, kRockfall, kFireball}))  // C2
+    if (d_ == 1 && OneOf(choice_, {M::Drowning, M::Lightning, M::Rockfall, M::Fireball}))  // C2
       backAwayByChance();
-    if (choice_.empty() && d_ > 1) set(kForward);                                                // C3
-    if (choice_.empty() && d_ == 1 && (unlocked("Image22") || unlocked("Image23"))) set(kBack);  // C4
-    if (choice_ == kBack && d_ == 3) set(kForward);                                              // C5
+    if (choice_.empty() && d_ > 1) set(M::Forward);  // C3
+    if (choice_.empty() && d_ == 1 && (unlocked(BattleWindow::Image22) || unlocked(BattleWindow::Image23)))
+      set(M::Back);                                      // C4
+    if (choice_ == M::Back && d_ == 3) set(M::Forward);  // C5
   }
 
   World& world_;

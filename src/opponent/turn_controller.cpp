@@ -1,7 +1,8 @@
 #include "opponent/turn_controller.h"
 
 #include "battle/actions.h"
-#include "files/chronicle.h"
+#include "game/recording.h"
+#include "names/battle_window.h"
 #include "opponent/opponent.h"
 #include "toolkit/integer.h"
 
@@ -19,15 +20,15 @@ bool EndMonsterSpells(World& world) {
   const CharacterSheet& monster = world.monster();
   bool ended = false;
   if (b.MonsterStrengthTurns == 1) {
-    monster.add("Streight", -div(monster.get("Intellegence"), 2));
+    monster.add(Field::Streight, -div(monster.get(Field::Intellegence), 2));
     ended = true;
   }
   if (b.MonsterProtectionTurns == 1) {
-    world.MonsterBonus.Defence = sub(world.MonsterBonus.Defence, div(monster.get("Intellegence"), 4));
+    world.MonsterBonus.Defence = sub(world.MonsterBonus.Defence, div(monster.get(Field::Intellegence), 4));
     ended = true;
   }
   if (b.MonsterHasteTurns > 0) {
-    tk::Control& ap = (*world.Form1)["MonsterAp"];
+    tk::Control& ap = (*world.Form1)[BattleWindow::MonsterAp];
     ap.setText(tk::fromInt(add(tk::toInt(ap.text()), 1)));
   }
   return ended;
@@ -41,7 +42,7 @@ void CountDownMonster(BattleState& b) {
 void RemoveMonsterDefence(World& world) {
   if (!world.battle.MonsterDefending) return;
   world.battle.MonsterDefending = false;
-  world.monster().add("Defence", -10);
+  world.monster().add(Field::Defence, -10);
 }
 
 void MonsterActs(World& world) {
@@ -50,7 +51,7 @@ void MonsterActs(World& world) {
   // A refused choice reached without chance would come out the same on every
   // tick; defending, which asks for nothing but the turn, ends it instead.
   // A battle that has just ended stopped the timer; the fallen do not defend.
-  const bool battleGoesOn = (*world.Form1)["Timer1"].enabled();
+  const bool battleGoesOn = (*world.Form1)[BattleWindow::Timer1].enabled();
   if (world.battle.HeroTurn == 0 && !choice.drew && battleGoesOn) Defend(world, Side::Monster);
 }
 
@@ -59,13 +60,13 @@ void HeroBookkeeping(World& world) {
   const CharacterSheet& hero = world.hero();
   if (b.HeroDefending) {
     b.HeroDefending = false;
-    hero.add("Defence", -10);
+    hero.add(Field::Defence, -10);
   }
-  if (b.HeroStrengthTurns == 1) hero.add("Streight", -div(hero.get("Intellegence"), 2));
+  if (b.HeroStrengthTurns == 1) hero.add(Field::Streight, -div(hero.get(Field::Intellegence), 2));
   if (b.HeroProtectionTurns == 1)
-    world.HeroBonus.Defence = sub(world.HeroBonus.Defence, div(hero.get("Intellegence"), 4));
+    world.HeroBonus.Defence = sub(world.HeroBonus.Defence, div(hero.get(Field::Intellegence), 4));
   if (b.HeroHasteTurns > 0) {
-    tk::Control& ap = (*world.Form1)["HeroAP"];
+    tk::Control& ap = (*world.Form1)[BattleWindow::HeroAP];
     ap.setText(tk::fromInt(add(tk::toInt(ap.text()), 1)));
   }
   RecomputeDerived(hero);

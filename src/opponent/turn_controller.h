@@ -1,7 +1,7 @@
 #pragma once
 // The turn controller: each tick of the battle window's timer plays one turn of
 // the Monster, with both sides' bookkeeping around it.
-#include "sheet/world.h"
+#include "game/world.h"
 
 namespace velloran {
 

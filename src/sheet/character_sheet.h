@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "names/fields.h"
 #include "toolkit/form.h"
 
 namespace velloran {
@@ -32,13 +33,14 @@ class CharacterSheet {
   // The side's own equipment totals: HeroBonus for the hero, MonsterBonus for the Monster.
   EquipmentBonus& bonus() const { return bonus_; }
 
-  tk::Control& field(std::string_view name) const { return form_[name]; }
-  std::int32_t get(std::string_view name) const;
-  void set(std::string_view name, std::int32_t value) const;
+  // A field (names/fields.h), or another control of the sheet's window.
+  tk::Control& field(tk::Name name) const { return form_[name]; }
+  std::int32_t get(tk::Name name) const;
+  void set(tk::Name name, std::int32_t value) const;
   // Adds to a field: reads, adds with 32-bit wrap, writes back.
-  void add(std::string_view name, std::int32_t delta) const;
-  const std::string& text(std::string_view name) const { return field(name).text(); }
-  void setText(std::string_view name, std::string text) const { field(name).setText(std::move(text)); }
+  void add(tk::Name name, std::int32_t delta) const;
+  const std::string& text(tk::Name name) const { return field(name).text(); }
+  void setText(tk::Name name, std::string text) const { field(name).setText(std::move(text)); }
 
  private:
   tk::Form& form_;

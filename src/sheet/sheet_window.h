@@ -1,13 +1,19 @@
 #pragma once
 // The two character sheet windows: Form2 for the hero, Form4 for the Monster.
-#include "sheet/world.h"
+#include <utility>
+#include <vector>
+
+#include "names/sheet_window.h"
+#include "toolkit/form.h"
 
 namespace velloran {
 
-// Builds a sheet window's controls and creates its sheet in the world.
-void BuildSheetWindow(World& world, tk::Form& form, bool hero);
-
-// The value fields of a sheet, in the order of the window's columns.
-const std::vector<const char*>& SheetFields();
+// A sheet window's layout: the controls of the hero's (with the skill point
+// buttons) or the Monster's.
+const std::vector<tk::ControlSpec>& SheetWindowLayout(bool hero);
+// Builds a sheet window's controls from its layout, at its place on the screen.
+void BuildSheetWindow(tk::Form& form, bool hero);
+// The width and height of a picture of the sheet window (an item slot's).
+std::pair<int, int> SheetPictureSize(tk::Name picture);
 
 }  // namespace velloran

@@ -1,5 +1,7 @@
 #include "sheet/sliding.h"
 
+#include "names/sheet_window.h"
+
 namespace velloran {
 
 bool SlideStepDue(const SlidingSheet& s) {
@@ -7,7 +9,7 @@ bool SlideStepDue(const SlidingSheet& s) {
   return (s.Expanded == 1 && width < kSheetOpenWidth) || (s.Expanded == 0 && width > kSheetShutAbove);
 }
 
-void SyncSlideTimer(SlidingSheet& s) { s.form["Timer1"].setEnabled(SlideStepDue(s)); }
+void SyncSlideTimer(SlidingSheet& s) { s.form[SheetWindow::Timer1].setEnabled(SlideStepDue(s)); }
 
 void Image1Click(SlidingSheet& s) {
   s.Expanded = s.Expanded == 0 ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "toolkit/application.h"
 
 #include "toolkit/error.h"
+#include "toolkit/utf8.h"
 
 namespace tk {
 
@@ -255,32 +256,6 @@ std::vector<Control*> Application::timers() const {
     for (const auto& c : f->controls())
       if (c->kind() == Kind::Timer) out.push_back(c.get());
   return out;
-}
-
-void appendUtf8(std::string& s, char32_t ch) {
-  if (ch < 0x80) {
-    s += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    s += static_cast<char>(0xC0 | (ch >> 6));
-    s += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    s += static_cast<char>(0xE0 | (ch >> 12));
-    s += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (ch >> 18));
-    s += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
-
-void popUtf8(std::string& s) {
-  while (!s.empty()) {
-    const unsigned char c = static_cast<unsigned char>(s.back());
-    s.pop_back();
-    if ((c & 0xC0) != 0x80) break;
-  }
 }
 
 }  // namespace tk

@@ -124,9 +124,4 @@ class Application {
   MouseButton pressedButton_ = MouseButton::Left;
 };
 
-// Appends a UTF-8 encoded character.
-void appendUtf8(std::string& s, char32_t ch);
-// Removes the last UTF-8 character.
-void popUtf8(std::string& s);
-
 }  // namespace tk

@@ -4,7 +4,7 @@
 
 #include "toolkit/application.h"
 #include "toolkit/form.h"
-#include "toolkit/text.h"
+#include "toolkit/lines.h"
 
 namespace tk {
 

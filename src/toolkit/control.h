@@ -115,7 +115,7 @@ class Control {
   // A picture made only when first asked for: a window's design pictures are
   // decoded when the window is first made, not all at start.
   void setPictureLater(std::function<std::shared_ptr<const Image>()> make);
-  void loadPicture(const std::filesystem::path& path) { setPicture(std::make_shared<Image>(loadJpegFile(path))); }
+  void loadPicture(const FilePath& path) { setPicture(std::make_shared<Image>(loadJpegFile(path))); }
   bool hasSurface() const { return surface_ != nullptr; }
   // The drawing surface, created white at the control's size on first use.
   Image& surface();

@@ -33,13 +33,13 @@ Control& Form::add(std::string name, Kind kind) {
 
 void Form::build(const std::vector<ControlSpec>& table) {
   for (const ControlSpec& spec : table) {
-    Control& c = add(spec.name, spec.kind);
+    Control& c = add(std::string(spec.name), spec.kind);
     c.setBounds(spec.left, spec.top, spec.width, spec.height);
     c.setText(spec.text ? spec.text : "");
     c.setHint(spec.hint ? spec.hint : "");
     c.setVisible(spec.visible);
     c.setEnabled(spec.enabled);
-    if (spec.parent) c.setParent(&(*this)[spec.parent]);
+    if (!spec.parent.empty()) c.setParent(&(*this)[tk::Name(spec.parent)]);
     if (spec.picture && app_.pictures)
       c.setPictureLater([library = app_.pictures, name = std::string(spec.picture)] { return library(name); });
   }
@@ -51,9 +51,9 @@ Control* Form::find(std::string_view name) const {
   return nullptr;
 }
 
-Control& Form::operator[](std::string_view name) const {
+Control& Form::operator[](tk::Name name) const {
   if (Control* c = find(name)) return *c;
-  throw Error("No control " + name_ + "." + std::string(name));
+  throw Error("No control " + name_ + "." + name.str());
 }
 
 void Form::show() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/control.h"
+#include "toolkit/name.h"
 
 namespace tk {
 
@@ -15,14 +16,14 @@ enum class Border { Dialog, None };
 
 // One row of a window's layout table, like a line of a form file.
 struct ControlSpec {
-  const char* name;
+  std::string_view name;
   Kind kind;
   int left, top, width, height;
   const char* text = "";
   const char* hint = "";
   bool visible = true;
   bool enabled = true;
-  const char* parent = nullptr;   // the group box that holds it
+  std::string_view parent = {};   // the group box that holds it
   const char* picture = nullptr;  // a picture of the window's design, by resource name
 };
 
@@ -52,8 +53,9 @@ class Form {
   // Builds controls from a layout table, in its order.
   void build(const std::vector<ControlSpec>& table);
   Control& add(std::string name, Kind kind);
-  // The control of that name; throws tk::Error when there is none.
-  Control& operator[](std::string_view name) const;
+  // The control of a design name; throws tk::Error when the window has none.
+  Control& operator[](tk::Name name) const;
+  // The control of a name typed by a script, or null.
   Control* find(std::string_view name) const;
   const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
 

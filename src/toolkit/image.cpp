@@ -11,7 +11,8 @@
 #include <optional>
 
 #include "toolkit/error.h"
-#include "toolkit/text.h"
+#include "toolkit/input_file.h"
+#include "toolkit/paths.h"
 
 namespace tk {
 
@@ -163,13 +164,13 @@ Image decodeJpeg(std::string_view bytes, const std::string& sourceName) {
       sourceName);
 }
 
-Image loadJpegFile(const std::filesystem::path& requested) {
-  const std::filesystem::path path = resolveCase(requested);
+Image loadJpegFile(const FilePath& requested) {
+  const FilePath path = resolveCase(requested);
   std::optional<InputFile> file;
   try {
     file.emplace(path);
   } catch (const OpenError& e) {
-    throw Error("Cannot open file \"" + displayPath(requested) + "\". " + e.reason());
+    throw Error("Cannot open file \"" + requested.text() + "\". " + e.reason());
   }
   auto source = std::make_unique<FileSource>();
   source->file = &*file;
@@ -182,7 +183,7 @@ Image loadJpegFile(const std::filesystem::path& requested) {
         source->manager.term_source = termFileSource;
         info.src = &source->manager;
       },
-      displayPath(requested));
+      requested.text());
 }
 
 Image withAlpha(Image colour, const Image& mask) {

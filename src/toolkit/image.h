@@ -1,11 +1,12 @@
 #pragma once
 // Pictures: decoded images and the drawing surface of a picture control.
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "toolkit/file_path.h"
 
 namespace tk {
 
@@ -42,7 +43,7 @@ inline constexpr unsigned MaxPictureSide = 16384;
 Image decodeJpeg(std::string_view bytes, const std::string& sourceName);
 // Loads a JPEG file, only a regular one, reading it as it decodes: a missing
 // or special file throws `Cannot open file "<path>". <reason>`.
-Image loadJpegFile(const std::filesystem::path& path);
+Image loadJpegFile(const FilePath& path);
 // Uses the grey levels of a mask picture as the alpha of a colour picture.
 Image withAlpha(Image colour, const Image& mask);
 

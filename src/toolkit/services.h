@@ -5,6 +5,8 @@
 #include <deque>
 #include <string>
 
+#include "toolkit/date_time.h"
+
 namespace tk {
 
 class MessageService {
@@ -17,10 +19,6 @@ class MessageService {
   // A modal question with the buttons "Да" and "Нет"; true for "Да". Closing
   // the box without choosing answers "Нет".
   virtual bool question(const std::string& title, const std::string& text) = 0;
-};
-
-struct DateTime {
-  int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };
 
 class Clock {

@@ -2,8 +2,10 @@
 // The battle window: its layout, the log, the press effect and the portraits.
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "sheet/world.h"
+#include "game/world.h"
+#include "names/battle_window.h"
 
 namespace velloran {
 
@@ -20,11 +22,11 @@ int MonsterLeftAt(int distance);
 void PlaceFighters(World& world);
 
 // The twenty-one hero buttons, which share the press effect.
-const std::vector<std::string>& HeroButtons();
-// The Monster's nineteen buttons in the order manual control enables them.
-const std::vector<std::string>& MonsterButtons();
+const std::vector<tk::Name>& HeroButtons();
+// The Monster's nineteen buttons.
+const std::vector<tk::Name>& MonsterButtons();
 // Every action button of both sides, the potions included.
-const std::vector<std::string>& ActionButtons();
+const std::vector<tk::Name>& ActionButtons();
 
 // Press effect: the overlay over the pressed hero button, and off the window on release.
 void ShowPress(World& world, tk::Control& button);

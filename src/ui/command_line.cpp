@@ -1,14 +1,16 @@
 #include "ui/command_line.h"
 
+#include "names/battle_window.h"
+#include "names/start_dialog.h"
 #include "toolkit/control.h"
 
 namespace velloran {
 namespace {
 
-tk::Control& CommandLine(World& world) { return (*world.Form1)["Edit1"]; }
+tk::Control& CommandLine(World& world) { return (*world.Form1)[BattleWindow::Edit1]; }
 
 // The name as typed in the start dialog, not the battle window's label.
-std::string CheatMessage(World& world) { return (*world.Form3)["Edit1"].text() + " играет нечестно!!!"; }
+std::string CheatMessage(World& world) { return (*world.Form3)[StartDialog::Edit1].text() + " играет нечестно!!!"; }
 
 }  // namespace
 
@@ -31,11 +33,11 @@ void Edit1Change(World& world) {
   if (CommandLine(world).text() == "runeofdawn") {
     world.app.showMessage(CheatMessage(world));
     // Read after the box is closed: the Monster may have acted meanwhile.
-    world.hero().setText("Health", world.hero().text("MaxHealth"));
+    world.hero().setText(Field::Health, world.hero().text(Field::MaxHealth));
   }
   if (CommandLine(world).text() == "stormbynight") {
     world.app.showMessage(CheatMessage(world));
-    world.hero().setText("Mana", world.hero().text("MaxMana"));
+    world.hero().setText(Field::Mana, world.hero().text(Field::MaxMana));
   }
 }
 

@@ -3,7 +3,7 @@
 // typed into it act.
 #include <string>
 
-#include "sheet/world.h"
+#include "game/world.h"
 
 namespace velloran {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "names/battle_window.h"
 #include "toolkit/integer.h"
 
 namespace velloran {
@@ -20,8 +21,8 @@ std::int32_t BarLength(std::int32_t value, std::int32_t maximum) {
 
 std::string GaugeHint(const CharacterSheet& sheet) {
   // The texts as they stand: no conversion, so the hint never fails.
-  return "Жизнь - " + sheet.text("Health") + "/" + sheet.text("MaxHealth") + "\r" + "Мана - " + sheet.text("Mana") +
-         "/" + sheet.text("MaxMana");
+  return "Жизнь - " + sheet.text(Field::Health) + "/" + sheet.text(Field::MaxHealth) + "\r" + "Мана - " +
+         sheet.text(Field::Mana) + "/" + sheet.text(Field::MaxMana);
 }
 
 }  // namespace
@@ -29,8 +30,8 @@ std::string GaugeHint(const CharacterSheet& sheet) {
 void DrawGauge(tk::Control& gauge, const CharacterSheet& sheet) {
   // The health values are read before the surface exists: a damaged caption on
   // the first drawing leaves the gauge blank.
-  const std::int32_t health = sheet.get("Health");
-  const std::int32_t maxHealth = sheet.get("MaxHealth");
+  const std::int32_t health = sheet.get(Field::Health);
+  const std::int32_t maxHealth = sheet.get(Field::MaxHealth);
   const std::int32_t w = BarLength(health, maxHealth);
   gauge.draw([&](tk::Canvas& canvas) {
     canvas.setBrush(kWhite);
@@ -38,8 +39,8 @@ void DrawGauge(tk::Control& gauge, const CharacterSheet& sheet) {
     canvas.setBrush(kRed);
     canvas.rectangle(0, 0, w, 20);
     // A failing mana read stops here; the white gauge and the health bar stay.
-    const std::int32_t mana = sheet.get("Mana");
-    const std::int32_t maxMana = sheet.get("MaxMana");
+    const std::int32_t mana = sheet.get(Field::Mana);
+    const std::int32_t maxMana = sheet.get(Field::MaxMana);
     const std::int32_t m = BarLength(mana, maxMana);
     canvas.setBrush(kBlue);
     canvas.rectangle(0, 20, m, 40);
@@ -48,12 +49,12 @@ void DrawGauge(tk::Control& gauge, const CharacterSheet& sheet) {
 
 void FormMouseMove(World& world) {
   tk::Form& f = *world.Form1;
-  DrawGauge(f["Health"], world.hero());
-  DrawGauge(f["HealthM"], world.monster());
+  DrawGauge(f[BattleWindow::Health], world.hero());
+  DrawGauge(f[BattleWindow::HealthM], world.monster());
 }
 
-void HealthMouseMove(World& world) { (*world.Form1)["Health"].setHint(GaugeHint(world.hero())); }
+void HealthMouseMove(World& world) { (*world.Form1)[BattleWindow::Health].setHint(GaugeHint(world.hero())); }
 
-void HealthMMouseMove(World& world) { (*world.Form1)["HealthM"].setHint(GaugeHint(world.monster())); }
+void HealthMMouseMove(World& world) { (*world.Form1)[BattleWindow::HealthM].setHint(GaugeHint(world.monster())); }
 
 }  // namespace velloran

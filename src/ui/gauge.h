@@ -1,6 +1,6 @@
 #pragma once
 // The health and mana gauges of the battle window.
-#include "sheet/world.h"
+#include "game/world.h"
 
 namespace velloran {
 

@@ -1,18 +1,21 @@
 #include "workshop/battle_start.h"
 
-#include <unistd.h>
+#include <stdlib.h>  // mkdtemp
 
 #include <cstdlib>
+#include <fstream>
 
 #include "app/game.h"
-#include "app/start_sequence.h"
-#include "files/character_paths.h"
-#include "files/data_folder.h"
-#include "files/equipment.h"
+#include "battle/action_table.h"
+#include "files/paths.h"
+#include "game/equipment.h"
+#include "game/loading.h"
+#include "names/battle_window.h"
 #include "sheet/preparation.h"
 #include "toolkit/error.h"
+#include "toolkit/input_file.h"
+#include "toolkit/paths.h"
 #include "toolkit/services.h"
-#include "toolkit/text.h"
 #include "ui/battle_window.h"
 
 namespace workshop {
@@ -26,53 +29,35 @@ class SilentMessages : public tk::MessageService {
   bool question(const std::string&, const std::string&) override { return false; }
 };
 
-// The whole game on the headless toolkit, as velloran-script runs it.
+// The whole game on the headless toolkit, as velloran-script runs it, playing
+// in the folder it is given.
 struct HeadlessGame {
+  explicit HeadlessGame(const fs::path& data) : world(velloran::createGame(app, velloran::DataFolder(data))) {}
   SilentMessages messages;
   tk::FixedClock clock;
   tk::LinearRandom random{1};
   tk::Application app{messages, clock, random};
-  std::unique_ptr<velloran::World> world = velloran::createGame(app);
+  std::unique_ptr<velloran::World> world;
 };
-
-// The game's paths are relative to the data folder it plays in.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& folder) : old_(fs::current_path()) { fs::current_path(folder); }
-  ~InFolder() {
-    std::error_code ec;
-    fs::current_path(old_, ec);
-  }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  fs::path old_;
-};
-
-const char* const SheetFields[] = {"Health",          "Mana",      "Streight", "Dexterity",   "Intellegence",
-                                   "Wisdom",          "MaxHealth", "MaxMana",  "MaxStreight", "MaxDexterity",
-                                   "MaxIntellegence", "MaxWisdom", "Defence",  "MinAt",       "MaxAt",
-                                   "Resist",          "Now",       "Next",     "Gold"};
 
 BattleStart Run(const fs::path& data, const std::string& name) {
-  HeadlessGame game;
+  namespace W = velloran::BattleWindow;
+  HeadlessGame game(data);
   velloran::World& world = *game.world;
   tk::Form& battle = *world.Form1;
   BattleStart start;
   try {
-    const InFolder inside(data);
     // The start dialog's names stay empty, so its early save does nothing.
     velloran::ResetEquipment(world);
-    velloran::LoadCharacter(world, battle["Image1"], battle["Label1"], world.hero(), name);
+    velloran::LoadCharacter(world, battle[W::Image1], battle[W::Label1], world.hero(), name);
     velloran::EquipSide(world, world.hero(), name);
-    velloran::PrepareSide(world.hero(), battle["HeroAP"]);
+    velloran::PrepareSide(world.hero(), battle[W::HeroAP]);
     velloran::UnlockActions(world);
   } catch (const std::exception& e) {
     start.error = e.what();
   }
-  for (const char* field : SheetFields) start.sheet[field] = world.hero().text(field);
-  start.actionPoints = battle["HeroAP"].text();
+  for (tk::Name field : velloran::Field::SheetValues) start.sheet[field.str()] = world.hero().text(field);
+  start.actionPoints = battle[W::HeroAP].text();
   start.totals = world.HeroBonus;
   start.twoHanded = world.TwoHanded;
   start.hasBow = world.HeroHasBow;
@@ -81,7 +66,7 @@ BattleStart Run(const fs::path& data, const std::string& name) {
   for (std::size_t i = 0; i < velloran::EquipmentSlots.size(); ++i)
     start.hints[i] = (*world.Form2)[velloran::EquipmentSlots[i].picture].hint();
   if (start.error.empty())
-    for (const std::string& button : velloran::HeroButtons())
+    for (tk::Name button : velloran::HeroButtons())
       if (battle[button].visible()) start.actions.push_back(battle[button].hint());
   return start;
 }
@@ -91,18 +76,25 @@ bool IsRegularFile(const fs::path& path) {
   return fs::is_regular_file(fs::symlink_status(path, ec));
 }
 
+// A scratch copy is thrown away after the preview: a plain write serves, with
+// no temporary and no flush to the disk.
+void WriteScratch(const fs::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw tk::Error("Cannot write file \"" + tk::displayPath(file) + "\"");
+}
+
 // Copies the regular files of a folder tree; links stay behind.
-void CopyTree(const fs::path& from, const fs::path& to) {
+void CopyTree(const tk::FilePath& from, const fs::path& to) {
   fs::create_directories(to);
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(from, ec)) {
-    const fs::path target = to / entry.path().filename();
+  for (const auto& entry : fs::directory_iterator(from.full(), ec)) {
+    const std::string name = entry.path().filename().string();
     const fs::file_status status = fs::symlink_status(entry.path(), ec);
     if (fs::is_directory(status))
-      CopyTree(entry.path(), target);
+      CopyTree(from / name, to / name);
     else if (IsRegularFile(entry.path()))
-      tk::writeFileAtomically(
-          target, tk::readFileBytes(entry.path(), "Cannot open file \"" + tk::displayPath(entry.path()) + "\""));
+      WriteScratch(to / name, tk::readFileBytes(from / name));
   }
 }
 
@@ -140,29 +132,27 @@ BattleStart PreviewBattleStart(const fs::path& data, const std::string& name, co
   ScratchFolder scratch;
   const fs::path copy = scratch.path() / "Characters" / name;
   try {
-    const fs::path folder = velloran::CharacterFolder(name, velloran::CharactersFolderIn(data));
+    const tk::FilePath folder = velloran::CharacterFolder(velloran::DataFolder(data), name);
     std::error_code ec;
     fs::create_directories(copy);
     // Only what loading reads: the chronicle beside them may be huge.
-    if (fs::is_directory(folder, ec)) {
+    if (fs::is_directory(folder.full(), ec)) {
       const std::string spelled = folder.filename().string();
-      for (const char* ending : {".hed", ".JPG"}) {
-        const fs::path file = tk::resolveCase(folder / (spelled + ending));
-        if (IsRegularFile(file))
-          tk::writeFileAtomically(copy / file.filename(),
-                                  tk::readFileBytes(file, "Cannot open file \"" + tk::displayPath(file) + "\""));
+      for (std::string_view ending : {velloran::RecordEnding, velloran::PortraitEnding}) {
+        const tk::FilePath file = tk::resolveCase(folder / (spelled + std::string(ending)));
+        if (IsRegularFile(file.full())) WriteScratch(copy / file.filename(), tk::readFileBytes(file));
       }
-      const fs::path equipment = tk::resolveCase(folder / "Equipement");
-      if (fs::is_directory(fs::symlink_status(equipment, ec))) CopyTree(equipment, copy / equipment.filename());
+      const tk::FilePath equipment = tk::resolveCase(folder / std::string(velloran::EquipmentFolderName));
+      if (fs::is_directory(fs::symlink_status(equipment.full(), ec))) CopyTree(equipment, copy / equipment.filename());
     }
     for (const auto& [path, bytes] : overrides) {
-      const fs::path target = tk::resolveCase(copy / path);
+      const fs::path target = tk::resolveCase(tk::FilePath(copy, {}, path)).full();
       if (bytes.empty()) {
         fs::remove(target, ec);
         continue;
       }
       fs::create_directories(target.parent_path());
-      tk::writeFileAtomically(target, bytes);
+      WriteScratch(target, bytes);
     }
   } catch (const std::exception& e) {
     BattleStart failed;
@@ -170,12 +160,6 @@ BattleStart PreviewBattleStart(const fs::path& data, const std::string& name, co
     return failed;
   }
   return Run(scratch.path(), name);
-}
-
-std::pair<int, int> SheetPictureSize(const std::string& control) {
-  static const HeadlessGame game;
-  const tk::Control& picture = (*game.world->Form2)[control];
-  return {picture.width(), picture.height()};
 }
 
 }  // namespace workshop

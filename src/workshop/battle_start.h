@@ -41,7 +41,4 @@ using FileOverrides = std::map<fs::path, std::string>;
 // folder with the overrides applied, removed again afterwards.
 BattleStart PreviewBattleStart(const fs::path& data, const std::string& name, const FileOverrides& overrides);
 
-// The size of a picture control of the game's sheet window (Image2..Image8).
-std::pair<int, int> SheetPictureSize(const std::string& control);
-
 }  // namespace workshop

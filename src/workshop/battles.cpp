@@ -1,9 +1,9 @@
 #include "workshop/battles.h"
 
-#include "files/character_paths.h"
 #include "files/chronicle.h"
-#include "files/data_folder.h"
-#include "toolkit/text.h"
+#include "files/paths.h"
+#include "toolkit/cp1251.h"
+#include "toolkit/input_file.h"
 
 namespace workshop {
 namespace {
@@ -151,10 +151,10 @@ std::vector<Battle> ReadBattles(std::string_view chronicle, std::string_view her
 }
 
 std::vector<Battle> ReadHeroBattles(const std::filesystem::path& data, const std::string& hero) {
-  const std::filesystem::path file = velloran::CharacterFile(hero, ".chr", velloran::CharactersFolderIn(data));
+  const tk::FilePath file = velloran::CharacterFile(velloran::DataFolder(data), hero, velloran::ChronicleEnding);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return {};
-  const std::string bytes = tk::readFileBytes(file, "Cannot open file \"" + tk::displayPath(file) + "\"");
+  if (!std::filesystem::is_regular_file(file.full(), ec)) return {};
+  const std::string bytes = tk::readFileBytes(file);
   return ReadBattles(tk::cp1251ToUtf8(bytes), hero);
 }
 

@@ -3,41 +3,42 @@
 #include <algorithm>
 #include <utility>
 
-#include "files/character_paths.h"
-#include "files/data_folder.h"
-#include "files/equipment.h"
+#include "files/character_record.h"
 #include "files/hero_lock.h"
-#include "files/saving.h"
+#include "files/item.h"
+#include "files/names.h"
+#include "files/paths.h"
+#include "toolkit/atomic_write.h"
 #include "toolkit/error.h"
-#include "toolkit/text.h"
+#include "toolkit/input_file.h"
+#include "toolkit/paths.h"
 #include "workshop/names.h"
 
 namespace workshop {
 namespace {
 
-std::string ReadBytes(const fs::path& file) {
-  return tk::readFileBytes(file, "Cannot open file \"" + tk::displayPath(file) + "\"");
-}
+using velloran::DataFolder;
 
-bool IsRegularFile(const fs::path& path) {
+bool IsRegularFile(const tk::FilePath& path) {
   std::error_code ec;
-  return fs::is_regular_file(fs::symlink_status(path, ec));
+  return fs::is_regular_file(fs::symlink_status(path.full(), ec));
 }
 
 // Copies of the regular files in the seven slot folders, by path below the
 // character's folder. Links are left behind: they may lead anywhere.
-std::vector<std::pair<fs::path, std::string>> EquipmentFiles(const fs::path& folder) {
+std::vector<std::pair<fs::path, std::string>> EquipmentFiles(const tk::FilePath& folder) {
   std::vector<std::pair<fs::path, std::string>> files;
-  const fs::path equipment = tk::resolveCase(folder / "Equipement");
+  const tk::FilePath equipment = tk::resolveCase(folder / std::string(velloran::EquipmentFolderName));
   for (const velloran::EquipmentSlot& slot : velloran::EquipmentSlots) {
-    const fs::path slotFolder = tk::resolveCase(equipment / std::string(slot.folder));
+    const tk::FilePath slotFolder = tk::resolveCase(equipment / std::string(slot.folder));
     std::error_code ec;
-    std::vector<fs::path> entries;
-    for (const auto& entry : fs::directory_iterator(slotFolder, ec))
-      if (IsRegularFile(entry.path())) entries.push_back(entry.path());
-    std::sort(entries.begin(), entries.end());
-    for (const fs::path& file : entries)
-      files.push_back({fs::path("Equipement") / std::string(slot.folder) / file.filename(), ReadBytes(file)});
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(slotFolder.full(), ec))
+      if (IsRegularFile(slotFolder / entry.path().filename())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+      files.push_back({fs::path(velloran::EquipmentFolderName) / std::string(slot.folder) / name,
+                       tk::readFileBytes(slotFolder / name)});
   }
   return files;
 }
@@ -45,39 +46,24 @@ std::vector<std::pair<fs::path, std::string>> EquipmentFiles(const fs::path& fol
 // Holds the hero's lock while a write runs, so that no game starts it midway.
 velloran::HeroLock LockForWriting(const fs::path& data, const std::string& name) {
   if (auto refusal = WriteRefusal(data, name)) throw tk::Error(*refusal);
-  return velloran::LockHero(name, velloran::CharactersFolderIn(data));
-}
-
-// Line 2 of character file bytes replaced, every other byte kept.
-std::string WithNameLine(const std::string& bytes, const std::string& name) {
-  const std::size_t first = bytes.find('\n');
-  if (first == std::string::npos) return bytes;
-  std::size_t second = bytes.find('\n', first + 1);
-  if (second == std::string::npos) second = bytes.size();
-  std::size_t end = second;
-  if (end > first + 1 && bytes[end - 1] == '\r') --end;
-  return bytes.substr(0, first + 1) + tk::utf8ToCp1251(name) + bytes.substr(end);
-}
-
-void RemoveLockFile(const fs::path& folder, const std::string& folderName) {
-  std::error_code ec;
-  fs::remove(folder / ("." + folderName + ".lock"), ec);
+  return velloran::LockHero(DataFolder(data), name);
 }
 
 }  // namespace
 
 std::optional<CharacterEntry> ReadCharacter(const fs::path& data, const std::string& name) {
-  const fs::path root = velloran::CharactersFolderIn(data);
+  const DataFolder folder(data);
   CharacterEntry entry;
   entry.name = name;
-  entry.folder = root / name;
+  entry.folder = (folder.characters() / name).full();
   std::error_code ec;
   if (!fs::is_directory(entry.folder, ec)) return std::nullopt;
   entry.isTemplate = velloran::IsTemplateName(name);
   try {
-    entry.portrait = velloran::CharacterFile(name, ".JPG", root);
-    entry.inPlay = velloran::HeroInPlay(name, root);
-    entry.values = ReadRecord(ReadBytes(velloran::CharacterFile(name, ".hed", root)));
+    entry.portrait = velloran::CharacterFile(folder, name, velloran::PortraitEnding).full();
+    entry.inPlay = velloran::HeroInPlay(folder, name);
+    entry.values = velloran::DecodeCharacterValues(
+        velloran::ReadCharacterFile(velloran::CharacterFile(folder, name, velloran::RecordEnding)));
   } catch (const std::exception& e) {
     entry.problem = e.what();
   }
@@ -85,10 +71,9 @@ std::optional<CharacterEntry> ReadCharacter(const fs::path& data, const std::str
 }
 
 std::vector<CharacterEntry> ListCharacters(const fs::path& data) {
-  const fs::path root = velloran::CharactersFolderIn(data);
   std::vector<std::string> names;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(root, ec))
+  for (const auto& entry : fs::directory_iterator(DataFolder(data).characters().full(), ec))
     if (entry.is_directory(ec)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   std::vector<CharacterEntry> entries;
@@ -105,14 +90,14 @@ std::string SummaryLine(const CharacterEntry& entry) {
 }
 
 std::string FolderStamp(const fs::path& data, const std::string& name) {
-  const fs::path root = velloran::CharactersFolderIn(data);
+  const DataFolder folder(data);
   try {
-    std::string stamp = velloran::HeroInPlay(name, root) ? "in play" : "free";
+    std::string stamp = velloran::HeroInPlay(folder, name) ? "in play" : "free";
     // The character file is small: its bytes, as a time may not tick between two saves.
-    const fs::path record = velloran::CharacterFile(name, ".hed", root);
-    stamp += " " + (IsRegularFile(record) ? ReadBytes(record) : std::string("-"));
-    for (const char* ending : {".JPG", ".chr"}) {
-      const fs::path file = velloran::CharacterFile(name, ending, root);
+    const tk::FilePath record = velloran::CharacterFile(folder, name, velloran::RecordEnding);
+    stamp += " " + (IsRegularFile(record) ? tk::readFileBytes(record) : std::string("-"));
+    for (std::string_view ending : {velloran::PortraitEnding, velloran::ChronicleEnding}) {
+      const fs::path file = velloran::CharacterFile(folder, name, ending).full();
       std::error_code sizeError, timeError;
       const auto size = fs::file_size(file, sizeError);
       const auto time = fs::last_write_time(file, timeError).time_since_epoch().count();
@@ -125,96 +110,103 @@ std::string FolderStamp(const fs::path& data, const std::string& name) {
 }
 
 std::optional<std::string> WriteRefusal(const fs::path& data, const std::string& name) {
-  if (velloran::HeroInPlay(name, velloran::CharactersFolderIn(data)))
+  if (velloran::HeroInPlay(DataFolder(data), name))
     return "Герой «" + name + "» сейчас в игре. Пока игра с ним не закрыта, его файлы можно только смотреть.";
   return std::nullopt;
 }
 
 void MakeCharacter(const fs::path& data, const NewCharacter& request) {
-  const fs::path root = velloran::CharactersFolderIn(data);
-  if (auto problem = NewCharacterNameProblem(root, request.name)) throw tk::Error(*problem);
-  const fs::path source = velloran::CharacterFolder(request.source, root);
-  RecordValues values = ReadRecord(ReadBytes(velloran::CharacterFile(request.source, ".hed", root)));
+  const DataFolder folder(data);
+  const tk::FilePath root = folder.characters();
+  if (auto problem = NewCharacterNameProblem(root.full(), request.name)) throw tk::Error(*problem);
+  const tk::FilePath source = velloran::CharacterFolder(folder, request.source);
+  RecordValues values = velloran::DecodeCharacterValues(
+      velloran::ReadCharacterFile(velloran::CharacterFile(folder, request.source, velloran::RecordEnding)));
   values.name = request.name;
-  values.lineOne = "noise=0";
+  values.lineOne = std::string(velloran::NoiseCodes[0]);
   const std::string record = RecordFileBytes(values);
   std::string portrait = request.portraitJpeg;
-  if (portrait.empty()) portrait = ReadBytes(velloran::CharacterFile(request.source, ".JPG", root));
+  if (portrait.empty())
+    portrait = tk::readFileBytes(velloran::CharacterFile(folder, request.source, velloran::PortraitEnding));
   std::vector<std::pair<fs::path, std::string>> equipment;
   if (request.copyEquipment) equipment = EquipmentFiles(source);
 
   // Everything is read; from here on a failure removes the folder it made.
   std::error_code ec;
-  fs::create_directories(root, ec);
-  const fs::path folder = root / request.name;
-  if (!fs::create_directory(folder, ec)) {
-    if (ec) throw tk::Error("Cannot create folder \"" + tk::displayPath(folder) + "\". " + ec.message());
+  fs::create_directories(root.full(), ec);
+  const tk::FilePath made = root / request.name;
+  if (!fs::create_directory(made.full(), ec)) {
+    if (ec) throw tk::Error("Cannot create folder \"" + made.text() + "\". " + ec.message());
     throw tk::Error("Имя «" + request.name + "» уже занято.");
   }
   try {
-    tk::writeFileAtomically(folder / (request.name + ".hed"), record);
-    tk::writeFileAtomically(folder / (request.name + ".JPG"), portrait);
+    tk::writeFileAtomically(made / (request.name + std::string(velloran::RecordEnding)), record);
+    tk::writeFileAtomically(made / (request.name + std::string(velloran::PortraitEnding)), portrait);
     for (const auto& [path, bytes] : equipment) {
-      fs::create_directories((folder / path).parent_path());
-      tk::writeFileAtomically(folder / path, bytes);
+      fs::create_directories((made / path).parent().full());
+      tk::writeFileAtomically(made / path, bytes);
     }
   } catch (...) {
-    fs::remove_all(folder, ec);
+    fs::remove_all(made.full(), ec);
     throw;
   }
 }
 
 void SaveCharacter(const fs::path& data, const std::string& name, const RecordValues& values,
                    const std::string& portraitJpeg, const RecordValues* opened) {
-  const fs::path root = velloran::CharactersFolderIn(data);
+  const DataFolder folder(data);
   const std::string record = RecordFileBytes(values);
   const velloran::HeroLock lock = LockForWriting(data, name);
-  const fs::path file = velloran::CharacterFile(name, ".hed", root);
+  const tk::FilePath file = velloran::CharacterFile(folder, name, velloran::RecordEnding);
   // Under the lock no game can save the hero between this look and the write.
-  if (opened) {
-    const RecordValues now = ReadRecord(ReadBytes(file));
-    if (now.lineOne != opened->lineOne || now.name != opened->name || now.lines != opened->lines)
-      throw tk::Error("Файл героя «" + name +
-                      "» изменился, пока он был открыт здесь (игра сохранила героя после боя?). Изменения не "
-                      "записаны, чтобы не стереть сохранённое; откройте героя заново.");
-  }
+  if (opened && velloran::DecodeCharacterValues(velloran::ReadCharacterFile(file)) != *opened)
+    throw tk::Error("Файл героя «" + name +
+                    "» изменился, пока он был открыт здесь (игра сохранила героя после боя?). Изменения не "
+                    "записаны, чтобы не стереть сохранённое; откройте героя заново.");
   tk::writeFileAtomically(file, record);
-  if (!portraitJpeg.empty()) tk::writeFileAtomically(velloran::CharacterFile(name, ".JPG", root), portraitJpeg);
+  if (!portraitJpeg.empty())
+    tk::writeFileAtomically(velloran::CharacterFile(folder, name, velloran::PortraitEnding), portraitJpeg);
 }
 
 void RenameCharacter(const fs::path& data, const std::string& name, const std::string& newName) {
-  const fs::path root = velloran::CharactersFolderIn(data);
-  const fs::path folder = velloran::CharacterFolder(name, root);
+  const DataFolder dataFolder(data);
+  const tk::FilePath root = dataFolder.characters();
+  const tk::FilePath folder = velloran::CharacterFolder(dataFolder, name);
   const std::string folderName = folder.filename().string();
   if (newName == folderName) return;
-  if (auto problem = NewCharacterNameProblem(root, newName, folderName)) throw tk::Error(*problem);
-  const fs::path record = velloran::CharacterFile(name, ".hed", root);
-  const std::string renamed = WithNameLine(ReadBytes(record), newName);
+  if (auto problem = NewCharacterNameProblem(root.full(), newName, folderName)) throw tk::Error(*problem);
+  // The record's own lines, line 2 the new name.
+  velloran::CharacterRecord lines =
+      velloran::ReadCharacterFile(velloran::CharacterFile(dataFolder, name, velloran::RecordEnding));
+  lines[1] = newName;
+  const std::string renamed = velloran::RecordBytes(lines);
 
   velloran::HeroLock lock = LockForWriting(data, name);
-  const fs::path target = root / newName;
+  const tk::FilePath target = root / newName;
   std::error_code ec;
-  fs::rename(folder, target, ec);
-  if (ec) throw tk::Error("Cannot rename folder \"" + tk::displayPath(folder) + "\". " + ec.message());
+  fs::rename(folder.full(), target.full(), ec);
+  if (ec) throw tk::Error("Cannot rename folder \"" + folder.text() + "\". " + ec.message());
   // Inside the folder, each file named after the character follows it.
   std::vector<std::pair<fs::path, fs::path>> moved;
   try {
-    for (const char* ending : {".hed", ".JPG", ".chr"}) {
-      const fs::path from = tk::resolveCase(target / (folderName + ending));
+    for (std::string_view ending : {velloran::RecordEnding, velloran::PortraitEnding, velloran::ChronicleEnding}) {
+      const fs::path from = tk::resolveCase(target / (folderName + std::string(ending))).full();
       if (!fs::exists(fs::symlink_status(from, ec))) continue;
-      const fs::path to = target / (newName + ending);
+      const fs::path to = (target / (newName + std::string(ending))).full();
       fs::rename(from, to);
       moved.push_back({from, to});
     }
-    tk::writeFileAtomically(target / (newName + ".hed"), renamed);
+    tk::writeFileAtomically(target / (newName + std::string(velloran::RecordEnding)), renamed);
   } catch (const std::exception& e) {
     // Put everything back as it was.
     for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::rename(it->second, it->first, ec);
-    fs::rename(target, folder, ec);
+    fs::rename(target.full(), folder.full(), ec);
     throw tk::Error(std::string("Переименовать не удалось: ") + e.what());
   }
+  // The lock file kept the old name: it goes with the lock.
+  const fs::path lockFile = (target / lock.path().filename()).full();
   lock.release();
-  RemoveLockFile(target, folderName);
+  fs::remove(lockFile, ec);
 }
 
 fs::path DeletedPlace(const fs::path& data, const std::string& name) {
@@ -227,17 +219,17 @@ fs::path DeletedPlace(const fs::path& data, const std::string& name) {
 }
 
 fs::path DeleteCharacter(const fs::path& data, const std::string& name) {
-  const fs::path root = velloran::CharactersFolderIn(data);
-  const fs::path folder = velloran::CharacterFolder(name, root);
+  const tk::FilePath folder = velloran::CharacterFolder(DataFolder(data), name);
   const std::string folderName = folder.filename().string();
   velloran::HeroLock lock = LockForWriting(data, name);
   const fs::path place = DeletedPlace(data, folderName);
   std::error_code ec;
   fs::create_directories(place.parent_path(), ec);
-  fs::rename(folder, place, ec);
-  if (ec) throw tk::Error("Cannot move folder \"" + tk::displayPath(folder) + "\". " + ec.message());
+  fs::rename(folder.full(), place, ec);
+  if (ec) throw tk::Error("Cannot move folder \"" + folder.text() + "\". " + ec.message());
+  const fs::path lockFile = place / lock.path().filename();
   lock.release();
-  RemoveLockFile(place, folderName);
+  fs::remove(lockFile, ec);
   return place;
 }
 

@@ -1,16 +1,17 @@
 #include "workshop/check_rows.h"
 
 #include "forge/check_tree.h"
-#include "toolkit/text.h"
+#include "toolkit/case_fold.h"
 
 namespace workshop {
 
 std::vector<CheckRow> CheckRows(const std::filesystem::path& data) {
   std::vector<CheckRow> rows;
-  for (const forge::Problem& problem : forge::CheckTreeProblems(data)) {
+  for (const forge::Problem& problem : forge::CheckTreeProblems(velloran::DataFolder(data))) {
     CheckRow row;
-    const std::filesystem::path relative = problem.file.lexically_relative(data);
-    row.file = tk::displayPath(relative.empty() ? problem.file : relative);
+    // Named below the data folder: "Characters/Ян/Ян.hed".
+    const std::filesystem::path relative = problem.file.shown();
+    row.file = problem.file.text();
     row.line = problem.line;
     row.what = problem.russian;
     // Characters/<name>[/Equipement/<slot>/<item>.wep]

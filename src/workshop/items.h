@@ -8,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/equipment.h"
-#include "files/item_format.h"
+#include "files/item.h"
 
 namespace workshop {
 
@@ -46,8 +45,6 @@ fs::path SlotFolder(const fs::path& data, const std::string& character, const ve
 // The seven slots in the game's order, each with its items in sorted order.
 std::vector<SlotView> ReadEquipment(const fs::path& data, const std::string& character);
 
-// The values of an item as the form shows them (every value "0" unless read).
-velloran::ItemValues ValuesOf(const velloran::ItemReading& reading);
 // Why an item cannot be written so that the game reads it back, in Russian,
 // or nothing. Checks the kind against the slot too.
 std::optional<std::string> ItemProblem(const velloran::EquipmentSlot& slot, const velloran::ItemValues& item);

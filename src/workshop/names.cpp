@@ -1,7 +1,7 @@
 #include "workshop/names.h"
 
-#include "files/character_name.h"
-#include "toolkit/text.h"
+#include "files/names.h"
+#include "toolkit/case_fold.h"
 
 namespace workshop {
 namespace {

@@ -27,7 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "files/item_format.h"
+#include "files/item.h"
+#include "names/battle_window.h"
+#include "names/start_dialog.h"
 #include "support/as_player.h"
 #include "support/character_folder.h"
 #include "support/game_fixture.h"
@@ -311,9 +313,9 @@ struct Outcome {
 
 Outcome Start(const std::string& hero, const std::string& monster) {
   GameFixture g;
-  g.dialog()["Edit1"].setText(hero);
-  g.dialog()["Edit2"].setText(monster);
-  g.app.click(g.dialog()["Button1"]);
+  g.dialog()[StartDialog::Edit1].setText(hero);
+  g.dialog()[StartDialog::Edit2].setText(monster);
+  g.app.click(g.dialog()[StartDialog::Button1]);
   return {g.boxes.errors, g.boxes.messages, g.dialog().visible(), g.battle().visible()};
 }
 
@@ -368,11 +370,11 @@ TEST(BadFiles, ASaveThroughALinkMadeDuringTheBattleWritesNothing) {
   const Tree tree{folder.root()};
   MakeTree(folder, tree);
   GameFixture g;
-  g.dialog()["Edit1"].setText("Ян");
-  g.dialog()["Edit2"].setText("Бес");
-  g.app.click(g.dialog()["Button1"]);
+  g.dialog()[StartDialog::Edit1].setText("Ян");
+  g.dialog()[StartDialog::Edit2].setText("Бес");
+  g.app.click(g.dialog()[StartDialog::Button1]);
   ASSERT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
-  g.battle()["Memo2"].setText("запись\r\n");
+  g.battle()[BattleWindow::Memo2].setText("запись\r\n");
   Link("../../outside/Чужой.chr", tree.hero() / "Ян.chr");
   const auto before = Snapshot(tree.root);
   OpenWatch watch;
@@ -392,11 +394,11 @@ TEST(BadFiles, TheLongestNameThatFitsPlaysAndSaves) {
   folder.add(PlainCharacter{name});
   folder.add(PlainCharacter{"Бес"});
   GameFixture g;
-  g.dialog()["Edit1"].setText(name);
-  g.dialog()["Edit2"].setText("Бес");
-  g.app.click(g.dialog()["Button1"]);
+  g.dialog()[StartDialog::Edit1].setText(name);
+  g.dialog()[StartDialog::Edit2].setText("Бес");
+  g.app.click(g.dialog()[StartDialog::Button1]);
   ASSERT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
-  g.battle()["Memo2"].setText("запись\r\n");
+  g.battle()[BattleWindow::Memo2].setText("запись\r\n");
   g.app.requestClose(g.battle());
   EXPECT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
   EXPECT_TRUE(g.app.terminated());

@@ -4,10 +4,20 @@
 #include <map>
 
 #include "files/chronicle.h"
+#include "game/recording.h"
+#include "names/battle_window.h"
+#include "names/fields.h"
+#include "names/start_dialog.h"
 #include "support/character_folder.h"
 #include "support/file_limit.h"
 #include "support/game_fixture.h"
-#include "toolkit/text.h"
+#include "toolkit/atomic_write.h"
+#include "toolkit/case_fold.h"
+#include "toolkit/cp1251.h"
+#include "toolkit/input_file.h"
+#include "toolkit/line_appender.h"
+#include "toolkit/lines.h"
+#include "toolkit/paths.h"
 
 namespace velloran {
 namespace {
@@ -22,15 +32,15 @@ struct Closing : ::testing::Test {
   Closing() {
     folder.add(PlainCharacter{"Ян"});
     folder.add(PlainCharacter{"Бес"});
-    g.dialog()["Edit1"].setText("Ян");
-    g.dialog()["Edit2"].setText("Бес");
-    g.app.click(g.dialog()["Button1"]);
+    g.dialog()[StartDialog::Edit1].setText("Ян");
+    g.dialog()[StartDialog::Edit2].setText("Бес");
+    g.app.click(g.dialog()[StartDialog::Button1]);
   }
-  std::string saved() const { return tk::readFileBytes(folder.folder("Ян") / "Ян.hed", "missing"); }
+  std::string saved() const { return tk::readFileBytes(folder.folder("Ян") / "Ян.hed"); }
 };
 
 TEST_F(Closing, SavesTheHeroAndEndsTheGame) {
-  g.hero().setText("Gold", "77");
+  g.hero().setText(Field::Gold, "77");
   g.app.requestClose(g.battle());
   EXPECT_TRUE(g.app.terminated());
   EXPECT_TRUE(g.boxes.errors.empty());
@@ -40,7 +50,7 @@ TEST_F(Closing, SavesTheHeroAndEndsTheGame) {
 TEST_F(Closing, ADiskThatFillsUpMidwayKeepsTheFileAndTheWindowSoClosingAgainRetries) {
   ASSERT_TRUE(g.battle().visible());
   const std::string before = saved();
-  g.hero().setText("Gold", "77");
+  g.hero().setText(Field::Gold, "77");
   {
     testing::SmallFileLimit limit(20);
     g.app.requestClose(g.battle());
@@ -57,7 +67,7 @@ TEST_F(Closing, ADiskThatFillsUpMidwayKeepsTheFileAndTheWindowSoClosingAgainRetr
 
 TEST_F(Closing, AValueThatNoLongerParsesKeepsTheFileAndTheWindow) {
   const std::string before = saved();
-  g.hero().setText("Mana", "много");
+  g.hero().setText(Field::Mana, "много");
   g.app.requestClose(g.battle());
   ASSERT_EQ(g.boxes.errors.size(), 1u);
   EXPECT_EQ(g.boxes.errors[0], "'много' is not a valid integer value");
@@ -69,12 +79,12 @@ TEST_F(Closing, AValueThatNoLongerParsesKeepsTheFileAndTheWindow) {
 std::map<std::string, std::string> FolderBytes(const std::filesystem::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-    if (e.is_regular_file()) files[e.path().string()] = tk::readFileBytes(e.path(), "missing");
+    if (e.is_regular_file()) files[e.path().string()] = tk::readFileBytes(e.path());
   return files;
 }
 
 TEST_F(Closing, AfterAFailedSaveTheQuestionLetsThePlayerLeaveAndTheFilesStayAsTheyWere) {
-  g.battle()["LastEvent"].setText("Ян бьет");
+  g.battle()[BattleWindow::LastEvent].setText("Ян бьет");
   RecordChronicle(*g.world);
   testing::WriteFile(folder.folder("Ян") / "Ян.chr", tk::utf8ToCp1251(EncodeChronicleLine("Раньше")));
   const auto before = FolderBytes(folder.folder("Ян"));
@@ -92,7 +102,7 @@ TEST_F(Closing, AfterAFailedSaveTheQuestionLetsThePlayerLeaveAndTheFilesStayAsTh
 }
 
 TEST_F(Closing, AnsweringNoKeepsTheWindowAndTheNextCloseRetries) {
-  g.hero().setText("Gold", "77");
+  g.hero().setText(Field::Gold, "77");
   for (int attempt = 0; attempt < 2; ++attempt) {
     testing::SmallFileLimit limit(20);
     g.app.requestClose(g.battle());  // no answer queued: "Нет"

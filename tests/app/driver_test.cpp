@@ -22,7 +22,7 @@ struct ScriptRun {
 ScriptRun run(const std::string& script) {
   std::istringstream in(script);
   std::ostringstream out;
-  const int status = RunScript(in, out);
+  const int status = RunScript(in, out, DataFolder(std::filesystem::current_path()));
   return {status, out.str()};
 }
 

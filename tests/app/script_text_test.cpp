@@ -39,28 +39,5 @@ TEST(ATextArgument, QuoteAndEscapeWriteWhatTheRuleReadsBack) {
   EXPECT_EQ(Escape("a\r\nb\\c\"d"), "a\\r\\nb\\\\c\"d");
 }
 
-TEST(Utf8, WellFormedTextPasses) {
-  EXPECT_TRUE(IsUtf8(""));
-  EXPECT_TRUE(IsUtf8("type Form3.Edit1 Воин"));
-  EXPECT_TRUE(IsUtf8("\xE2\x82\xAC \xF0\x9F\x98\x80 \xEF\xBF\xBF"));  // three- and four-byte forms
-  EXPECT_EQ(CodePoints("Я€"), U"Я€");
-}
-
-TEST(Utf8, MalformedBytesFail) {
-  const char* bad[] = {
-      "type Form3.Edit1 \xC2\xEE\xE8\xED",  // Воин in Windows-1251
-      "\x80",                               // a stray continuation byte
-      "\xD0",                               // a sequence cut short
-      "\xC0\xAF",                           // an overlong slash
-      "\xED\xA0\x80",                       // a surrogate
-      "\xF4\x90\x80\x80",                   // past U+10FFFF
-      "\xFF",
-  };
-  for (const char* line : bad) {
-    EXPECT_FALSE(IsUtf8(line)) << line;
-    EXPECT_THROW(CodePoints(line), BadText);
-  }
-}
-
 }  // namespace
 }  // namespace velloran::script

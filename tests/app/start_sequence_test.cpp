@@ -1,12 +1,22 @@
 #include <gtest/gtest.h>
 
-#include "files/character_file.h"
+#include "files/character_record.h"
 #include "files/hero_lock.h"
-#include "files/item_format.h"
+#include "files/item.h"
+#include "names/battle_window.h"
+#include "names/fields.h"
+#include "names/sheet_window.h"
+#include "names/start_dialog.h"
 #include "support/character_folder.h"
 #include "support/child.h"
 #include "support/game_fixture.h"
-#include "toolkit/text.h"
+#include "toolkit/atomic_write.h"
+#include "toolkit/case_fold.h"
+#include "toolkit/cp1251.h"
+#include "toolkit/input_file.h"
+#include "toolkit/line_appender.h"
+#include "toolkit/lines.h"
+#include "toolkit/paths.h"
 
 namespace velloran {
 namespace {
@@ -24,9 +34,9 @@ struct StartSequence : ::testing::Test {
   CharacterFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
   GameFixture g;
   void start(const std::string& hero, const std::string& monster) {
-    g.dialog()["Edit1"].setText(hero);
-    g.dialog()["Edit2"].setText(monster);
-    g.app.click(g.dialog()["Button1"]);
+    g.dialog()[StartDialog::Edit1].setText(hero);
+    g.dialog()[StartDialog::Edit2].setText(monster);
+    g.app.click(g.dialog()[StartDialog::Button1]);
   }
 };
 
@@ -48,29 +58,29 @@ TEST_F(StartSequence, LoadsBothSidesEquipsPreparesAndSwitchesWindows) {
   EXPECT_FALSE(g.dialog().visible());
   EXPECT_EQ(g.text("Label1"), "Ян");
   EXPECT_EQ(g.text("Label2"), "Бес");
-  EXPECT_EQ(g.hero().text("Label9"), "Ян");
-  EXPECT_EQ(g.monster().text("Label9"), "Бес");
-  EXPECT_TRUE(g.battle()["Image1"].picture());
-  EXPECT_TRUE(g.battle()["Image3"].picture());
+  EXPECT_EQ(g.hero().text(SheetWindow::Label9), "Ян");
+  EXPECT_EQ(g.monster().text(SheetWindow::Label9), "Бес");
+  EXPECT_TRUE(g.battle()[BattleWindow::Image1].picture());
+  EXPECT_TRUE(g.battle()[BattleWindow::Image3].picture());
   // Strength 12 + 2 from the sword; derived values as preparation gives them.
-  EXPECT_EQ(g.hero().text("Streight"), "14");
-  EXPECT_EQ(g.hero().text("MaxStreight"), "12");
-  EXPECT_EQ(g.hero().text("MinAt"), "5");    // 3 + 14 div 6
-  EXPECT_EQ(g.hero().text("MaxAt"), "10");   // 7 + 14 div 4
-  EXPECT_EQ(g.hero().text("Defence"), "6");  // 0 + 14 div 3 + 2
-  EXPECT_EQ(g.hero().text("Resist"), "9");   // 21 div 3 + 2
+  EXPECT_EQ(g.hero().text(Field::Streight), "14");
+  EXPECT_EQ(g.hero().text(Field::MaxStreight), "12");
+  EXPECT_EQ(g.hero().text(Field::MinAt), "5");    // 3 + 14 div 6
+  EXPECT_EQ(g.hero().text(Field::MaxAt), "10");   // 7 + 14 div 4
+  EXPECT_EQ(g.hero().text(Field::Defence), "6");  // 0 + 14 div 3 + 2
+  EXPECT_EQ(g.hero().text(Field::Resist), "9");   // 21 div 3 + 2
   EXPECT_EQ(g.text("HeroAP"), "4");
   EXPECT_EQ(g.text("MonsterAp"), "3");
   EXPECT_EQ(g.world->HealPotions, 30);
   EXPECT_EQ(g.world->ManaPotions, 40);
-  EXPECT_EQ(g.battle()["Image42"].hint(), "Вылечить(30)");
-  EXPECT_EQ(g.battle()["Image43"].hint(), "Востановить маны(40)");
+  EXPECT_EQ(g.battle()[BattleWindow::Image42].hint(), "Вылечить(30)");
+  EXPECT_EQ(g.battle()[BattleWindow::Image43].hint(), "Востановить маны(40)");
   // The Monster's reserves are never read; its strength unlocks its blows.
-  EXPECT_TRUE(g.battle()["Image4"].visible());
-  EXPECT_FALSE(g.battle()["Image17"].visible());
-  EXPECT_TRUE(g.battle()["Image18"].visible());
-  EXPECT_TRUE(g.battle()["Image36"].visible());
-  EXPECT_FALSE(g.battle()["Image18"].enabled());
+  EXPECT_TRUE(g.battle()[BattleWindow::Image4].visible());
+  EXPECT_FALSE(g.battle()[BattleWindow::Image17].visible());
+  EXPECT_TRUE(g.battle()[BattleWindow::Image18].visible());
+  EXPECT_TRUE(g.battle()[BattleWindow::Image36].visible());
+  EXPECT_FALSE(g.battle()[BattleWindow::Image18].enabled());
   EXPECT_EQ(g.world->HeroBonus.Streight, 2);
   EXPECT_EQ(g.world->HeroBonus.MinAt, 3);
 }
@@ -87,7 +97,7 @@ TEST_F(StartSequence, TheEarlySaveWritesBackTheValuesJustRead) {
   folder.addItem("Ян", "RightArm", "Меч", itemBytes(sword));
   start("Ян", "Бес");
   ASSERT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
-  const std::string saved = tk::readFileBytes(folder.folder("Ян") / "Ян.hed", "missing");
+  const std::string saved = tk::readFileBytes(folder.folder("Ян") / "Ян.hed");
   const CharacterRecord lines = DecodedCharacterLines(CharacterLinesFromBytes(saved));
   for (int line = 3; line <= 19; ++line) EXPECT_EQ(lines[line - 1], hero.values[line - 3]) << "line " << line;
   EXPECT_EQ(CharacterLinesFromBytes(saved)[1], "Ян");
@@ -111,7 +121,7 @@ TEST_F(StartSequence, FailuresBeforeTheSwitchKeepTheDialogAndASecondAttemptCount
   start("Ян", "Бес");
   ASSERT_EQ(g.boxes.errors.size(), 1u) << g.boxes.errors.back();
   EXPECT_EQ(g.world->HeroBonus.Health, 5);
-  EXPECT_EQ(g.hero().text("Health"), "105");
+  EXPECT_EQ(g.hero().text(Field::Health), "105");
   EXPECT_TRUE(g.battle().visible());
 }
 
@@ -144,9 +154,9 @@ TEST_F(StartSequence, EachLoadErrorReachesTheErrorBox) {
     own.add(PlainCharacter{"Ян"});
     own.add(PlainCharacter{"Бес"});
     c.damage(own);
-    game.dialog()["Edit1"].setText("Ян");
-    game.dialog()["Edit2"].setText("Бес");
-    game.app.click(game.dialog()["Button1"]);
+    game.dialog()[StartDialog::Edit1].setText("Ян");
+    game.dialog()[StartDialog::Edit2].setText("Бес");
+    game.app.click(game.dialog()[StartDialog::Button1]);
     ASSERT_EQ(game.boxes.errors.size(), 1u) << c.what;
     EXPECT_EQ(game.boxes.errors[0].rfind(c.message, 0), 0u) << c.what << ": " << game.boxes.errors[0];
     EXPECT_TRUE(game.dialog().visible()) << c.what;
@@ -166,26 +176,26 @@ TEST_F(StartSequence, ASecondGameOnAHeroInPlayIsRefusedAndItsDialogStays) {
   folder.add(PlainCharacter{"Бес"});
   testing::Child first([] {
     static GameFixture other;  // plays on until the child ends
-    other.dialog()["Edit1"].setText("Ян");
-    other.dialog()["Edit2"].setText("Бес");
-    other.app.click(other.dialog()["Button1"]);
+    other.dialog()[StartDialog::Edit1].setText("Ян");
+    other.dialog()[StartDialog::Edit2].setText("Бес");
+    other.app.click(other.dialog()[StartDialog::Button1]);
     return other.battle().visible() ? 0 : 1;
   });
   ASSERT_TRUE(first.ready());
-  const std::string before = tk::readFileBytes(folder.folder("Ян") / "Ян.hed", "missing");
+  const std::string before = tk::readFileBytes(folder.folder("Ян") / "Ян.hed");
   start("ян", "Бес");
   ASSERT_EQ(g.boxes.errors.size(), 1u);
   EXPECT_EQ(g.boxes.errors[0], "Герой ян уже в игре.");
   EXPECT_TRUE(g.dialog().visible());
   EXPECT_FALSE(g.battle().visible());
   EXPECT_EQ(g.text("Label1"), "Имя") << "nothing of the hero was loaded";
-  EXPECT_EQ(tk::readFileBytes(folder.folder("Ян") / "Ян.hed", "missing"), before);
+  EXPECT_EQ(tk::readFileBytes(folder.folder("Ян") / "Ян.hed"), before);
 
   // The Monster is never written, so it is never locked.
   start("Бес", "Ян");
   EXPECT_EQ(g.boxes.errors.size(), 1u) << g.boxes.errors.back();
   EXPECT_TRUE(g.battle().visible());
-  EXPECT_TRUE(HeroInPlay("Бес"));
+  EXPECT_TRUE(HeroInPlay(DataFolder(folder.root()), "Бес"));
   EXPECT_EQ(WEXITSTATUS(first.finish()), 0);
 }
 
@@ -195,16 +205,16 @@ TEST_F(StartSequence, TheGameHoldsOnlyTheHeroOfItsLastAttempt) {
   folder.addItem("Ян", "RightArm", "Меч", itemBytes(ItemValues{}), /*picture=*/false);
   start("Ян", "Бес");
   ASSERT_EQ(g.boxes.errors.size(), 1u);  // the sword's picture is missing
-  EXPECT_TRUE(HeroInPlay("Ян"));
+  EXPECT_TRUE(HeroInPlay(DataFolder(folder.root()), "Ян"));
   start("Нет", "Бес");  // no such hero: nothing to lock, the load fails
   EXPECT_EQ(g.boxes.errors.size(), 2u);
-  EXPECT_FALSE(HeroInPlay("Ян"));
+  EXPECT_FALSE(HeroInPlay(DataFolder(folder.root()), "Ян"));
   start("Бес", "Бес");
   EXPECT_EQ(g.boxes.errors.size(), 2u) << g.boxes.errors.back();
-  EXPECT_TRUE(HeroInPlay("Бес"));
-  EXPECT_FALSE(HeroInPlay("Ян"));
+  EXPECT_TRUE(HeroInPlay(DataFolder(folder.root()), "Бес"));
+  EXPECT_FALSE(HeroInPlay(DataFolder(folder.root()), "Ян"));
   g.world.reset();  // the game ends
-  EXPECT_FALSE(HeroInPlay("Бес"));
+  EXPECT_FALSE(HeroInPlay(DataFolder(folder.root()), "Бес"));
 }
 
 TEST_F(StartSequence, AHeroValueThatIsNoIntegerFailsTheLoadBeforeAnythingIsShown) {
@@ -212,16 +222,16 @@ TEST_F(StartSequence, AHeroValueThatIsNoIntegerFailsTheLoadBeforeAnythingIsShown
   hero.values[1] = "9999999999";  // ten digits: the file can hold it, 32 bits cannot
   folder.add(hero);
   folder.add(PlainCharacter{"Бес"});
-  const std::string before = tk::readFileBytes(folder.folder("Ян") / "Ян.hed", "missing");
+  const std::string before = tk::readFileBytes(folder.folder("Ян") / "Ян.hed");
   start("Ян", "Бес");
   ASSERT_EQ(g.boxes.errors.size(), 1u);
   EXPECT_EQ(g.boxes.errors[0], "\"Characters/Ян/Ян.hed\", line 4: '9999999999' is not a valid integer value");
   EXPECT_TRUE(g.dialog().visible());
   EXPECT_FALSE(g.battle().visible());
-  EXPECT_FALSE(g.battle()["Image1"].picture()) << "the portrait came before the check";
+  EXPECT_FALSE(g.battle()[BattleWindow::Image1].picture()) << "the portrait came before the check";
   EXPECT_EQ(g.text("Label1"), "Имя");
-  EXPECT_EQ(g.hero().text("Label9"), g.monster().text("Label9"));
-  EXPECT_EQ(tk::readFileBytes(folder.folder("Ян") / "Ян.hed", "missing"), before);
+  EXPECT_EQ(g.hero().text(SheetWindow::Label9), g.monster().text(SheetWindow::Label9));
+  EXPECT_EQ(tk::readFileBytes(folder.folder("Ян") / "Ян.hed"), before);
   // A corrected name can be tried at once.
   start("Бес", "Бес");
   EXPECT_EQ(g.boxes.errors.size(), 1u) << g.boxes.errors.back();
@@ -238,7 +248,7 @@ TEST_F(StartSequence, AMonsterValueThatIsNoIntegerStopsLikeAMissingMonsterFile) 
   EXPECT_EQ(g.boxes.errors[0], "\"Characters/Бес/Бес.hed\", line 16: '2147483648' is not a valid integer value");
   EXPECT_TRUE(g.battle().visible());
   EXPECT_FALSE(g.dialog().visible());
-  EXPECT_FALSE(g.battle()["Image3"].picture());
+  EXPECT_FALSE(g.battle()[BattleWindow::Image3].picture());
   EXPECT_EQ(g.text("Label1"), "Ян");
   EXPECT_NE(g.text("Label2"), "Бес");
 }
@@ -248,7 +258,7 @@ TEST_F(StartSequence, ANameInAnotherCaseSavesIntoTheFolderAsItIsSpelled) {
   folder.add(PlainCharacter{"Бес"});
   start("hero", "Бес");
   ASSERT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
-  g.battle()["Memo2"].setText("запись\r\n");
+  g.battle()[BattleWindow::Memo2].setText("запись\r\n");
   g.app.requestClose(g.battle());
   EXPECT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
   EXPECT_TRUE(g.app.terminated());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "names/battle_window.h"
+#include "names/start_dialog.h"
+#include "support/control_names.h"
 #include "support/game_fixture.h"
 #include "ui/battle_window.h"
 
@@ -21,8 +24,8 @@ TEST(Startup, TitleWindowsInOrderAndOnlyTheDialogShown) {
   EXPECT_FALSE(g.monsterWindow().visible());
   EXPECT_EQ(g.world->battle.HeroTurn, 1);
   EXPECT_EQ(g.world->battle.Distance, 2);
-  EXPECT_TRUE(g.battle()["Timer1"].enabled());
-  EXPECT_EQ(g.battle()["Timer1"].interval(), 1000);
+  EXPECT_TRUE(g.battle()[BattleWindow::Timer1].enabled());
+  EXPECT_EQ(g.battle()[BattleWindow::Timer1].interval(), 1000);
 }
 
 TEST(StartDialog, LayoutAndTabOrder) {
@@ -35,41 +38,41 @@ TEST(StartDialog, LayoutAndTabOrder) {
   EXPECT_EQ(f.title(), "");
   ASSERT_EQ(f.tabOrder.size(), 4u);
   EXPECT_EQ(f.tabOrder[1]->name(), "Button1");
-  EXPECT_EQ(f["Button1"].text(), "Принять");
-  EXPECT_EQ(f["CheckBox1"].text(), "Ручное управление");
-  EXPECT_FALSE(f["CheckBox1"].visible());
-  EXPECT_EQ(f.focused(), &f["Edit1"]);
+  EXPECT_EQ(f["Button1"_control].text(), "Принять");
+  EXPECT_EQ(f["CheckBox1"_control].text(), "Ручное управление");
+  EXPECT_FALSE(f["CheckBox1"_control].visible());
+  EXPECT_EQ(f.focused(), &f["Edit1"_control]);
 }
 
 TEST(StartDialog, OnlyHashRevealsManualControlFromAnyOfTheThreeControls) {
   for (const char* where : {"Edit1", "Button1", "Edit2"}) {
     GameFixture g;
-    tk::Control& c = g.dialog()[where];
+    tk::Control& c = ByName(g.dialog(), where);
     g.app.keyPress(c, U'a');
     g.app.keyPress(c, U'№');
-    EXPECT_FALSE(g.dialog()["CheckBox1"].visible()) << where;
+    EXPECT_FALSE(g.dialog()[StartDialog::CheckBox1].visible()) << where;
     g.app.keyPress(c, U'#');
-    EXPECT_TRUE(g.dialog()["CheckBox1"].visible()) << where;
+    EXPECT_TRUE(g.dialog()[StartDialog::CheckBox1].visible()) << where;
   }
   GameFixture g;
-  g.app.type(g.dialog()["Edit1"], U'#');
-  EXPECT_EQ(g.dialog()["Edit1"].text(), "#");  // the key is not consumed
+  g.app.type(g.dialog()[StartDialog::Edit1], U'#');
+  EXPECT_EQ(g.dialog()[StartDialog::Edit1].text(), "#");  // the key is not consumed
 }
 
 TEST(StartDialog, ManualControlStopsTheTimerAndEnablesTheMonsterButtonsAndBack) {
   GameFixture g;
-  g.app.keyPress(g.dialog()["Edit1"], U'#');
-  tk::Control& box = g.dialog()["CheckBox1"];
+  g.app.keyPress(g.dialog()[StartDialog::Edit1], U'#');
+  tk::Control& box = g.dialog()[StartDialog::CheckBox1];
   g.app.click(box);
   EXPECT_TRUE(box.checked());
-  EXPECT_FALSE(g.battle()["Timer1"].enabled());
-  for (const std::string& name : MonsterButtons()) {
-    EXPECT_TRUE(g.battle()[name].enabled()) << name;
-    EXPECT_EQ(g.battle()[name].visible(), name == "Image19" || name == "Image20" || name == "Image21") << name;
+  EXPECT_FALSE(g.battle()[BattleWindow::Timer1].enabled());
+  for (tk::Name name : MonsterButtons()) {
+    EXPECT_TRUE(ByName(g.battle(), name).enabled()) << name;
+    EXPECT_EQ(ByName(g.battle(), name).visible(), name == "Image19" || name == "Image20" || name == "Image21") << name;
   }
   g.app.click(box);
-  EXPECT_TRUE(g.battle()["Timer1"].enabled());
-  for (const std::string& name : MonsterButtons()) EXPECT_FALSE(g.battle()[name].enabled()) << name;
+  EXPECT_TRUE(g.battle()[BattleWindow::Timer1].enabled());
+  for (tk::Name name : MonsterButtons()) EXPECT_FALSE(ByName(g.battle(), name).enabled()) << name;
 }
 
 TEST(StartDialog, ActivationClearsTheBowAndTwoHandedFlags) {
@@ -77,7 +80,7 @@ TEST(StartDialog, ActivationClearsTheBowAndTwoHandedFlags) {
   g.world->HeroHasBow = true;
   g.world->TwoHanded = true;
   g.world->Form1->show();
-  g.app.click(g.dialog()["Edit1"]);
+  g.app.click(g.dialog()[StartDialog::Edit1]);
   EXPECT_FALSE(g.world->HeroHasBow);
   EXPECT_FALSE(g.world->TwoHanded);
 }
@@ -92,14 +95,14 @@ TEST(StartDialog, ClosingBeforeABattleEndsTheGame) {
 TEST(StartDialog, ForbiddenNamesGetTheErrorBoxAndNothingIsRead) {
   for (const char* name : {"", ".", "..", "../Воин", "a/b", "a\\b", "tab\there"}) {
     GameFixture g;
-    g.dialog()["Edit1"].setText(name);
-    g.dialog()["Edit2"].setText("Крыса");
-    g.app.click(g.dialog()["Button1"]);
+    g.dialog()[StartDialog::Edit1].setText(name);
+    g.dialog()[StartDialog::Edit2].setText("Крыса");
+    g.app.click(g.dialog()[StartDialog::Button1]);
     // The same box as every other error, not the plain message box.
     ASSERT_EQ(g.boxes.errors.size(), 1u) << name;
     EXPECT_EQ(g.boxes.errors[0].rfind("The name \"", 0), 0u) << g.boxes.errors[0];
     EXPECT_TRUE(g.boxes.messages.empty()) << name;
-    EXPECT_EQ(g.battle()["Label1"].text(), "Имя") << name;
+    EXPECT_EQ(g.battle()[BattleWindow::Label1].text(), "Имя") << name;
     EXPECT_TRUE(g.dialog().visible());
   }
 }

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "battle/actions.h"
+#include "names/battle_window.h"
 #include "support/game_fixture.h"
+#include "toolkit/integer.h"
 #include "ui/battle_window.h"
 
 namespace velloran::testing {
@@ -29,24 +31,28 @@ class BattleTest : public ::testing::Test, public GameFixture {
                     {"Resist", "0"}});
     }
     openBattle("Ян", "Волк");
-    battle()["HeroAP"].setText("10");
-    battle()["MonsterAp"].setText("10");
+    battle()[BattleWindow::HeroAP].setText("10");
+    battle()[BattleWindow::MonsterAp].setText("10");
     // As battle preparation leaves a hero who has unlocked everything.
-    for (const std::string& button : HeroButtons()) battle()[button].show();
+    for (tk::Name button : HeroButtons()) ByName(battle(), button).show();
   }
 
   World& w() { return *world; }
   const CharacterSheet& sheetOf(Side side) const { return side == Side::Hero ? hero() : monster(); }
-  tk::Control& apOf(Side side) const { return battle()[side == Side::Hero ? "HeroAP" : "MonsterAp"]; }
+  tk::Control& apOf(Side side) const {
+    return battle()[side == Side::Hero ? BattleWindow::HeroAP : BattleWindow::MonsterAp];
+  }
   void setAp(Side side, int value) { apOf(side).setText(std::to_string(value)); }
   int ap(Side side) const { return std::stoi(apOf(side).text()); }
-  int field(Side side, const char* name) const { return sheetOf(side).get(name); }
+  int field(Side side, const char* name) const { return tk::toInt(ByName(sheetOf(side).form(), name).text()); }
   // Gives the turn to the side.
   void turnTo(Side side) { world->battle.HeroTurn = side == Side::Hero ? 1 : 0; }
   std::string log() const { return text("Memo1"); }
   std::string last() const { return text("LastEvent"); }
   // RefreshBattle has run when a gauge was drawn.
-  bool gaugesDrawn() const { return battle()["HealthM"].hasSurface() && battle()["Health"].hasSurface(); }
+  bool gaugesDrawn() const {
+    return battle()[BattleWindow::HealthM].hasSurface() && battle()[BattleWindow::Health].hasSurface();
+  }
 };
 
 }  // namespace velloran::testing

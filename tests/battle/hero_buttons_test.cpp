@@ -1,5 +1,6 @@
 // Each hero button is wired to its own action.
 #include "battle_fixture.h"
+#include "names/fields.h"
 
 namespace velloran::testing {
 namespace {
@@ -19,8 +20,8 @@ TEST_P(HeroButtonTest, ClickPerformsItsAction) {
   world->battle.Distance = c.distance;
   world->HealPotions = 5;
   world->ManaPotions = 5;
-  hero().set("Health", 90);
-  hero().set("Mana", 100);
+  hero().set(Field::Health, 90);
+  hero().set(Field::Mana, 100);
   world->HeroBonus.Mana = 1;
   draws({0});
   click(c.button);

@@ -1,5 +1,7 @@
 // The Monster's actions are the same code with the sides exchanged.
 #include "battle_fixture.h"
+#include "names/battle_window.h"
+#include "names/fields.h"
 
 namespace velloran::testing {
 namespace {
@@ -11,7 +13,7 @@ class MonsterSideTest : public BattleTest {
 
 TEST_F(MonsterSideTest, AttackStrikesTheHero) {
   world->battle.Distance = 1;
-  hero().set("Defence", 20);
+  hero().set(Field::Defence, 20);
   Attack(w(), Side::Monster);
   EXPECT_EQ(field(Side::Hero, "Health"), 92);
   EXPECT_EQ(field(Side::Monster, "Health"), 100);
@@ -37,7 +39,7 @@ TEST_F(MonsterSideTest, StunLeavesTheHeroBelowZeroWhoCanStillDefend) {
 TEST_F(MonsterSideTest, StepForwardBringsTheFightersCloser) {
   StepForward(w(), Side::Monster);
   EXPECT_EQ(world->battle.Distance, 1);
-  EXPECT_EQ(battle()["Monster"].left(), 335);
+  EXPECT_EQ(battle()[BattleWindow::Monster].left(), 335);
   EXPECT_EQ(last(), "Волк подходит к Яну");
   turnTo(Side::Monster);
   StepBack(w(), Side::Monster);
@@ -47,7 +49,7 @@ TEST_F(MonsterSideTest, StepForwardBringsTheFightersCloser) {
 }
 
 TEST_F(MonsterSideTest, DefendRaisesTheMonstersDefence) {
-  monster().set("Dexterity", 14);
+  monster().set(Field::Dexterity, 14);
   setAp(Side::Monster, 2);
   Defend(w(), Side::Monster);
   EXPECT_EQ(field(Side::Monster, "Defence"), 10);
@@ -62,7 +64,7 @@ TEST_F(MonsterSideTest, DefendRaisesTheMonstersDefence) {
 }
 
 TEST_F(MonsterSideTest, ProtectionWaitsForTheMonstersOwnRecompute) {
-  monster().set("Intellegence", 20);
+  monster().set(Field::Intellegence, 20);
   Protection(w(), Side::Monster);
   EXPECT_EQ(world->MonsterBonus.Defence, 5);
   EXPECT_EQ(world->HeroBonus.Defence, 0);
@@ -79,7 +81,7 @@ TEST_F(MonsterSideTest, ProtectionWaitsForTheMonstersOwnRecompute) {
 }
 
 TEST_F(MonsterSideTest, HasteCountsTheMonstersTurns) {
-  monster().set("Intellegence", 16);
+  monster().set(Field::Intellegence, 16);
   setAp(Side::Monster, 5);
   Haste(w(), Side::Monster);
   EXPECT_EQ(world->battle.MonsterHasteTurns, 4);
@@ -90,8 +92,8 @@ TEST_F(MonsterSideTest, HasteCountsTheMonstersTurns) {
 }
 
 TEST_F(MonsterSideTest, FireballHandsTheTurnToTheHero) {
-  monster().set("Intellegence", 20);
-  hero().set("Resist", 10);
+  monster().set(Field::Intellegence, 20);
+  hero().set(Field::Resist, 10);
   Fireball(w(), Side::Monster);
   EXPECT_EQ(ap(Side::Monster), 0);
   EXPECT_EQ(field(Side::Monster, "Mana"), 0);
@@ -103,7 +105,7 @@ TEST_F(MonsterSideTest, FireballHandsTheTurnToTheHero) {
 TEST_F(MonsterSideTest, HealingIsCappedByTheMonstersTotals) {
   world->MonsterBonus.Health = 15;
   world->HeroBonus.Health = 1000;
-  monster().set("Health", 115);
+  monster().set(Field::Health, 115);
   Healing(w(), Side::Monster);
   EXPECT_EQ(field(Side::Monster, "Health"), 115);
   EXPECT_EQ(field(Side::Monster, "Mana"), 90);
@@ -123,7 +125,7 @@ TEST_F(MonsterSideTest, NothingHappensOnTheHerosTurn) {
   EXPECT_EQ(ap(Side::Monster), 10);
   EXPECT_EQ(field(Side::Hero, "Health"), 100);
   EXPECT_EQ(world->battle.Distance, 1);
-  EXPECT_FALSE(battle()["HealthM"].hasSurface());
+  EXPECT_FALSE(battle()[BattleWindow::HealthM].hasSurface());
   EXPECT_EQ(world->battle.HeroTurn, 1);
 }
 
@@ -138,7 +140,7 @@ TEST_F(MonsterSideTest, RefusedMonsterActionKeepsItsTurn) {
 }
 
 TEST_F(MonsterSideTest, MonstersKillingShotRewardsTheMonster) {
-  hero().set("Health", 4);
+  hero().set(Field::Health, 4);
   fill(hero(), {{"Streight", "1"}, {"Dexterity", "1"}, {"Intellegence", "1"}, {"Wisdom", "1"}});
   world->battle.Distance = 2;
   draws({0, 17});  // no stun; then the gold

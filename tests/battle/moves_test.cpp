@@ -1,4 +1,6 @@
 #include "battle_fixture.h"
+#include "names/battle_window.h"
+#include "names/fields.h"
 #include "ui/battle_window.h"
 
 namespace velloran::testing {
@@ -11,8 +13,8 @@ TEST_F(MovesTest, StepForwardFromThreeWithFourPoints) {
   setAp(Side::Hero, 4);
   click("Image6");
   EXPECT_EQ(world->battle.Distance, 2);
-  EXPECT_EQ(battle()["Hero"].left(), 165);
-  EXPECT_EQ(battle()["Monster"].left(), 415);
+  EXPECT_EQ(battle()[BattleWindow::Hero].left(), 165);
+  EXPECT_EQ(battle()[BattleWindow::Monster].left(), 415);
   EXPECT_EQ(ap(Side::Hero), 3);
   EXPECT_EQ(last(), "Ян подходит к Волку");
   EXPECT_EQ(log(), "Ян подходит к Волку\r\n");
@@ -24,8 +26,8 @@ TEST_F(MovesTest, StepBackFromOne) {
   PlaceFighters(w());
   click("Image5");
   EXPECT_EQ(world->battle.Distance, 2);
-  EXPECT_EQ(battle()["Hero"].left(), 165);
-  EXPECT_EQ(battle()["Monster"].left(), 415);
+  EXPECT_EQ(battle()[BattleWindow::Hero].left(), 165);
+  EXPECT_EQ(battle()[BattleWindow::Monster].left(), 415);
   EXPECT_EQ(ap(Side::Hero), 9);
   EXPECT_EQ(last(), "Ян отходит от Волка");
   EXPECT_EQ(world->battle.HeroTurn, 0);
@@ -33,15 +35,15 @@ TEST_F(MovesTest, StepBackFromOne) {
 
 TEST_F(MovesTest, StepsReachBothEndsOfTheField) {
   click("Image6");
-  EXPECT_EQ(battle()["Hero"].left(), 245);
-  EXPECT_EQ(battle()["Monster"].left(), 335);
+  EXPECT_EQ(battle()[BattleWindow::Hero].left(), 245);
+  EXPECT_EQ(battle()[BattleWindow::Monster].left(), 335);
   turnTo(Side::Hero);
   click("Image5");
   turnTo(Side::Hero);
   click("Image5");
   EXPECT_EQ(world->battle.Distance, 3);
-  EXPECT_EQ(battle()["Hero"].left(), 90);
-  EXPECT_EQ(battle()["Monster"].left(), 490);
+  EXPECT_EQ(battle()[BattleWindow::Hero].left(), 90);
+  EXPECT_EQ(battle()[BattleWindow::Monster].left(), 490);
 }
 
 struct RefusedStep {
@@ -59,10 +61,10 @@ TEST_P(RefusedStepTest, ChangesNothingAndKeepsTheTurn) {
   world->battle.Distance = c.distance;
   PlaceFighters(w());
   setAp(Side::Hero, c.ap);
-  const int heroLeft = battle()["Hero"].left();
+  const int heroLeft = battle()[BattleWindow::Hero].left();
   click(c.button);
   EXPECT_EQ(world->battle.Distance, c.distance);
-  EXPECT_EQ(battle()["Hero"].left(), heroLeft);
+  EXPECT_EQ(battle()[BattleWindow::Hero].left(), heroLeft);
   EXPECT_EQ(ap(Side::Hero), c.ap);
   EXPECT_EQ(log(), "");
   EXPECT_EQ(last(), "");
@@ -85,7 +87,7 @@ TEST_F(MovesTest, MovesNeitherReseedNorRefresh) {
   turnTo(Side::Hero);
   click("Image7");
   EXPECT_EQ(clock.ticks, ticks);
-  EXPECT_FALSE(battle()["HealthM"].hasSurface());
+  EXPECT_FALSE(battle()[BattleWindow::HealthM].hasSurface());
 }
 
 struct DefendCase {
@@ -99,8 +101,8 @@ class DefendTest : public BattleTest, public ::testing::WithParamInterface<Defen
 TEST_P(DefendTest, GainsDexterityOverFourteenPlusThreeCappedAtTen) {
   const DefendCase& c = GetParam();
   setAp(Side::Hero, c.ap);
-  hero().setText("Dexterity", c.dexterity);
-  hero().setText("Defence", "7");
+  hero().setText(Field::Dexterity, c.dexterity);
+  hero().setText(Field::Defence, "7");
   click("Image7");
   EXPECT_EQ(ap(Side::Hero), c.expected);
   EXPECT_EQ(field(Side::Hero, "Defence"), 17);
@@ -144,7 +146,7 @@ TEST_F(MovesTest, ClicksOutsideTheHerosTurnDoNothing) {
 }
 
 TEST_F(MovesTest, DamagedActionPointsStopTheStep) {
-  battle()["HeroAP"].setText("пять");
+  battle()[BattleWindow::HeroAP].setText("пять");
   click("Image6");
   ASSERT_EQ(boxes.errors.size(), 1u);
   EXPECT_EQ(boxes.errors[0], "'пять' is not a valid integer value");
@@ -154,7 +156,7 @@ TEST_F(MovesTest, DamagedActionPointsStopTheStep) {
 
 TEST_F(MovesTest, DamagedDefenceKeepsThePointsAlreadyWritten) {
   setAp(Side::Hero, 4);
-  hero().setText("Defence", "");
+  hero().setText(Field::Defence, "");
   click("Image7");
   ASSERT_EQ(boxes.errors.size(), 1u);
   EXPECT_EQ(boxes.errors[0], "'' is not a valid integer value");

@@ -1,4 +1,6 @@
 #include "battle_fixture.h"
+#include "names/battle_window.h"
+#include "names/fields.h"
 
 namespace velloran::testing {
 namespace {
@@ -18,19 +20,19 @@ class HealingPotionTest : public BattleTest, public ::testing::WithParamInterfac
 TEST_P(HealingPotionTest, PoursWhatTheHeroLacksUpToTheReserve) {
   const HealCase& c = GetParam();
   world->HeroBonus.Health = c.bonus;
-  hero().set("Health", c.health);
+  hero().set(Field::Health, c.health);
   world->HealPotions = c.reserve;
   const auto ticks = clock.ticks;
   click("Image42");
   EXPECT_EQ(field(Side::Hero, "Health"), c.health + c.amount);
   EXPECT_EQ(world->HealPotions, c.reserve - c.amount);
-  EXPECT_EQ(battle()["Image42"].hint(), "Вылечить(" + std::to_string(c.reserve - c.amount) + ")");
+  EXPECT_EQ(battle()[BattleWindow::Image42].hint(), "Вылечить(" + std::to_string(c.reserve - c.amount) + ")");
   EXPECT_EQ(last(), "Ян вылечил " + std::to_string(c.amount));
   EXPECT_EQ(log(), "Ян вылечил " + std::to_string(c.amount) + "\r\n");
   EXPECT_EQ(ap(Side::Hero), 10);
   EXPECT_EQ(world->battle.HeroTurn, 0);
   EXPECT_EQ(clock.ticks, ticks);
-  EXPECT_FALSE(battle()["HealthM"].hasSurface());
+  EXPECT_FALSE(battle()[BattleWindow::HealthM].hasSurface());
 }
 
 INSTANTIATE_TEST_SUITE_P(Potions, HealingPotionTest,
@@ -44,14 +46,14 @@ INSTANTIATE_TEST_SUITE_P(Potions, HealingPotionTest,
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(BattleTest, EmptiedReserveRefusesFurtherDraughts) {
-  hero().set("Health", 70);
+  hero().set(Field::Health, 70);
   world->HealPotions = 30;
   click("Image42");
   ASSERT_EQ(world->HealPotions, 0);
   turnTo(Side::Hero);
-  hero().set("Health", 10);
+  hero().set(Field::Health, 10);
   click("Image42");
-  EXPECT_TRUE(battle()["Image42"].visible());
+  EXPECT_TRUE(battle()[BattleWindow::Image42].visible());
   EXPECT_EQ(field(Side::Hero, "Health"), 10);
   EXPECT_EQ(world->battle.HeroTurn, 1);
   EXPECT_EQ(log(), "Ян вылечил 30\r\n");
@@ -68,17 +70,17 @@ class RefusedPotionTest : public BattleTest, public ::testing::WithParamInterfac
 TEST_P(RefusedPotionTest, ChangesNothing) {
   const RefusedPotion& c = GetParam();
   setAp(Side::Hero, c.ap);
-  hero().set("Health", 10);
-  hero().set("Mana", 10);
+  hero().set(Field::Health, 10);
+  hero().set(Field::Mana, 10);
   world->HealPotions = c.reserve;
   world->ManaPotions = c.reserve;
-  const std::string hint = battle()[c.button].hint();
+  const std::string hint = ByName(battle(), c.button).hint();
   click(c.button);
   EXPECT_EQ(field(Side::Hero, "Health"), 10);
   EXPECT_EQ(field(Side::Hero, "Mana"), 10);
   EXPECT_EQ(world->HealPotions, c.reserve);
   EXPECT_EQ(world->ManaPotions, c.reserve);
-  EXPECT_EQ(battle()[c.button].hint(), hint);
+  EXPECT_EQ(ByName(battle(), c.button).hint(), hint);
   EXPECT_EQ(log(), "");
   EXPECT_EQ(world->battle.HeroTurn, 1);
 }
@@ -90,12 +92,12 @@ INSTANTIATE_TEST_SUITE_P(Potions, RefusedPotionTest,
 
 TEST_F(BattleTest, ManaPotionRefillsUpToMaxManaPlusEquipment) {
   world->HeroBonus.Mana = 15;
-  hero().set("Mana", 40);
+  hero().set(Field::Mana, 40);
   world->ManaPotions = 60;
   click("Image43");
   EXPECT_EQ(field(Side::Hero, "Mana"), 100);
   EXPECT_EQ(world->ManaPotions, 0);
-  EXPECT_EQ(battle()["Image43"].hint(), "Востановить маны(0)");
+  EXPECT_EQ(battle()[BattleWindow::Image43].hint(), "Востановить маны(0)");
   EXPECT_EQ(last(), "Ян востановил 60 маны");
   EXPECT_EQ(ap(Side::Hero), 10);
   EXPECT_EQ(world->battle.HeroTurn, 0);
@@ -105,13 +107,13 @@ TEST_F(BattleTest, ManaPotionRefillsUpToMaxManaPlusEquipment) {
   click("Image43");
   EXPECT_EQ(field(Side::Hero, "Mana"), 115);
   EXPECT_EQ(world->ManaPotions, 185);
-  EXPECT_EQ(battle()["Image43"].hint(), "Востановить маны(185)");
+  EXPECT_EQ(battle()[BattleWindow::Image43].hint(), "Востановить маны(185)");
   EXPECT_EQ(last(), "Ян востановил 15 маны");
 }
 
 TEST_F(BattleTest, PotionsOutsideTheTurnDoNothing) {
   turnTo(Side::Monster);
-  hero().set("Health", 10);
+  hero().set(Field::Health, 10);
   world->HealPotions = 50;
   world->ManaPotions = 50;
   click("Image42");
@@ -124,7 +126,7 @@ TEST_F(BattleTest, PotionsOutsideTheTurnDoNothing) {
 
 TEST_F(BattleTest, DamagedHealthStopsThePotionBeforeTheReserveIsTouched) {
   world->HealPotions = 50;
-  hero().setText("Health", "");
+  hero().setText(Field::Health, "");
   click("Image42");
   ASSERT_EQ(boxes.errors.size(), 1u);
   EXPECT_EQ(boxes.errors[0], "'' is not a valid integer value");

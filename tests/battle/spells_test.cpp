@@ -1,4 +1,6 @@
 #include "battle_fixture.h"
+#include "names/battle_window.h"
+#include "names/fields.h"
 
 namespace velloran::testing {
 namespace {
@@ -21,8 +23,8 @@ class OffensiveSpellTest : public BattleTest, public ::testing::WithParamInterfa
 
 TEST_P(OffensiveSpellTest, StrikesThroughResist) {
   const OffensiveCase& c = GetParam();
-  hero().setText("Intellegence", c.intellegence);
-  monster().setText("Resist", c.resist);
+  hero().setText(Field::Intellegence, c.intellegence);
+  monster().setText(Field::Resist, c.resist);
   world->battle.Distance = c.distance;
   click(c.button);
   EXPECT_TRUE(boxes.errors.empty());
@@ -68,12 +70,12 @@ class RefusedOffensiveTest : public BattleTest, public ::testing::WithParamInter
 TEST_P(RefusedOffensiveTest, ChangesNothingButStillRefreshes) {
   const RefusedSpell& c = GetParam();
   setAp(Side::Hero, c.ap);
-  hero().setText("Mana", c.mana);
+  hero().setText(Field::Mana, c.mana);
   world->battle.Distance = c.distance;
   click(c.button);
   EXPECT_EQ(field(Side::Monster, "Health"), 100);
   EXPECT_EQ(ap(Side::Hero), c.ap);
-  EXPECT_EQ(hero().text("Mana"), c.mana);
+  EXPECT_EQ(hero().text(Field::Mana), c.mana);
   EXPECT_EQ(log(), "");
   EXPECT_EQ(world->battle.HeroTurn, 1);
   EXPECT_TRUE(gaugesDrawn());
@@ -108,7 +110,7 @@ TEST_F(BattleTest, SpellsReseedAlthoughTheyDrawNothing) {
 }
 
 TEST_F(BattleTest, HealingAddsIntellegence) {
-  hero().set("Health", 50);
+  hero().set(Field::Health, 50);
   click("Image13");
   EXPECT_EQ(field(Side::Hero, "Health"), 60);
   EXPECT_EQ(field(Side::Hero, "Mana"), 90);
@@ -120,8 +122,8 @@ TEST_F(BattleTest, HealingAddsIntellegence) {
 
 TEST_F(BattleTest, HealingStopsAtMaxHealthPlusEquipmentButReportsTheFullAmount) {
   world->HeroBonus.Health = 20;
-  hero().set("Health", 115);
-  hero().set("Intellegence", 30);
+  hero().set(Field::Health, 115);
+  hero().set(Field::Intellegence, 30);
   click("Image13");
   EXPECT_EQ(field(Side::Hero, "Health"), 120);
   EXPECT_EQ(last(), "Ян вылечил 30 Е.Ж.");
@@ -133,8 +135,8 @@ TEST_F(BattleTest, HealingStopsAtMaxHealthPlusEquipmentButReportsTheFullAmount) 
 }
 
 TEST_F(BattleTest, HealingWithDamagedMaxHealthKeepsWhatItWrote) {
-  hero().set("Health", 50);
-  hero().setText("MaxHealth", "сто");
+  hero().set(Field::Health, 50);
+  hero().setText(Field::MaxHealth, "сто");
   click("Image13");
   ASSERT_EQ(boxes.errors.size(), 1u);
   EXPECT_EQ(boxes.errors[0], "'сто' is not a valid integer value");
@@ -146,8 +148,8 @@ TEST_F(BattleTest, HealingWithDamagedMaxHealthKeepsWhatItWrote) {
 }
 
 TEST_F(BattleTest, StrengtheningRaisesStreightAndTheAttackAtOnce) {
-  hero().set("Intellegence", 15);
-  hero().set("Streight", 10);
+  hero().set(Field::Intellegence, 15);
+  hero().set(Field::Streight, 10);
   world->HeroBonus.MinAt = 1;
   world->HeroBonus.MaxAt = 2;
   click("Image14");
@@ -159,12 +161,12 @@ TEST_F(BattleTest, StrengtheningRaisesStreightAndTheAttackAtOnce) {
   EXPECT_EQ(world->battle.HeroStrengthTurns, 3);
   EXPECT_EQ(last(), "Ян увеличил силу на 7");
   EXPECT_EQ(world->battle.HeroTurn, 0);
-  EXPECT_FALSE(battle()["HealthM"].hasSurface());
+  EXPECT_FALSE(battle()[BattleWindow::HealthM].hasSurface());
 }
 
 TEST_F(BattleTest, RefusedStrengtheningStillRecomputes) {
-  hero().set("Mana", 19);
-  hero().set("Defence", 77);  // e.g. a defending bonus
+  hero().set(Field::Mana, 19);
+  hero().set(Field::Defence, 77);  // e.g. a defending bonus
   click("Image14");
   EXPECT_EQ(field(Side::Hero, "Streight"), 10);
   EXPECT_EQ(field(Side::Hero, "Defence"), 2);
@@ -174,8 +176,8 @@ TEST_F(BattleTest, RefusedStrengtheningStillRecomputes) {
 }
 
 TEST_F(BattleTest, ProtectionRaisesOnlyTheTotals) {
-  hero().set("Intellegence", 15);
-  hero().set("Defence", 4);
+  hero().set(Field::Intellegence, 15);
+  hero().set(Field::Defence, 4);
   world->HeroBonus.Defence = 2;
   click("Image15");
   EXPECT_EQ(world->HeroBonus.Defence, 5);
@@ -185,12 +187,12 @@ TEST_F(BattleTest, ProtectionRaisesOnlyTheTotals) {
   EXPECT_EQ(world->battle.HeroProtectionTurns, 3);
   EXPECT_EQ(last(), "Ян увеличил защиту на 3");
   EXPECT_EQ(world->battle.HeroTurn, 0);
-  EXPECT_FALSE(battle()["HealthM"].hasSurface());
+  EXPECT_FALSE(battle()[BattleWindow::HealthM].hasSurface());
 }
 
 TEST_F(BattleTest, RefusedProtectionDoesNotRecompute) {
   setAp(Side::Hero, 3);
-  hero().set("Defence", 77);
+  hero().set(Field::Defence, 77);
   click("Image15");
   EXPECT_EQ(field(Side::Hero, "Defence"), 77);
   EXPECT_EQ(world->HeroBonus.Defence, 0);
@@ -210,7 +212,7 @@ class HasteTest : public BattleTest, public ::testing::WithParamInterface<HasteC
 TEST_P(HasteTest, RequiresThreeCostsFour) {
   const HasteCase& c = GetParam();
   setAp(Side::Hero, c.ap);
-  hero().setText("Intellegence", c.intellegence);
+  hero().setText(Field::Intellegence, c.intellegence);
   click("Image16");
   EXPECT_EQ(ap(Side::Hero), c.apAfter);
   EXPECT_EQ(field(Side::Hero, "Mana"), 60);
@@ -225,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Spells, HasteTest,
                                            HasteCase{5, "16", 1, 4, "Ян увеличил скорость на 4 ходов"}));
 
 TEST_F(BattleTest, HasteRecomputesWhetherOrNotCast) {
-  hero().set("Defence", 77);
+  hero().set(Field::Defence, 77);
   setAp(Side::Hero, 2);
   click("Image16");
   EXPECT_EQ(field(Side::Hero, "Defence"), 2);
@@ -235,25 +237,25 @@ TEST_F(BattleTest, HasteRecomputesWhetherOrNotCast) {
 }
 
 TEST_F(BattleTest, RecastingHasteReplacesItsCount) {
-  hero().set("Intellegence", 20);
+  hero().set(Field::Intellegence, 20);
   click("Image16");
   EXPECT_EQ(world->battle.HeroHasteTurns, 5);
   turnTo(Side::Hero);
-  hero().set("Intellegence", 8);
+  hero().set(Field::Intellegence, 8);
   click("Image16");
   EXPECT_EQ(world->battle.HeroHasteTurns, 2);
 }
 
 TEST_F(BattleTest, SpellClicksOutsideTheTurnDoNothing) {
   turnTo(Side::Monster);
-  hero().set("Defence", 77);
+  hero().set(Field::Defence, 77);
   const auto ticks = clock.ticks;
   for (const char* button : {"Image9", "Image10", "Image11", "Image12", "Image13", "Image14", "Image15", "Image16"})
     click(button);
   EXPECT_EQ(clock.ticks, ticks);
   EXPECT_EQ(field(Side::Hero, "Mana"), 100);
   EXPECT_EQ(field(Side::Hero, "Defence"), 77);
-  EXPECT_FALSE(battle()["HealthM"].hasSurface());
+  EXPECT_FALSE(battle()[BattleWindow::HealthM].hasSurface());
 }
 
 }  // namespace

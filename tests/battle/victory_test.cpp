@@ -1,6 +1,9 @@
 #include <algorithm>
 
 #include "battle_fixture.h"
+#include "names/battle_window.h"
+#include "names/fields.h"
+#include "names/sheet_window.h"
 #include "toolkit/error.h"
 #include "ui/battle_window.h"
 
@@ -21,13 +24,13 @@ class VictoryTest : public BattleTest {
   }
   bool anyActionButtonVisible() const {
     return std::any_of(ActionButtons().begin(), ActionButtons().end(),
-                       [&](const std::string& b) { return battle()[b].visible(); });
+                       [&](tk::Name b) { return battle()[b].visible(); });
   }
 };
 
 TEST_F(VictoryTest, KillingBlowWritesKillExperienceAndGold) {
   monsterWorth350();
-  monster().set("Health", 5);
+  monster().set(Field::Health, 5);
   world->battle.Distance = 1;
   draws({123});  // the gold; Spread 0 draws nothing for the blow
   click("Image4");
@@ -41,30 +44,30 @@ TEST_F(VictoryTest, KillingBlowWritesKillExperienceAndGold) {
   EXPECT_EQ(field(Side::Hero, "Next"), 1000);
   EXPECT_EQ(chronicleLines(), 2);
   EXPECT_FALSE(anyActionButtonVisible());
-  EXPECT_FALSE(battle()["Timer1"].enabled());
+  EXPECT_FALSE(battle()[BattleWindow::Timer1].enabled());
   EXPECT_EQ(world->battle.HeroTurn, 0);
 }
 
 TEST_F(VictoryTest, MonsterAtExactlyZeroLoses) {
-  monster().set("Health", 0);
+  monster().set(Field::Health, 0);
   CheckDeath(w(), Side::Hero, Side::Monster);
   EXPECT_NE(log().find("Волк убит!"), std::string::npos);
-  EXPECT_FALSE(battle()["Timer1"].enabled());
+  EXPECT_FALSE(battle()[BattleWindow::Timer1].enabled());
 }
 
 TEST_F(VictoryTest, LivingLoserChangesNothing) {
-  monster().set("Health", 1);
-  battle()["Image7"].show();
+  monster().set(Field::Health, 1);
+  battle()[BattleWindow::Image7].show();
   CheckDeath(w(), Side::Hero, Side::Monster);
   EXPECT_EQ(log(), "");
   EXPECT_EQ(chronicleLines(), 0);
-  EXPECT_TRUE(battle()["Image7"].visible());
-  EXPECT_TRUE(battle()["Timer1"].enabled());
+  EXPECT_TRUE(battle()[BattleWindow::Image7].visible());
+  EXPECT_TRUE(battle()[BattleWindow::Timer1].enabled());
 }
 
 TEST_F(VictoryTest, GoldIsDrawnBelowTheExperienceWithoutReseeding) {
   monsterWorth350();
-  monster().set("Health", -3);
+  monster().set(Field::Health, -3);
   draws({349 + 350});  // taken modulo 350
   const auto ticks = clock.ticks;
   CheckDeath(w(), Side::Hero, Side::Monster);
@@ -75,8 +78,8 @@ TEST_F(VictoryTest, GoldIsDrawnBelowTheExperienceWithoutReseeding) {
 
 TEST_F(VictoryTest, GoldIsAddedToWhatTheWinnerHad) {
   monsterWorth350();
-  monster().set("Health", 0);
-  hero().set("Gold", 1000);
+  monster().set(Field::Health, 0);
+  hero().set(Field::Gold, 1000);
   draws({7});
   CheckDeath(w(), Side::Hero, Side::Monster);
   EXPECT_EQ(field(Side::Hero, "Gold"), 1007);
@@ -97,16 +100,17 @@ class LevelTest : public VictoryTest, public ::testing::WithParamInterface<Level
 TEST_P(LevelTest, AtMostOneLevelPerVictory) {
   const LevelCase& c = GetParam();
   fill(monster(), {{"Streight", c.streight}, {"Dexterity", "0"}, {"Intellegence", "0"}, {"Wisdom", "0"}});
-  monster().set("Health", 0);
-  hero().set("Now", c.now);
-  hero().set("Next", c.next);
-  hero().set("NewLevel", 2);
+  monster().set(Field::Health, 0);
+  hero().set(Field::Now, c.now);
+  hero().set(Field::Next, c.next);
+  hero().set(Field::NewLevel, 2);
   draws({0});
   CheckDeath(w(), Side::Hero, Side::Monster);
   EXPECT_EQ(field(Side::Hero, "Now"), c.nowAfter);
   EXPECT_EQ(field(Side::Hero, "Next"), c.nextAfter);
   EXPECT_EQ(field(Side::Hero, "NewLevel"), c.newLevel);
-  for (const char* plus : {"P1", "P2", "P3", "P4"}) EXPECT_EQ(heroWindow()[plus].visible(), c.plusShown) << plus;
+  for (const char* plus : {"P1", "P2", "P3", "P4"})
+    EXPECT_EQ(ByName(heroWindow(), plus).visible(), c.plusShown) << plus;
 }
 
 INSTANTIATE_TEST_SUITE_P(Victory, LevelTest,
@@ -118,10 +122,10 @@ INSTANTIATE_TEST_SUITE_P(Victory, LevelTest,
 
 TEST_F(VictoryTest, MonsterWinsTheRewardsOnItsOwnSheet) {
   fill(hero(), {{"Streight", "10"}, {"Dexterity", "12"}, {"Intellegence", "8"}, {"Wisdom", "5"}});
-  hero().set("Health", 0);
-  monster().set("Now", 700);
-  monster().set("Next", 1000);
-  monster().set("Gold", 5);
+  hero().set(Field::Health, 0);
+  monster().set(Field::Now, 700);
+  monster().set(Field::Next, 1000);
+  monster().set(Field::Gold, 5);
   draws({40});
   RefreshBattle(w());
   EXPECT_EQ(log(), "Ян убит!Волк получил 350 опыта\r\nВолк получил 40 золота");
@@ -131,26 +135,26 @@ TEST_F(VictoryTest, MonsterWinsTheRewardsOnItsOwnSheet) {
   EXPECT_EQ(field(Side::Monster, "Gold"), 45);
   EXPECT_EQ(field(Side::Hero, "Gold"), 0);
   EXPECT_EQ(field(Side::Hero, "NewLevel"), 0);
-  EXPECT_FALSE(heroWindow()["P1"].visible());
+  EXPECT_FALSE(heroWindow()[SheetWindow::P1].visible());
   EXPECT_FALSE(anyActionButtonVisible());
 }
 
 TEST_F(VictoryTest, WorthlessLoserStillEndsTheBattle) {
   fill(monster(), {{"Streight", "0"}, {"Dexterity", "0"}, {"Intellegence", "0"}, {"Wisdom", "0"}, {"Health", "0"}});
   draws({5});
-  for (const std::string& b : ActionButtons()) battle()[b].show();
+  for (tk::Name b : ActionButtons()) ByName(battle(), b).show();
   CheckDeath(w(), Side::Hero, Side::Monster);
   EXPECT_EQ(log(), "Волк убит!Ян получил 0 опыта\r\nЯн получил 0 золота");
   EXPECT_EQ(random.queue.size(), 1u) << "Random(0) takes no draw";
   EXPECT_FALSE(anyActionButtonVisible());
-  EXPECT_FALSE(battle()["Timer1"].enabled());
+  EXPECT_FALSE(battle()[BattleWindow::Timer1].enabled());
 }
 
 TEST_F(VictoryTest, RefreshDrawsBothGaugesWhenBothLive) {
   RefreshBattle(w());
   EXPECT_TRUE(gaugesDrawn());
   EXPECT_EQ(log(), "");
-  EXPECT_TRUE(battle()["Timer1"].enabled());
+  EXPECT_TRUE(battle()[BattleWindow::Timer1].enabled());
 }
 
 TEST_F(VictoryTest, ExperienceUsesTheLosersCaptionsAsTheyStand) {
@@ -162,27 +166,27 @@ TEST_F(VictoryTest, ExperienceUsesTheLosersCaptionsAsTheyStand) {
 }
 
 TEST_F(VictoryTest, DamagedLoserValueStopsAfterTheKillText) {
-  monster().set("Health", 0);
-  monster().setText("Wisdom", "?");
-  battle()["Image7"].show();
+  monster().set(Field::Health, 0);
+  monster().setText(Field::Wisdom, "?");
+  battle()[BattleWindow::Image7].show();
   EXPECT_THROW(CheckDeath(w(), Side::Hero, Side::Monster), tk::Error);
   EXPECT_EQ(log(), "Волк убит!");
   EXPECT_EQ(chronicleLines(), 0);
   EXPECT_EQ(field(Side::Hero, "Now"), 0);
-  EXPECT_TRUE(battle()["Image7"].visible());
+  EXPECT_TRUE(battle()[BattleWindow::Image7].visible());
 }
 
 TEST_F(VictoryTest, DamagedLoserValueThroughAClickKeepsTheKillText) {
-  monster().set("Health", 3);
-  monster().setText("Wisdom", "?");
+  monster().set(Field::Health, 3);
+  monster().setText(Field::Wisdom, "?");
   world->battle.Distance = 1;
   click("Image4");
   ASSERT_EQ(boxes.errors.size(), 1u);
   EXPECT_EQ(boxes.errors[0], "'?' is not a valid integer value");
   EXPECT_EQ(log(), "Ян ударил Волка = 10\r\nВолк убит!");
   EXPECT_EQ(last(), "Ян ударил Волка = 10Волк убит!");
-  EXPECT_TRUE(battle()["Image7"].visible());
-  EXPECT_TRUE(battle()["Timer1"].enabled());
+  EXPECT_TRUE(battle()[BattleWindow::Image7].visible());
+  EXPECT_TRUE(battle()[BattleWindow::Timer1].enabled());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <vector>
 
 #include "battle_fixture.h"
+#include "names/battle_window.h"
+#include "names/fields.h"
 
 namespace velloran::testing {
 namespace {
@@ -23,9 +25,9 @@ class WeaponDamageTest : public BattleTest, public ::testing::WithParamInterface
 
 TEST_P(WeaponDamageTest, DealsItsDamageAndReportsIt) {
   const WeaponCase& c = GetParam();
-  hero().set("MinAt", c.minAt);
-  hero().set("MaxAt", c.maxAt);
-  monster().set("Defence", c.defence);
+  hero().set(Field::MinAt, c.minAt);
+  hero().set(Field::MaxAt, c.maxAt);
+  monster().set(Field::Defence, c.defence);
   world->battle.Distance = c.distance;
   for (long long v : c.draws) random.queue.push_back(v);
   click(c.button);
@@ -121,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Weapons, StunningTest,
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(BattleTest, StunIsDrawnBeforeTheDamage) {
-  hero().set("MinAt", 4);
-  hero().set("MaxAt", 12);
+  hero().set(Field::MinAt, 4);
+  hero().set(Field::MaxAt, 12);
   world->battle.Distance = 1;
   draws({1, 6});  // S = 1, then R = 6
   click("Image32");
@@ -131,8 +133,8 @@ TEST_F(BattleTest, StunIsDrawnBeforeTheDamage) {
 }
 
 TEST_F(BattleTest, RefusedStunStillDrawsTheStunButNotTheDamage) {
-  hero().set("MinAt", 4);
-  hero().set("MaxAt", 12);
+  hero().set(Field::MinAt, 4);
+  hero().set(Field::MaxAt, 12);
   world->battle.Distance = 2;  // out of reach
   draws({1, 6});
   click("Image17");
@@ -142,8 +144,8 @@ TEST_F(BattleTest, RefusedStunStillDrawsTheStunButNotTheDamage) {
 }
 
 TEST_F(BattleTest, RefusedAttackDrawsNothing) {
-  hero().set("MinAt", 4);
-  hero().set("MaxAt", 12);
+  hero().set(Field::MinAt, 4);
+  hero().set(Field::MaxAt, 12);
   setAp(Side::Hero, 0);
   world->battle.Distance = 1;
   draws({6});
@@ -201,25 +203,25 @@ TEST_F(BattleTest, WeaponClickOutsideTheTurnDoesNotEvenRefresh) {
   click("Image17");
   EXPECT_EQ(clock.ticks, ticks);
   EXPECT_EQ(random.queue.size(), 1u);
-  EXPECT_FALSE(battle()["HealthM"].hasSurface());
+  EXPECT_FALSE(battle()[BattleWindow::HealthM].hasSurface());
   EXPECT_EQ(field(Side::Monster, "Health"), 100);
 }
 
 TEST_F(BattleTest, DamagedTargetDefenceStopsBeforeAnyChange) {
   world->battle.Distance = 1;
-  monster().setText("Defence", "1O");
+  monster().setText(Field::Defence, "1O");
   click("Image4");
   ASSERT_EQ(boxes.errors.size(), 1u);
   EXPECT_EQ(boxes.errors[0], "'1O' is not a valid integer value");
   EXPECT_EQ(field(Side::Monster, "Health"), 100);
   EXPECT_EQ(ap(Side::Hero), 10);
   EXPECT_EQ(world->battle.HeroTurn, 1);
-  EXPECT_FALSE(battle()["HealthM"].hasSurface());
+  EXPECT_FALSE(battle()[BattleWindow::HealthM].hasSurface());
 }
 
 TEST_F(BattleTest, DamagedTargetPointsFailOnlyWhenTheStunLands) {
   world->battle.Distance = 1;
-  battle()["MonsterAp"].setText("x");
+  battle()[BattleWindow::MonsterAp].setText("x");
   draws({0});
   click("Image17");
   EXPECT_TRUE(boxes.errors.empty());
@@ -234,9 +236,9 @@ TEST_F(BattleTest, DamagedTargetPointsFailOnlyWhenTheStunLands) {
 
 TEST_F(BattleTest, ArithmeticWrapsAtThirtyTwoBits) {
   world->battle.Distance = 1;
-  hero().set("MinAt", 2147483647);
-  hero().set("MaxAt", 2147483647);
-  monster().set("Defence", 0);
+  hero().set(Field::MinAt, 2147483647);
+  hero().set(Field::MaxAt, 2147483647);
+  monster().set(Field::Defence, 0);
   click("Image31");  // MinAt + 0, no Defence: the full value comes off
   EXPECT_EQ(field(Side::Monster, "Health"), static_cast<std::int32_t>(100u - 2147483647u));
 }
@@ -244,8 +246,8 @@ TEST_F(BattleTest, ArithmeticWrapsAtThirtyTwoBits) {
 TEST_F(BattleTest, InvertedRangeDrawsNoRandomPart) {
   // MinAt above MaxAt: Random of a negative bound is 0 and takes no draw.
   world->battle.Distance = 1;
-  hero().set("MinAt", 9);
-  hero().set("MaxAt", 3);
+  hero().set(Field::MinAt, 9);
+  hero().set(Field::MaxAt, 3);
   draws({5});
   click("Image31");
   EXPECT_EQ(field(Side::Monster, "Health"), 91);

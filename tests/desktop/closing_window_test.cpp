@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "desktop/desktop.h"
+#include "names/start_dialog.h"
 #include "qt_environment.h"
 #include "support/character_folder.h"
 #include "support/game_fixture.h"
@@ -31,16 +32,16 @@ TEST(ClosingWindows, ClosingTheBattleWindowEndsTheEventLoopWithAnySheetOpen) {
     folder.add(PlainCharacter{"Ян"});
     folder.add(PlainCharacter{"Бес"});
     GameFixture game;
-    game.dialog()["Edit1"].setText("Ян");
-    game.dialog()["Edit2"].setText("Бес");
-    game.app.click(game.dialog()["Button1"]);
+    game.dialog()[StartDialog::Edit1].setText("Ян");
+    game.dialog()[StartDialog::Edit2].setText("Бес");
+    game.app.click(game.dialog()[StartDialog::Button1]);
     ASSERT_TRUE(game.boxes.errors.empty()) << game.boxes.errors.front();
     Desktop desktop(game.app);
     FormWindow& battle = desktop.window(game.battle());
     bool sheetsShown = true;
     QTimer::singleShot(0, [&] {
       for (const char* portrait : c.portraits)
-        QTest::mouseClick(battle.widget(game.battle()[portrait]), Qt::LeftButton);
+        QTest::mouseClick(battle.widget(ByName(game.battle(), portrait)), Qt::LeftButton);
       for (const char* portrait : c.portraits) {
         const tk::Form& sheet = std::string(portrait) == "Image1" ? game.heroWindow() : game.monsterWindow();
         sheetsShown = sheetsShown && desktop.window(sheet).isVisible();

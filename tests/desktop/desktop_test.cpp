@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "names/battle_window.h"
+#include "names/sheet_window.h"
 #include "qt_environment.h"
 
 namespace velloran::desktop {
@@ -26,7 +28,7 @@ class DesktopTest : public ::testing::Test {
     sheet.border = tk::Border::None;
     sheet.build({{"Label9", Kind::Label, 55, 0, 111, 33, "Имя"}, {"Timer1", Kind::Timer, 0, 0, 0, 0}});
     battle.build({{"Label1", Kind::Label, 0, 0, 91, 13, "Имя"}});
-    sheet["Timer1"].setInterval(1);
+    sheet[SheetWindow::Timer1].setInterval(1);
     dialog.show();
   }
   TestApp t;
@@ -40,14 +42,14 @@ TEST_F(DesktopTest, HiddenWindowsAreMadeOnceTheFirstIsDrawn) {
   ASSERT_NE(desktop.made(dialog), nullptr);
   EXPECT_EQ(desktop.made(sheet), nullptr);
   // Changes the game makes before the hidden windows exist are shown by them.
-  sheet["Label9"].setText("Воин");
+  sheet[SheetWindow::Label9].setText("Воин");
   ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.made(sheet) && desktop.made(battle); }, 1000));
   FormWindow& late = *desktop.made(sheet);
-  EXPECT_EQ(static_cast<QLabel*>(late.widget(sheet["Label9"]))->text(), QStringLiteral("Воин"));
+  EXPECT_EQ(static_cast<QLabel*>(late.widget(sheet[SheetWindow::Label9]))->text(), QStringLiteral("Воин"));
   EXPECT_FALSE(late.isVisible());
   // Its timers run as soon as the window exists.
-  ASSERT_NE(late.timer(sheet["Timer1"]), nullptr);
-  EXPECT_TRUE(late.timer(sheet["Timer1"])->isActive());
+  ASSERT_NE(late.timer(sheet[SheetWindow::Timer1]), nullptr);
+  EXPECT_TRUE(late.timer(sheet[SheetWindow::Timer1])->isActive());
   EXPECT_TRUE(desktop.window(dialog).isVisible());
 }
 
@@ -56,7 +58,7 @@ TEST_F(DesktopTest, AWindowAskedForBeforeItsTurnIsMadeAtOnce) {
   battle.show();
   FormWindow& window = desktop.window(battle);
   EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(static_cast<QLabel*>(window.widget(battle["Label1"]))->text(), QStringLiteral("Имя"));
+  EXPECT_EQ(static_cast<QLabel*>(window.widget(battle[BattleWindow::Label1]))->text(), QStringLiteral("Имя"));
 }
 
 TEST_F(DesktopTest, EveryWindowAtOnceWhenAsked) {

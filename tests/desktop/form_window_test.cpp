@@ -15,6 +15,7 @@
 #include "desktop/fonts.h"
 #include "desktop/picture_view.h"
 #include "qt_environment.h"
+#include "support/control_names.h"
 
 namespace velloran::desktop {
 namespace {
@@ -40,7 +41,7 @@ class FormWindowTest : public ::testing::Test {
         {"Timer", Kind::Timer, 0, 0, 0, 0},
     });
   }
-  QWidget* w(const char* name) { return window().widget(form[name]); }
+  QWidget* w(const char* name) { return window().widget(ByName(form, name)); }
   FormWindow& window() {
     if (!window_) window_ = std::make_unique<FormWindow>(form);
     return *window_;
@@ -110,8 +111,8 @@ TEST_F(FormWindowTest, EachKindHasItsWidgetAtItsBounds) {
     EXPECT_EQ(widget->geometry(), row.bounds);
   }
   EXPECT_NE(dynamic_cast<PictureView*>(w("Field")), nullptr);
-  EXPECT_EQ(window().widget(form["Timer"]), nullptr);
-  EXPECT_NE(window().timer(form["Timer"]), nullptr);
+  EXPECT_EQ(window().widget(form["Timer"_control]), nullptr);
+  EXPECT_NE(window().timer(form["Timer"_control]), nullptr);
 }
 
 TEST_F(FormWindowTest, ControlsInAGroupBoxSitWithinIt) {
@@ -122,10 +123,10 @@ TEST_F(FormWindowTest, ControlsInAGroupBoxSitWithinIt) {
 }
 
 TEST_F(FormWindowTest, LabelsTakeAlignmentColourAndFont) {
-  form["Name"].alignment = tk::Align::Center;
-  form["Name"].autoSize = false;
-  form["Points"].color = tk::Rgb{128, 0, 0};
-  form["Points"].font = tk::Font{"Monotype Corsiva", 27, false};
+  form["Name"_control].alignment = tk::Align::Center;
+  form["Name"_control].autoSize = false;
+  form["Points"_control].color = tk::Rgb{128, 0, 0};
+  form["Points"_control].font = tk::Font{"Monotype Corsiva", 27, false};
   auto* name = static_cast<QLabel*>(w("Name"));
   auto* points = static_cast<QLabel*>(w("Points"));
   EXPECT_TRUE(name->alignment() & Qt::AlignHCenter);
@@ -141,60 +142,60 @@ TEST_F(FormWindowTest, AnAutoSizedLabelWrapsItsCaption) {
   QWidget* points = w("Points");
   const int narrow = points->width();
   EXPECT_GT(narrow, 0);
-  form["Points"].setText("12345");
+  form["Points"_control].setText("12345");
   EXPECT_GT(points->width(), narrow);
   EXPECT_EQ(points->height(), points->sizeHint().height());
 }
 
 TEST_F(FormWindowTest, HintsBecomeTooltipsWithLineBreaks) {
   EXPECT_EQ(w("Button")->toolTip(), QStringLiteral("Назад(-1 ЕХ)\nвторая строка"));
-  form["Field"].setHint("Е.Ж.: 5/10");
+  form["Field"_control].setHint("Е.Ж.: 5/10");
   EXPECT_EQ(w("Field")->toolTip(), QStringLiteral("Е.Ж.: 5/10"));
 }
 
 TEST_F(FormWindowTest, AHintSwitchedOffIsNeverShown) {
-  form["Button"].showHint = false;
+  form["Button"_control].showHint = false;
   FormWindow other(form);  // the switch is part of the layout, read when the window is built
-  EXPECT_TRUE(other.widget(form["Button"])->toolTip().isEmpty());
-  form["Button"].setHint("Защита");
-  EXPECT_TRUE(other.widget(form["Button"])->toolTip().isEmpty());
+  EXPECT_TRUE(other.widget(form["Button"_control])->toolTip().isEmpty());
+  form["Button"_control].setHint("Защита");
+  EXPECT_TRUE(other.widget(form["Button"_control])->toolTip().isEmpty());
 }
 
 TEST_F(FormWindowTest, HiddenAndDisabledControlsAreMirrored) {
   ASSERT_TRUE(testing::showActive(window()));
   EXPECT_FALSE(w("Manual")->isVisible());
-  form["Manual"].show();
+  form["Manual"_control].show();
   EXPECT_TRUE(w("Manual")->isVisible());
-  form["Box"].hide();
+  form["Box"_control].hide();
   EXPECT_FALSE(w("Points")->isVisible());
-  form["Ok"].setEnabled(false);
+  form["Ok"_control].setEnabled(false);
   EXPECT_FALSE(w("Ok")->isEnabled());
 }
 
 TEST_F(FormWindowTest, MemoAppendInsertsAtTheEndWithoutResettingTheDocument) {
   auto* memo = static_cast<QPlainTextEdit*>(w("Log"));
-  form["Log"].append("Первый\r");
+  form["Log"_control].append("Первый\r");
   int removedTotal = 0, lastPosition = -1, expected = -1;
   QObject::connect(memo->document(), &QTextDocument::contentsChange, [&](int position, int removed, int) {
     removedTotal += removed;
     lastPosition = position;
   });
   expected = memo->document()->characterCount() - 1;
-  form["Log"].append("Второй\r");
+  form["Log"_control].append("Второй\r");
   EXPECT_EQ(removedTotal, 0);
   EXPECT_EQ(lastPosition, expected);
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("Первый\nВторой\n"));
 
   // Text appended without a line break continues the last line.
-  form["Log"].append("убит");
-  form["Log"].append(" опыт\r");
+  form["Log"_control].append("убит");
+  form["Log"_control].append(" опыт\r");
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("Первый\nВторой\nубит опыт\n"));
 }
 
 TEST_F(FormWindowTest, AGrowingLogShowsItsEnd) {
   ASSERT_TRUE(testing::showActive(window()));
   auto* memo = static_cast<QPlainTextEdit*>(w("Log"));
-  for (int i = 0; i < 50; ++i) form["Log"].append("строка " + std::to_string(i) + "\r");
+  for (int i = 0; i < 50; ++i) form["Log"_control].append("строка " + std::to_string(i) + "\r");
   QScrollBar* bar = memo->verticalScrollBar();
   EXPECT_GT(bar->maximum(), 0);
   EXPECT_EQ(bar->value(), bar->maximum());
@@ -202,16 +203,16 @@ TEST_F(FormWindowTest, AGrowingLogShowsItsEnd) {
 
 TEST_F(FormWindowTest, SettingTheMemoTextReplacesItAll) {
   auto* memo = static_cast<QPlainTextEdit*>(w("Log"));
-  form["Log"].append("A\r");
-  form["Log"].setText("B\rC");
+  form["Log"_control].append("A\r");
+  form["Log"_control].setText("B\rC");
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("B\nC"));
   EXPECT_TRUE(memo->isReadOnly());
 }
 
 TEST_F(FormWindowTest, TextAndCheckStateFollowTheToolkit) {
-  form["Line"].setText("Ян");
-  form["Ok"].setText("Закрыть");
-  form["Manual"].setChecked(true);
+  form["Line"_control].setText("Ян");
+  form["Ok"_control].setText("Закрыть");
+  form["Manual"_control].setChecked(true);
   EXPECT_EQ(static_cast<QLineEdit*>(w("Line"))->text(), QStringLiteral("Ян"));
   EXPECT_EQ(static_cast<QPushButton*>(w("Ok"))->text(), QStringLiteral("Закрыть"));
   EXPECT_TRUE(static_cast<QCheckBox*>(w("Manual"))->isChecked());
@@ -222,7 +223,7 @@ QColor pixelOf(QWidget* widget, QPoint p) { return widget->grab().toImage().pixe
 
 TEST_F(FormWindowTest, APictureSurfaceIsPainted) {
   ASSERT_TRUE(testing::showActive(window()));
-  form["Field"].draw([](tk::Canvas& canvas) {
+  form["Field"_control].draw([](tk::Canvas& canvas) {
     canvas.setBrush({200, 0, 0});
     canvas.rectangle(0, 0, 20, 10);
   });
@@ -235,9 +236,9 @@ TEST_F(FormWindowTest, PicturesDrawWithAlphaFromTheTopLeftAndStillPaintWhenDisab
   ASSERT_TRUE(testing::showActive(window()));
   auto image = std::make_shared<tk::Image>(10, 10, tk::argb({0, 0, 255}));
   for (int x = 0; x < 10; ++x) image->at(x, 9) = 0x00000000u;  // a see-through row
-  form["Field"].transparent = true;
-  form["Field"].setPicture(image);
-  form["Field"].setEnabled(false);
+  form["Field"_control].transparent = true;
+  form["Field"_control].setPicture(image);
+  form["Field"_control].setEnabled(false);
   const QColor background = pixelOf(&window(), {100 + 35, 15});
   EXPECT_EQ(pixelOf(&window(), {100 + 2, 2}), QColor(0, 0, 255));
   EXPECT_EQ(pixelOf(&window(), {100 + 2, 9}), background);
@@ -245,32 +246,32 @@ TEST_F(FormWindowTest, PicturesDrawWithAlphaFromTheTopLeftAndStillPaintWhenDisab
 
 TEST_F(FormWindowTest, LaterControlsAreStackedAbove) {
   ASSERT_TRUE(testing::showActive(window()));
-  form["Button"].setPicture(std::make_shared<tk::Image>(25, 25, tk::argb({0, 128, 0})));
+  form["Button"_control].setPicture(std::make_shared<tk::Image>(25, 25, tk::argb({0, 128, 0})));
   EXPECT_EQ(window().childAt(10, 150), w("Button"));
-  form["Press"].show();
+  form["Press"_control].show();
   EXPECT_EQ(window().childAt(10, 150), w("Press"));
-  form["Press"].hide();
-  form["Press"].setLeft(-100);
-  form["Press"].show();
+  form["Press"_control].hide();
+  form["Press"_control].setLeft(-100);
+  form["Press"_control].show();
   EXPECT_EQ(window().childAt(10, 150), w("Button"));
 }
 
 TEST_F(FormWindowTest, TimersTickThroughQtTimers) {
   int ticks = 0;
-  form["Timer"].onTimer = [&] { ++ticks; };
-  form["Timer"].setInterval(1);
-  QTimer* timer = window().timer(form["Timer"]);
+  form["Timer"_control].onTimer = [&] { ++ticks; };
+  form["Timer"_control].setInterval(1);
+  QTimer* timer = window().timer(form["Timer"_control]);
   EXPECT_TRUE(timer->isActive());
   EXPECT_EQ(timer->interval(), FormWindow::kMinimumTimerInterval);
   EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }));
 
-  form["Timer"].setEnabled(false);
+  form["Timer"_control].setEnabled(false);
   EXPECT_FALSE(timer->isActive());
-  form["Timer"].setInterval(250);
-  form["Timer"].setEnabled(true);
+  form["Timer"_control].setInterval(250);
+  form["Timer"_control].setEnabled(true);
   EXPECT_TRUE(timer->isActive());
   EXPECT_EQ(timer->interval(), 250);
-  form["Timer"].setInterval(0);
+  form["Timer"_control].setInterval(0);
   EXPECT_FALSE(timer->isActive());
 }
 

@@ -7,6 +7,9 @@
 #include <QToolTip>
 
 #include "desktop/desktop.h"
+#include "names/battle_window.h"
+#include "names/fields.h"
+#include "names/sheet_window.h"
 #include "qt_environment.h"
 #include "sheet/character_sheet.h"
 #include "support/game_fixture.h"
@@ -23,7 +26,7 @@ struct GameWindows : ::testing::Test {
     desktop = std::make_unique<Desktop>(game.app);
   }
   FormWindow& battle() const { return desktop->window(game.battle()); }
-  QWidget* widget(const char* name) const { return battle().widget(game.battle()[name]); }
+  QWidget* widget(const char* name) const { return battle().widget(ByName(game.battle(), name)); }
 
   GameFixture game;
   std::unique_ptr<Desktop> desktop;
@@ -43,7 +46,7 @@ void HeroAboutToDie(GameFixture& game) {
     RecomputeDerived(*sheet);
   }
   GameFixture::fill(game.hero(), {{"Health", "1"}, {"Defence", "0"}});
-  game.battle()["MonsterAp"].setText("1");
+  game.battle()[BattleWindow::MonsterAp].setText("1");
   game.world->battle.Distance = 1;
   game.world->battle.HeroTurn = 0;
 }
@@ -59,12 +62,12 @@ TEST_F(GameWindows, AButtonHeldWhileTheMonsterKillsTheHeroLosesItsRingWhenItCome
 
   // The battle timer's own tick: the Monster's blow ends the battle and hides every button.
   ASSERT_TRUE(QTest::qWaitFor([&] { return !defend->isVisible(); }, 3000));
-  ASSERT_LE(game.hero().get("Health"), 0);
+  ASSERT_LE(game.hero().get(Field::Health), 0);
   QTest::mouseRelease(&battle(), Qt::LeftButton, {}, defend->mapTo(&battle(), where));
 
-  EXPECT_FALSE(game.battle()["Press"].visible());
+  EXPECT_FALSE(game.battle()[BattleWindow::Press].visible());
   EXPECT_FALSE(ring->isVisible());
-  EXPECT_EQ(game.battle()["Press"].left(), -100);
+  EXPECT_EQ(game.battle()[BattleWindow::Press].left(), -100);
   EXPECT_EQ(game.app.pressed(), nullptr);
 }
 
@@ -72,10 +75,10 @@ TEST_F(GameWindows, AReleaseAfterTheButtonWasDisabledStillHidesTheRing) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&battle()));
   QWidget* back = widget("Image5");
   QTest::mousePress(back, Qt::LeftButton);
-  ASSERT_TRUE(game.battle()["Press"].visible());
-  game.battle()["Image5"].setEnabled(false);
+  ASSERT_TRUE(game.battle()[BattleWindow::Press].visible());
+  game.battle()[BattleWindow::Image5].setEnabled(false);
   QTest::mouseRelease(back, Qt::LeftButton);
-  EXPECT_FALSE(game.battle()["Press"].visible());
+  EXPECT_FALSE(game.battle()[BattleWindow::Press].visible());
   EXPECT_EQ(game.world->battle.Distance, 2);  // no step: the button was disabled before the release
 }
 
@@ -84,7 +87,7 @@ TEST_F(GameWindows, AReleaseOverAnotherButtonReachesThePressedOneAndStepsNowhere
   QTest::mousePress(widget("Image6"), Qt::LeftButton);
   QTest::mouseMove(widget("Image5"), QPoint(5, 5));
   QTest::mouseRelease(widget("Image5"), Qt::LeftButton, {}, QPoint(5, 5));
-  EXPECT_FALSE(game.battle()["Press"].visible());
+  EXPECT_FALSE(game.battle()[BattleWindow::Press].visible());
   EXPECT_EQ(game.world->battle.Distance, 2);
   EXPECT_EQ(game.text("Memo1"), "");
 }
@@ -93,11 +96,11 @@ TEST_F(GameWindows, MovementOverADisabledMonsterButtonDrawsTheGauges) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&battle()));
   GameFixture::fill(game.hero(), {{"Health", "50"}, {"MaxHealth", "100"}, {"Mana", "30"}, {"MaxMana", "40"}});
   GameFixture::fill(game.monster(), {{"Health", "10"}, {"MaxHealth", "90"}, {"Mana", "0"}, {"MaxMana", "9"}});
-  ASSERT_FALSE(game.battle()["Image21"].enabled());
+  ASSERT_FALSE(game.battle()[BattleWindow::Image21].enabled());
   QTest::mouseMove(widget("Image21"), QPoint(5, 5));
   QTest::mouseMove(widget("Image21"), QPoint(8, 8));
-  EXPECT_TRUE(game.battle()["Health"].hasSurface());
-  EXPECT_TRUE(game.battle()["HealthM"].hasSurface());
+  EXPECT_TRUE(game.battle()[BattleWindow::Health].hasSurface());
+  EXPECT_TRUE(game.battle()[BattleWindow::HealthM].hasSurface());
 }
 
 // Waits for the hint that shows where the mouse rests.
@@ -122,13 +125,13 @@ TEST_F(GameWindows, HintsShowOverTheSheetWhileTheBattleWindowIsActive) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&battle()));
   game.world->Form2->show();
   game.heroWindow().setWidth(444);  // slid open: the item pictures show
-  game.heroWindow()["Image4"].setHint("Меч");
+  game.heroWindow()[SheetWindow::Image4].setHint("Меч");
   FormWindow& sheet = desktop->window(game.heroWindow());
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
   game.app.activate(game.battle());
   battle().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&battle()));
-  EXPECT_EQ(RestingHint(sheet.widget(game.heroWindow()["Image4"])), "Меч");
+  EXPECT_EQ(RestingHint(sheet.widget(game.heroWindow()[SheetWindow::Image4])), "Меч");
   EXPECT_TRUE(battle().isActiveWindow());
 }
 

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "qt_environment.h"
+#include "support/control_names.h"
 #include "toolkit/error.h"
 
 namespace velloran::desktop {
@@ -30,7 +31,8 @@ class InputTest : public ::testing::Test {
         {"Memo", Kind::Memo, 0, 110, 190, 80},
         {"Press", Kind::Picture, 130, 60, 25, 25, "", "", false},
     });
-    form.tabOrder = {&form["Memo"], &form["Edit1"], &form["Button1"], &form["Edit2"], &form["CheckBox1"]};
+    form.tabOrder = {&form["Memo"_control], &form["Edit1"_control], &form["Button1"_control], &form["Edit2"_control],
+                     &form["CheckBox1"_control]};
     window = std::make_unique<FormWindow>(form);
     for (const auto& c : form.controls()) {
       tk::Control* control = c.get();
@@ -44,7 +46,7 @@ class InputTest : public ::testing::Test {
       control->onKeyDown = [this, control](int vk) { keys.push_back(control->name() + " " + std::to_string(vk)); };
     }
   }
-  QWidget* w(const char* name) { return window->widget(form[name]); }
+  QWidget* w(const char* name) { return window->widget(ByName(form, name)); }
   void showAndClear() {
     ASSERT_TRUE(testing::showActive(*window));
     events.clear();
@@ -82,7 +84,7 @@ TEST_F(InputTest, ClicksOnEveryClickableKindRunTheirHandler) {
 TEST_F(InputTest, ACheckBoxClickTogglesItOnceThroughTheToolkit) {
   showAndClear();
   QTest::mouseClick(w("CheckBox1"), Qt::LeftButton);
-  EXPECT_TRUE(form["CheckBox1"].checked());
+  EXPECT_TRUE(form["CheckBox1"_control].checked());
   EXPECT_TRUE(static_cast<QCheckBox*>(w("CheckBox1"))->isChecked());
   EXPECT_EQ(events.back(), "click CheckBox1");
 }
@@ -110,13 +112,13 @@ TEST_F(InputTest, ADoubleClickOnAPictureClicksOnce) {
 }
 
 TEST_F(InputTest, ThePressOverlayShownOnPressDoesNotStealTheRelease) {
-  form["Image"].onMouseDown = [&](tk::MouseButton) {
-    form["Press"].setBounds(130, 0, 25, 25);
-    form["Press"].show();
+  form["Image"_control].onMouseDown = [&](tk::MouseButton) {
+    form["Press"_control].setBounds(130, 0, 25, 25);
+    form["Press"_control].show();
   };
-  form["Image"].onMouseUp = [&](tk::MouseButton) {
-    form["Press"].setLeft(-100);
-    form["Press"].hide();
+  form["Image"_control].onMouseUp = [&](tk::MouseButton) {
+    form["Press"_control].setLeft(-100);
+    form["Press"_control].hide();
   };
   showAndClear();
   QTest::mousePress(w("Image"), Qt::LeftButton);
@@ -130,21 +132,21 @@ TEST_F(InputTest, ThePressOverlayShownOnPressDoesNotStealTheRelease) {
 TEST_F(InputTest, TypingReachesTheChangeAndKeyPressHandlers) {
   std::vector<std::string> changes;
   std::u32string pressed;
-  form["Edit1"].onChange = [&] { changes.push_back(form["Edit1"].text()); };
-  form["Edit1"].onKeyPress = [&](char32_t ch) { pressed += ch; };
+  form["Edit1"_control].onChange = [&] { changes.push_back(form["Edit1"_control].text()); };
+  form["Edit1"_control].onKeyPress = [&](char32_t ch) { pressed += ch; };
   showAndClear();
   QTest::mouseClick(w("Edit1"), Qt::LeftButton);
   typeText(w("Edit1"), QStringLiteral("Ян#"));
   EXPECT_EQ(pressed, U"Ян#");
   EXPECT_EQ(changes, (std::vector<std::string>{"Я", "Ян", "Ян#"}));
-  EXPECT_EQ(form["Edit1"].text(), "Ян#");
+  EXPECT_EQ(form["Edit1"_control].text(), "Ян#");
   QTest::keyClick(w("Edit1"), Qt::Key_Backspace);
-  EXPECT_EQ(form["Edit1"].text(), "Ян");
+  EXPECT_EQ(form["Edit1"_control].text(), "Ян");
 }
 
 TEST_F(InputTest, AKeyPressHandlerRunsBeforeTheCharacterGoesIn) {
   std::string seen;
-  form["Edit1"].onKeyPress = [&](char32_t) { seen = form["Edit1"].text(); };
+  form["Edit1"_control].onKeyPress = [&](char32_t) { seen = form["Edit1"_control].text(); };
   showAndClear();
   QTest::mouseClick(w("Edit1"), Qt::LeftButton);
   typeText(w("Edit1"), QStringLiteral("ab"));
@@ -153,9 +155,9 @@ TEST_F(InputTest, AKeyPressHandlerRunsBeforeTheCharacterGoesIn) {
 
 TEST_F(InputTest, TheToolkitsOwnTextDoesNotComeBackAsAnEdit) {
   int changes = 0;
-  form["Edit1"].onChange = [&] { ++changes; };
+  form["Edit1"_control].onChange = [&] { ++changes; };
   showAndClear();
-  form["Edit1"].setText("runeofdawn");
+  form["Edit1"_control].setText("runeofdawn");
   EXPECT_EQ(static_cast<QLineEdit*>(w("Edit1"))->text(), QStringLiteral("runeofdawn"));
   EXPECT_EQ(changes, 0);
 }
@@ -199,28 +201,28 @@ TEST_F(InputTest, FocusEntersAndExitsAsThePlayerMovesIt) {
   QTest::mouseClick(w("Edit2"), Qt::LeftButton);
   EXPECT_EQ(events, (Events{"exit Memo", "enter Edit1", "down Edit1", "up Edit1", "click Edit1", "exit Edit1",
                             "enter Edit2", "down Edit2", "up Edit2", "click Edit2"}));
-  EXPECT_EQ(form.focused(), &form["Edit2"]);
+  EXPECT_EQ(form.focused(), &form["Edit2"_control]);
 }
 
 TEST_F(InputTest, FocusMovedByTheToolkitIsNotReportedBack) {
   showAndClear();
-  t.app.focus(form["Edit2"]);
+  t.app.focus(form["Edit2"_control]);
   EXPECT_EQ(QApplication::focusWidget(), w("Edit2"));
   EXPECT_EQ(events, (Events{"exit Memo", "enter Edit2"}));
 }
 
 TEST_F(InputTest, AHandlerThatHidesItsEditStopsTheCharacter) {
-  form["Edit1"].onKeyPress = [&](char32_t) { form["Edit1"].hide(); };
+  form["Edit1"_control].onKeyPress = [&](char32_t) { form["Edit1"_control].hide(); };
   showAndClear();
   QTest::mouseClick(w("Edit1"), Qt::LeftButton);
   QTest::keyClick(w("Edit1"), Qt::Key_X);
-  EXPECT_EQ(form["Edit1"].text(), "");
+  EXPECT_EQ(form["Edit1"_control].text(), "");
   EXPECT_TRUE(static_cast<QLineEdit*>(w("Edit1"))->text().isEmpty());
 }
 
 TEST_F(InputTest, SpaceOnAFocusedButtonClicksItOnce) {
   showAndClear();
-  t.app.focus(form["Button1"]);
+  t.app.focus(form["Button1"_control]);
   events.clear();
   QTest::keyClick(w("Button1"), Qt::Key_Space);
   EXPECT_EQ(std::count(events.begin(), events.end(), "click Button1"), 1);
@@ -228,8 +230,8 @@ TEST_F(InputTest, SpaceOnAFocusedButtonClicksItOnce) {
 
 TEST_F(InputTest, MouseMovesGoToTheControlOrTheWindowBackground) {
   int imageMoves = 0, formMoves = 0, captionMoves = 0;
-  form["Image"].onMouseMove = [&] { ++imageMoves; };
-  form["Caption"].onMouseMove = [&] { ++captionMoves; };
+  form["Image"_control].onMouseMove = [&] { ++imageMoves; };
+  form["Caption"_control].onMouseMove = [&] { ++captionMoves; };
   form.onMouseMove = [&] { ++formMoves; };
   showAndClear();
   QTest::mouseMove(w("Image"), QPoint(3, 3));
@@ -238,7 +240,7 @@ TEST_F(InputTest, MouseMovesGoToTheControlOrTheWindowBackground) {
   QTest::mouseMove(window.get(), QPoint(180, 100));
   EXPECT_EQ(formMoves, 1);
   // A disabled control passes the movement to the window.
-  form["Caption"].setEnabled(false);
+  form["Caption"_control].setEnabled(false);
   QTest::mouseMove(w("Caption"), QPoint(2, 2));
   EXPECT_EQ(captionMoves, 0);
   EXPECT_EQ(formMoves, 2);
@@ -246,7 +248,7 @@ TEST_F(InputTest, MouseMovesGoToTheControlOrTheWindowBackground) {
 
 TEST_F(InputTest, DisabledControlsIgnoreTheMouse) {
   showAndClear();
-  form["Image"].setEnabled(false);
+  form["Image"_control].setEnabled(false);
   QTest::mouseClick(w("Image"), Qt::LeftButton);
   EXPECT_TRUE(events.empty());
 }
@@ -304,8 +306,8 @@ TEST_F(InputTest, AFailingCloseKeepsTheWindowOpen) {
 }
 
 TEST_F(InputTest, ErrorsInHandlersReachTheMessageService) {
-  form["Button1"].onClick = [] { throw tk::Error("'x' is not a valid integer value"); };
-  form["Edit2"].onChange = [] { throw tk::Error("File not found"); };
+  form["Button1"_control].onClick = [] { throw tk::Error("'x' is not a valid integer value"); };
+  form["Edit2"_control].onChange = [] { throw tk::Error("File not found"); };
   showAndClear();
   QTest::mouseClick(w("Button1"), Qt::LeftButton);
   QTest::mouseClick(w("Edit2"), Qt::LeftButton);
@@ -315,7 +317,7 @@ TEST_F(InputTest, ErrorsInHandlersReachTheMessageService) {
   EXPECT_EQ(t.messages.boxes[0].title, "Velloran");
   EXPECT_EQ(t.messages.boxes[0].text, "'x' is not a valid integer value");
   EXPECT_EQ(t.messages.boxes[1].text, "File not found");
-  EXPECT_EQ(form["Edit2"].text(), "q");  // the text stays; only the handler stopped
+  EXPECT_EQ(form["Edit2"_control].text(), "q");  // the text stays; only the handler stopped
 }
 
 }  // namespace

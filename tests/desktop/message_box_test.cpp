@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "names/sheet_window.h"
 #include "qt_environment.h"
 #include "toolkit/error.h"
 

@@ -124,7 +124,7 @@ TEST_F(Program, TheDriverPlaysInTheFolderItIsGiven) {
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   const ProgramRun missing = Start({VELLORAN_SCRIPT, "--data", (folder_ / "none").string(), "play.txt"}, {}, folder_);
   EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(missing.err.find("cannot enter the folder"), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("cannot play in the folder"), std::string::npos) << missing.err;
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "files/character_file.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,9 +5,11 @@
 #include <ostream>
 #include <set>
 
-#include "files/character_paths.h"
+#include "files/character_record.h"
 #include "files/digit_tables.h"
+#include "files/paths.h"
 #include "files_fixture.h"
+#include "game/loading.h"
 #include "support/as_player.h"
 #include "toolkit/error.h"
 
@@ -281,7 +281,7 @@ TEST(ReadCharacterLines, SpecialUnreadableAndOverlongFilesSayWhat) {
   };
   for (const auto& c : cases) {
     std::filesystem::create_directories(std::filesystem::path("Characters") / c.name);
-    c.make(CharacterFile(c.name, ".hed"));
+    c.make(CharacterFile(w.world.data, c.name, ".hed").full());
     try {
       ReadCharacterLines(w.world, c.name);
       ADD_FAILURE() << c.name;

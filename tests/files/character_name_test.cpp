@@ -1,16 +1,26 @@
-#include "files/character_name.h"
-
 #include <gtest/gtest.h>
 
+#include "files/names.h"
 #include "toolkit/error.h"
 
 namespace velloran {
 namespace {
 
 TEST(CharacterName, RefusesNamesThatWouldLeaveTheCharacterFolder) {
-  const std::string refused[] = {
-      "", ".", "..", "a/b", "/etc", "..\\x", "Воин\\", "a\tb", "a\nb", std::string("a\0b", 3), "a\x7f", "a\xc2\x85",
-      "Ян\xf0\x9f\x90\x89", "日本"};  // no Windows-1251 form: the hero's file could not hold them
+  const std::string refused[] = {"",
+                                 ".",
+                                 "..",
+                                 "a/b",
+                                 "/etc",
+                                 "..\\x",
+                                 "Воин\\",
+                                 "a\tb",
+                                 "a\nb",
+                                 std::string("a\0b", 3),
+                                 "a\x7f",
+                                 "a\xc2\x85",
+                                 "Ян\xf0\x9f\x90\x89",
+                                 "日本"};  // no Windows-1251 form: the hero's file could not hold them
   for (const std::string& name : refused) {
     const auto problem = CharacterNameProblem(name);
     ASSERT_TRUE(problem.has_value()) << "accepted: " << name;

@@ -1,10 +1,9 @@
-#include "files/character_paths.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "files/character_name.h"
+#include "files/names.h"
+#include "files/paths.h"
 #include "files_fixture.h"
 #include "toolkit/error.h"
 
@@ -26,49 +25,53 @@ std::string Refusal(const std::function<void()>& build) {
 
 TEST(CharacterPaths, LinksThatStayInsideKeepWorking) {
   ScratchFolder scratch;
+  const DataFolder data(scratch.path());
   WriteBytes("Characters/Воин/Воин.hed", "x");
   fs::create_directory_symlink("Воин", "Characters/Герой");
   fs::create_symlink("../Воин/Воин.hed", "Characters/Воин/Копия.hed");
   fs::create_directory_symlink(fs::absolute("Characters/Воин"), "Characters/Тень");
-  EXPECT_EQ(CharacterFile("Герой", ".hed"), fs::path("Characters/Герой/Герой.hed"));
-  EXPECT_EQ(InsideCharacter("Воин", "Characters/Воин/Копия.hed"), fs::path("Characters/Воин/Копия.hed"));
-  EXPECT_EQ(EquipmentFolder("Тень", "Head"), fs::path("Characters/Тень/Equipement/Head"));
-  EXPECT_NO_THROW(CheckCharacterPaths("Воин", true));
+  EXPECT_EQ(CharacterFile(data, "Герой", ".hed").shown(), fs::path("Characters/Герой/Герой.hed"));
+  EXPECT_EQ(InsideCharacter(data, "Воин", "Characters/Воин/Копия.hed").shown(), fs::path("Characters/Воин/Копия.hed"));
+  EXPECT_EQ(EquipmentFolder(data, "Тень", "Head").shown(), fs::path("Characters/Тень/Equipement/Head"));
+  EXPECT_NO_THROW(CheckCharacterPaths(data, "Воин", true));
 }
 
 TEST(CharacterPaths, APathLeadingOutOfCharactersRefusesTheName) {
   ScratchFolder scratch;
+  const DataFolder data(scratch.path());
   WriteBytes("outside/passwd", "root:x:0:0");
   WriteBytes("Characters/Ян/Ян.JPG", "x");
   fs::create_directory_symlink("../outside", "Characters/Бес");
   fs::create_symlink("../../outside/passwd", "Characters/Ян/Ян.hed");
   fs::create_symlink("../../outside/new.chr", "Characters/Ян/Ян.chr");  // dangling: a write would create it
   fs::create_directory_symlink("../../outside", "Characters/Ян/Equipement");
-  EXPECT_EQ(Refusal([] { CharacterFolder("Бес"); }),
+  EXPECT_EQ(Refusal([&] { CharacterFolder(data, "Бес"); }),
             "The character \"Бес\" cannot be used: \"Characters/Бес\" leads outside the folder \"Characters\"");
-  EXPECT_EQ(Refusal([] { CharacterFile("Ян", ".hed"); }),
+  EXPECT_EQ(Refusal([&] { CharacterFile(data, "Ян", ".hed"); }),
             "The character \"Ян\" cannot be used: \"Characters/Ян/Ян.hed\" leads outside the folder \"Characters\"");
-  EXPECT_EQ(Refusal([] { CharacterFile("Ян", ".chr"); }),
+  EXPECT_EQ(Refusal([&] { CharacterFile(data, "Ян", ".chr"); }),
             "The character \"Ян\" cannot be used: \"Characters/Ян/Ян.chr\" leads outside the folder \"Characters\"");
-  EXPECT_EQ(Refusal([] { EquipmentFolder("Ян", "Head"); }),
+  EXPECT_EQ(Refusal([&] { EquipmentFolder(data, "Ян", "Head"); }),
             "The character \"Ян\" cannot be used: \"Characters/Ян/Equipement/Head\" leads outside the folder "
             "\"Characters\"");
-  EXPECT_NE(Refusal([] { CheckCharacterPaths("Ян", false); }), "accepted");
-  EXPECT_NE(Refusal([] { CheckCharacterPaths("Бес", false); }), "accepted");
+  EXPECT_NE(Refusal([&] { CheckCharacterPaths(data, "Ян", false); }), "accepted");
+  EXPECT_NE(Refusal([&] { CheckCharacterPaths(data, "Бес", false); }), "accepted");
   EXPECT_FALSE(fs::exists("outside/new.chr"));
 }
 
 TEST(CharacterPaths, ANewFileIsNamedAfterTheFolderAsItIsSpelled) {
   ScratchFolder scratch;
+  const DataFolder data(scratch.path());
   WriteBytes("Characters/Hero/Hero.hed", "x");
   WriteBytes("Characters/Воин/воин.hed", "x");
-  EXPECT_EQ(CharacterFolder("hero"), fs::path("Characters/Hero"));
-  EXPECT_EQ(CharacterFile("hero", ".hed"), fs::path("Characters/Hero/Hero.hed"));
-  EXPECT_EQ(CharacterFile("hero", ".chr"), fs::path("Characters/Hero/Hero.chr"));
-  EXPECT_EQ(CharacterFile("ВОИН", ".hed"), fs::path("Characters/Воин/воин.hed"));  // an existing file as it is
-  EXPECT_EQ(CharacterFile("ВОИН", ".chr"), fs::path("Characters/Воин/Воин.chr"));
+  EXPECT_EQ(CharacterFolder(data, "hero").shown(), fs::path("Characters/Hero"));
+  EXPECT_EQ(CharacterFile(data, "hero", ".hed").shown(), fs::path("Characters/Hero/Hero.hed"));
+  EXPECT_EQ(CharacterFile(data, "hero", ".chr").shown(), fs::path("Characters/Hero/Hero.chr"));
+  EXPECT_EQ(CharacterFile(data, "ВОИН", ".hed").shown(),
+            fs::path("Characters/Воин/воин.hed"));  // an existing file as it is
+  EXPECT_EQ(CharacterFile(data, "ВОИН", ".chr").shown(), fs::path("Characters/Воин/Воин.chr"));
   // No folder yet: the name as typed.
-  EXPECT_EQ(CharacterFile("Новый", ".hed"), fs::path("Characters/Новый/Новый.hed"));
+  EXPECT_EQ(CharacterFile(data, "Новый", ".hed").shown(), fs::path("Characters/Новый/Новый.hed"));
 }
 
 TEST(CharacterName, ANameTooLongForItsFilesIsRefusedWithAShortMessage) {
@@ -81,7 +84,7 @@ TEST(CharacterName, ANameTooLongForItsFilesIsRefusedWithAShortMessage) {
   const std::string message = CharacterNameProblem(cyrillic).value();
   EXPECT_EQ(message, "The name \"" + cyrillic.substr(0, 80) +
                          "…\" cannot be used for a character: it is too long for a file name");
-  EXPECT_THROW(CharacterFile(cyrillic, ".hed"), tk::Error);
+  EXPECT_THROW(CharacterFile(DataFolder("."), cyrillic, ".hed"), tk::Error);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <set>
 
-#include "files/code_points.h"
 #include "files_fixture.h"
+#include "game/recording.h"
+#include "names/battle_window.h"
 #include "toolkit/error.h"
+#include "toolkit/utf8.h"
 
 namespace velloran {
 namespace {
@@ -38,7 +40,7 @@ TEST(ChronicleCodes, HaveTheirKeysAndDistinctPrintableCodes) {
   }
   EXPECT_EQ(keys, std::set<char32_t>(expectedKeys.begin(), expectedKeys.end()));
   EXPECT_EQ(codes.size(), 78u);
-  const std::u32string end = CodePoints(ChronicleEnd);
+  const std::u32string end = tk::codePoints(ChronicleEnd);
   ASSERT_EQ(end.size(), 2u);
   for (char32_t c : end) EXPECT_TRUE(c >= U'а' && c <= U'я');
 }
@@ -70,13 +72,13 @@ TEST(ChronicleLine, RecordsTheFirstHundredCharactersOnly) {
 TEST(RecordChronicle, AppendsOneLinePerCallToTheHiddenMemo) {
   testing::FilesWorld w;
   tk::Form& battle = *w.world.Form1;
-  battle["LastEvent"].setText("Волк = 5");
+  battle[BattleWindow::LastEvent].setText("Волк = 5");
   RecordChronicle(w.world);
   RecordChronicle(w.world);
-  battle["LastEvent"].setText("");
+  battle[BattleWindow::LastEvent].setText("");
   RecordChronicle(w.world);
-  EXPECT_EQ(battle["Memo2"].text(), Line(U"Волк = 5") + Line(U"Волк = 5") + Line(U""));
-  EXPECT_EQ(battle["LastEvent"].text(), "");
+  EXPECT_EQ(battle[BattleWindow::Memo2].text(), Line(U"Волк = 5") + Line(U"Волк = 5") + Line(U""));
+  EXPECT_EQ(battle[BattleWindow::LastEvent].text(), "");
 }
 
 TEST(DecodeChronicle, GivesBackEveryRecordedText) {

@@ -1,15 +1,18 @@
-#include "files/equipment.h"
+#include "game/equipment.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "files/item_format.h"
+#include "files/item.h"
 #include "files_fixture.h"
+#include "names/fields.h"
+#include "support/control_names.h"
 #include "toolkit/error.h"
 
 namespace velloran {
 namespace {
 
+using testing::ByName;
 using testing::FilesWorld;
 using testing::ScratchFolder;
 using testing::WriteBytes;
@@ -45,7 +48,7 @@ struct EquipmentTest : ::testing::Test {
   World& world = w.world;
   const CharacterSheet& hero = world.hero();
   const CharacterSheet& monster = world.monster();
-  tk::Control& heroPicture(const char* name) { return (*world.Form2)[name]; }
+  tk::Control& heroPicture(const char* name) { return ByName(*world.Form2, name); }
   void equip(const CharacterSheet& sheet, const char* owner, const char* slot) {
     const EquipmentSlot* s = FindEquipmentSlot(slot);
     ASSERT_NE(s, nullptr);
@@ -69,12 +72,12 @@ TEST_F(EquipmentTest, ASwordAddsItsValuesHintAndPicture) {
   ItemValues sword = Weapon('o', "3", "7");
   sword.health = "5";
   Item("Ян", "RightArm", "Sword", sword);
-  hero.setText("Health", "40");
+  hero.setText(Field::Health, "40");
   equip(hero, "Ян", "RightArm");
   EXPECT_EQ(heroPicture("Image4").hint(), "Sword\rОдноручное оружие\rАтака 3-7\r+ 5 ЕЖ");
-  EXPECT_EQ(hero.text("Health"), "45");
-  EXPECT_EQ(hero.text("MinAt"), "3");
-  EXPECT_EQ(hero.text("MaxAt"), "7");
+  EXPECT_EQ(hero.text(Field::Health), "45");
+  EXPECT_EQ(hero.text(Field::MinAt), "3");
+  EXPECT_EQ(hero.text(Field::MaxAt), "7");
   EXPECT_EQ(world.HeroBonus.Health, 5);
   EXPECT_EQ(world.HeroBonus.MinAt, 3);
   EXPECT_EQ(world.HeroBonus.MaxAt, 7);
@@ -89,7 +92,7 @@ TEST_F(EquipmentTest, ArmourPiecesAddUpTheirDefence) {
   Item("Ян", "Body", "Доспехи", Armour('a', "10"));
   equip(hero, "Ян", "Head");
   equip(hero, "Ян", "Body");
-  EXPECT_EQ(hero.text("Defence"), "13");
+  EXPECT_EQ(hero.text(Field::Defence), "13");
   EXPECT_EQ(world.HeroBonus.Defence, 13);
   EXPECT_EQ(heroPicture("Image2").hint(), "Шлем\rШлем\rЗащита 3");
   EXPECT_EQ(heroPicture("Image3").hint(), "Доспехи\rДоспехи\rЗащита 10");
@@ -107,12 +110,12 @@ TEST_F(EquipmentTest, EveryBonusGoesToItsFieldAndHintLine) {
   equip(hero, "Ян", "Ring");
   EXPECT_EQ(heroPicture("Image7").hint(),
             "Кольцо\rКольцо\rЗащита 1\r+ 1 ЕЖ\r+ 2 ЕМ\r+ 3 Сила\r+ 4 Ловкость\r+ 5 Интеллект\r+ 00 Мудрость");
-  EXPECT_EQ(hero.text("Health"), "1");
-  EXPECT_EQ(hero.text("Mana"), "2");
-  EXPECT_EQ(hero.text("Streight"), "3");
-  EXPECT_EQ(hero.text("Dexterity"), "4");
-  EXPECT_EQ(hero.text("Intellegence"), "5");
-  EXPECT_EQ(hero.text("Wisdom"), "0");
+  EXPECT_EQ(hero.text(Field::Health), "1");
+  EXPECT_EQ(hero.text(Field::Mana), "2");
+  EXPECT_EQ(hero.text(Field::Streight), "3");
+  EXPECT_EQ(hero.text(Field::Dexterity), "4");
+  EXPECT_EQ(hero.text(Field::Intellegence), "5");
+  EXPECT_EQ(hero.text(Field::Wisdom), "0");
   const EquipmentBonus& b = world.HeroBonus;
   EXPECT_EQ((std::array{b.Health, b.Mana, b.Streight, b.Dexterity, b.Intellegence, b.Wisdom, b.Defence}),
             (std::array{1, 2, 3, 4, 5, 0, 1}));
@@ -133,7 +136,7 @@ TEST_F(EquipmentTest, TwoHandedWeaponsAndBowsSetTheirSidesFlags) {
   equip(monster, "Гоблин", "RightArm");
   EXPECT_TRUE(world.MonsterHasBow);
   EXPECT_EQ(world.MonsterBonus.MinAt, 11);
-  EXPECT_EQ(monster.text("MaxAt"), "7");
+  EXPECT_EQ(monster.text(Field::MaxAt), "7");
 }
 
 TEST_F(EquipmentTest, AnItemOfAnotherSlotIsIgnoredSilently) {
@@ -145,7 +148,7 @@ TEST_F(EquipmentTest, AnItemOfAnotherSlotIsIgnoredSilently) {
   equip(hero, "Ян", "Head");
   EXPECT_EQ(heroPicture("Image4").hint(), "");
   EXPECT_EQ(heroPicture("Image4").picture(), nullptr);
-  EXPECT_EQ(hero.text("Defence"), "0");
+  EXPECT_EQ(hero.text(Field::Defence), "0");
   EXPECT_EQ(world.HeroBonus.Defence, 0);
   EXPECT_TRUE(world.Form1->visible()) << "the window switch happens all the same";
   EXPECT_FALSE(world.Form3->visible());
@@ -157,7 +160,7 @@ TEST_F(EquipmentTest, TheFirstItemInNameOrderIsUsed) {
   Item("Ян", "Head", "в", Armour('h', "3"));
   std::filesystem::create_directories("Characters/Ян/Equipement/Head/0.wep");  // a folder is no item
   equip(hero, "Ян", "Head");
-  EXPECT_EQ(hero.text("Defence"), "1");
+  EXPECT_EQ(hero.text(Field::Defence), "1");
   EXPECT_EQ(heroPicture("Image2").hint(), "а\rШлем\rЗащита 1");
 }
 
@@ -166,7 +169,7 @@ TEST_F(EquipmentTest, LetterCaseOfFoldersAndEndingsIsForgiven) {
   WriteBytes("characters/ян/equipement/foot/Boots.WEP", lines[0] + "\r\n" + lines[1] + "\r\n");
   WriteJpeg("characters/ян/equipement/foot/Boots.JPG");
   equip(hero, "Ян", "Foot");
-  EXPECT_EQ(hero.text("Defence"), "2");
+  EXPECT_EQ(hero.text(Field::Defence), "2");
   EXPECT_EQ(heroPicture("Image6").hint(), "Boots\rСапоги\rЗащита 2");
   EXPECT_NE(heroPicture("Image6").picture(), nullptr);
 }
@@ -187,7 +190,7 @@ TEST_F(EquipmentTest, AMissingPictureFailsAfterTheValuesAndBeforeTheSwitch) {
     EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"Characters/Ян/Equipement/Head/Шлем.jpg\"", 0), 0u)
         << e.what();
   }
-  EXPECT_EQ(hero.text("Defence"), "3");
+  EXPECT_EQ(hero.text(Field::Defence), "3");
   EXPECT_EQ(world.HeroBonus.Defence, 3);
   EXPECT_FALSE(world.Form1->visible());
 }
@@ -264,12 +267,12 @@ TEST_F(EquipmentTest, AnItemOrPictureLinkedOutOfCharactersIsRefused) {
                  "The character \"Ян\" cannot be used: \"Characters/Ян/Equipement/RightArm/Меч.wep\" leads outside "
                  "the folder \"Characters\"");
   }
-  EXPECT_THROW(CheckEquipmentPaths("Ян"), tk::Error);
+  EXPECT_THROW(CheckEquipmentPaths(world.data, "Ян"), tk::Error);
   std::filesystem::remove("Characters/Ян/Equipement/RightArm/Меч.wep");
   Item("Ян", "RightArm", "Меч", Weapon('o', "1", "2"), /*picture=*/false);
   WriteJpeg("outside/Меч.jpg");
   std::filesystem::create_symlink("../../../../outside/Меч.jpg", "Characters/Ян/Equipement/RightArm/Меч.jpg");
-  EXPECT_THROW(CheckEquipmentPaths("Ян"), tk::Error);
+  EXPECT_THROW(CheckEquipmentPaths(world.data, "Ян"), tk::Error);
   EXPECT_THROW(equip(hero, "Ян", "RightArm"), tk::Error);
   EXPECT_FALSE(heroPicture("Image4").picture());
 }

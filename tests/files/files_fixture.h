@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "sheet/world.h"
+#include "game/world.h"
 #include "toolkit/application.h"
-#include "toolkit/text.h"
+#include "toolkit/cp1251.h"
+#include "toolkit/input_file.h"
 
 namespace velloran::testing {
 
@@ -39,7 +40,8 @@ struct FilesWorld {
   tk::LinearRandom generator{7};
   tk::ScriptedRandom random{generator};
   tk::Application app{boxes, clock, random};
-  World world{app};
+  // Plays in the folder the test runs in (a ScratchFolder made before it).
+  World world{app, DataFolder(std::filesystem::current_path())};
 
   FilesWorld() {
     world.Form3 = &app.createForm("Form3");
@@ -92,7 +94,7 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
   out << bytes;
 }
 
-inline std::string ReadBytes(const std::filesystem::path& path) { return tk::readFileBytes(path, "missing"); }
+inline std::string ReadBytes(const std::filesystem::path& path) { return tk::readFileBytes(path); }
 
 // Windows-1251 file text from UTF-8 lines, each ended by CR LF.
 inline std::string FileText(const std::vector<std::string>& lines) {

@@ -20,9 +20,12 @@ struct HeroLockTest : ::testing::Test {
   HeroLockTest() { std::filesystem::create_directories("Characters/Ян"); }
 };
 
+// The scratch folder the test plays in.
+DataFolder Data() { return DataFolder(std::filesystem::current_path()); }
+
 std::string Refusal(std::string_view name) {
   try {
-    LockHero(name);
+    LockHero(Data(), name);
   } catch (const tk::Error& e) {
     return e.what();
   }
@@ -31,63 +34,63 @@ std::string Refusal(std::string_view name) {
 
 TEST_F(HeroLockTest, AnotherProcessPlayingTheHeroIsRefusedUntilItDies) {
   Child game([] {
-    static HeroLock lock = LockHero("Ян");  // held until the child ends
+    static HeroLock lock = LockHero(Data(), "Ян");  // held until the child ends
     return lock.held() ? 0 : 1;
   });
   ASSERT_TRUE(game.ready());
-  EXPECT_TRUE(HeroInPlay("Ян"));
+  EXPECT_TRUE(HeroInPlay(Data(), "Ян"));
   EXPECT_EQ(Refusal("Ян"), "Герой Ян уже в игре.");
   EXPECT_EQ(Refusal("ян"), "Герой ян уже в игре.") << "every letter case of the name is one hero";
-  EXPECT_TRUE(HeroInPlay("Ян")) << "a refusal takes nothing from the game";
+  EXPECT_TRUE(HeroInPlay(Data(), "Ян")) << "a refusal takes nothing from the game";
   const int status = game.kill();
   EXPECT_TRUE(WIFSIGNALED(status));
   // The system let go of the dead game's lock.
-  EXPECT_FALSE(HeroInPlay("Ян"));
+  EXPECT_FALSE(HeroInPlay(Data(), "Ян"));
   EXPECT_EQ(Refusal("Ян"), "taken");
 }
 
 TEST_F(HeroLockTest, TheLockFileSitsInTheFolderAsItIsSpelled) {
-  EXPECT_EQ(HeroLockFile("ян"), std::filesystem::path("Characters/Ян/.Ян.lock"));
-  HeroLock lock = LockHero("ян");
+  EXPECT_EQ(HeroLockFile(Data(), "ян").shown(), std::filesystem::path("Characters/Ян/.Ян.lock"));
+  HeroLock lock = LockHero(Data(), "ян");
   EXPECT_TRUE(std::filesystem::exists("Characters/Ян/.Ян.lock"));
   EXPECT_EQ(std::filesystem::file_size("Characters/Ян/.Ян.lock"), 0u);
 }
 
 TEST_F(HeroLockTest, TheLockMovesAndIsReleasedWithItsLastOwner) {
-  HeroLock first = LockHero("Ян");
-  EXPECT_TRUE(HeroInPlay("Ян")) << "a second lock in this process is refused too";
+  HeroLock first = LockHero(Data(), "Ян");
+  EXPECT_TRUE(HeroInPlay(Data(), "Ян")) << "a second lock in this process is refused too";
   EXPECT_EQ(Refusal("Ян"), "Герой Ян уже в игре.");
   HeroLock moved = std::move(first);
   EXPECT_FALSE(first.held());
   EXPECT_TRUE(moved.held());
-  EXPECT_TRUE(HeroInPlay("Ян"));
+  EXPECT_TRUE(HeroInPlay(Data(), "Ян"));
   moved = HeroLock();
-  EXPECT_FALSE(HeroInPlay("Ян"));
+  EXPECT_FALSE(HeroInPlay(Data(), "Ян"));
   {
-    HeroLock again = LockHero("Ян");
-    EXPECT_TRUE(HeroInPlay("Ян"));
+    HeroLock again = LockHero(Data(), "Ян");
+    EXPECT_TRUE(HeroInPlay(Data(), "Ян"));
   }
-  EXPECT_FALSE(HeroInPlay("Ян"));
+  EXPECT_FALSE(HeroInPlay(Data(), "Ян"));
 }
 
 TEST_F(HeroLockTest, ALockFileMadeEarlierStillLocksInAReadOnlyFolder) {
   if (geteuid() == 0) GTEST_SKIP() << "root may write anything";
-  { HeroLock made = LockHero("Ян"); }
+  { HeroLock made = LockHero(Data(), "Ян"); }
   std::filesystem::permissions("Characters/Ян",
                                std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   {
-    HeroLock lock = LockHero("Ян");
+    HeroLock lock = LockHero(Data(), "Ян");
     EXPECT_TRUE(lock.held());
-    EXPECT_TRUE(HeroInPlay("Ян"));
+    EXPECT_TRUE(HeroInPlay(Data(), "Ян"));
   }
   std::filesystem::permissions("Characters/Ян", std::filesystem::perms::owner_all);
 }
 
 TEST_F(HeroLockTest, AHeroWithoutAFolderCannotBeLockedAndIsNotInPlay) {
-  EXPECT_FALSE(HeroInPlay("Новый"));
+  EXPECT_FALSE(HeroInPlay(Data(), "Новый"));
   EXPECT_EQ(Refusal("Новый"), "Cannot create file \"Characters/Новый/.Новый.lock\". No such file or directory");
   EXPECT_FALSE(std::filesystem::exists("Characters/Новый"));
-  EXPECT_THROW(LockHero(".."), tk::Error);
+  EXPECT_THROW(LockHero(Data(), ".."), tk::Error);
 }
 
 }  // namespace

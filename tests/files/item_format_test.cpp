@@ -1,9 +1,8 @@
-#include "files/item_format.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "files/item.h"
 #include "toolkit/error.h"
 
 namespace velloran {

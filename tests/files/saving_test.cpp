@@ -1,4 +1,4 @@
-#include "files/saving.h"
+#include "game/saving.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,17 +13,24 @@
 #include <set>
 #include <thread>
 
-#include "files/character_file.h"
+#include "files/character_record.h"
 #include "files/chronicle.h"
 #include "files/digit_tables.h"
+#include "files/names.h"
 #include "files_fixture.h"
+#include "game/recording.h"
+#include "names/battle_window.h"
+#include "names/fields.h"
+#include "names/start_dialog.h"
 #include "support/child.h"
+#include "support/control_names.h"
 #include "support/file_limit.h"
 #include "toolkit/error.h"
 
 namespace velloran {
 namespace {
 
+using testing::ByName;
 using testing::ReadBytes;
 using testing::ScratchFolder;
 using testing::WriteBytes;
@@ -35,15 +42,15 @@ struct SavingTest : ::testing::Test {
   const CharacterSheet& hero = world.hero();
 
   SavingTest() {
-    (*world.Form3)["Edit1"].setText("Ян");
-    (*world.Form3)["Edit2"].setText("Волк");
-    (*world.Form1)["Label1"].setText("Ян");
+    (*world.Form3)[StartDialog::Edit1].setText("Ян");
+    (*world.Form3)[StartDialog::Edit2].setText("Волк");
+    (*world.Form1)[BattleWindow::Label1].setText("Ян");
     const std::pair<const char*, const char*> fields[] = {
         {"Gold", "10"},        {"Health", "45"},      {"MaxHealth", "40"},      {"Mana", "20"},
         {"MaxMana", "20"},     {"Streight", "14"},    {"MaxStreight", "12"},    {"Dexterity", "9"},
         {"MaxDexterity", "9"}, {"Intellegence", "5"}, {"MaxIntellegence", "5"}, {"Wisdom", "7"},
         {"MaxWisdom", "7"},    {"Now", "250"},        {"Next", "1000"}};
-    for (auto [name, text] : fields) hero.setText(name, text);
+    for (auto [name, text] : fields) ByName(hero.form(), name).setText(text);
     world.HeroBonus.Health = 5;
     world.HeroBonus.Streight = 2;
     world.HealPotions = 30;
@@ -72,9 +79,9 @@ TEST_F(SavingTest, TheRecordTakesTheEquipmentOffTheCurrentValues) {
 }
 
 TEST_F(SavingTest, NegativeAndLongValuesKeepEverySignAndDigit) {
-  hero.setText("Health", "-3");  // -3 less the bonus 5
-  hero.setText("Next", "128000000");
-  hero.setText("MaxMana", "007");
+  hero.setText(Field::Health, "-3");  // -3 less the bonus 5
+  hero.setText(Field::Next, "128000000");
+  hero.setText(Field::MaxMana, "007");
   const CharacterRecord decoded = DecodedCharacterLines(BuildHeroRecord(world, ""));
   EXPECT_EQ(decoded[3], "-8");
   EXPECT_EQ(decoded[16], "128000000");
@@ -94,15 +101,15 @@ TEST_F(SavingTest, EarlySaveRunsOnlyWhenTheStartSequenceHidesTheDialogWithBothNa
   EarlySave(world);  // the dialog hidden at exit, say
   EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n");
   for (const char* edit : {"Edit1", "Edit2"}) {
-    (*world.Form3)[edit].setText("");
+    ByName(*world.Form3, edit).setText("");
     earlySave();
     EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n") << edit;
-    (*world.Form3)[edit].setText(std::string(edit) == "Edit1" ? "Ян" : "Волк");
+    ByName(*world.Form3, edit).setText(std::string(edit) == "Edit1" ? "Ян" : "Волк");
   }
 }
 
 TEST_F(SavingTest, AFailedSaveLeavesTheOldFileByteForByte) {
-  hero.setText("Wisdom", "семь");
+  hero.setText(Field::Wisdom, "семь");
   try {
     earlySave();
     FAIL() << "no error";
@@ -113,8 +120,8 @@ TEST_F(SavingTest, AFailedSaveLeavesTheOldFileByteForByte) {
   EXPECT_THROW(BattleEndSave(world), tk::Error);
   EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n");
 
-  hero.setText("Wisdom", "7");
-  (*world.Form1)["Label1"].setText("Ян 😀");  // no Windows-1251 form
+  hero.setText(Field::Wisdom, "7");
+  (*world.Form1)[BattleWindow::Label1].setText("Ян 😀");  // no Windows-1251 form
   EXPECT_THROW(earlySave(), tk::Error);
   EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n");
   const auto left =
@@ -123,17 +130,17 @@ TEST_F(SavingTest, AFailedSaveLeavesTheOldFileByteForByte) {
 }
 
 TEST_F(SavingTest, ACharacterWithoutFolderIsNotCreated) {
-  (*world.Form3)["Edit1"].setText("Новый");
+  (*world.Form3)[StartDialog::Edit1].setText("Новый");
   EXPECT_THROW(earlySave(), tk::Error);
   EXPECT_FALSE(std::filesystem::exists("Characters/Новый"));
-  (*world.Form3)["Edit1"].setText("../Ян");
+  (*world.Form3)[StartDialog::Edit1].setText("../Ян");
   EXPECT_THROW(earlySave(), tk::Error);
   EXPECT_THROW(BattleEndSave(world), tk::Error);
 }
 
 TEST_F(SavingTest, BattleEndSaveStampsTheRecordAndKeepsTheChronicleBeside) {
   w.clock.time = tk::DateTime{2024, 3, 7, 18, 5, 9};
-  (*world.Form1)["LastEvent"].setText("Ян получил 120 опыта");
+  (*world.Form1)[BattleWindow::LastEvent].setText("Ян получил 120 опыта");
   RecordChronicle(world);
   BattleEndSave(world);
   const CharacterRecord raw = CharacterLinesFromBytes(ReadBytes("Characters/Ян/Ян.hed"));
@@ -145,8 +152,8 @@ TEST_F(SavingTest, BattleEndSaveStampsTheRecordAndKeepsTheChronicleBeside) {
 
   // The next battle's chronicle is added behind the first, after its own mark.
   w.clock.time = tk::DateTime{2024, 3, 8, 9, 0, 0};
-  (*world.Form1)["Memo2"].setText("");
-  (*world.Form1)["LastEvent"].setText("Волк убит!");
+  (*world.Form1)[BattleWindow::Memo2].setText("");
+  (*world.Form1)[BattleWindow::LastEvent].setText("Волк убит!");
   RecordChronicle(world);
   BattleEndSave(world);
   EXPECT_EQ(DecodeChronicle(tk::cp1251ToUtf8(ReadBytes("Characters/Ян/Ян.chr"))),
@@ -158,20 +165,20 @@ TEST_F(SavingTest, TemplatesKeepOnlyTheRecord) {
   for (const char* name : {"Воин", "Лучник", "Маг", "Монах"}) {
     EXPECT_TRUE(IsTemplateName(name));
     WriteBytes(std::string("Characters/") + name + "/" + name + ".hed", "chronicle\r\nold\r\n");
-    (*world.Form3)["Edit1"].setText(name);
-    (*world.Form1)["LastEvent"].setText("Удар");
+    (*world.Form3)[StartDialog::Edit1].setText(name);
+    (*world.Form1)[BattleWindow::LastEvent].setText("Удар");
     RecordChronicle(world);
     BattleEndSave(world);
     const std::filesystem::path folder = std::filesystem::path("Characters") / name;
     EXPECT_FALSE(std::filesystem::exists(folder / (std::string(name) + ".chr"))) << name;
     const std::string bytes = ReadBytes(folder / (std::string(name) + ".hed"));
-    EXPECT_EQ(bytes, RecordBytes(BuildHeroRecord(world, StampLine(world))));
+    EXPECT_EQ(bytes, RecordBytes(BuildHeroRecord(world, StampLine(world.app.clock.now()))));
   }
   for (const char* name : {"воин", "Воин ", "Маги"}) EXPECT_FALSE(IsTemplateName(name)) << name;
 }
 
 TEST_F(SavingTest, AFailedRecordWriteDoesNotAppendTheChronicleTwice) {
-  (*world.Form1)["LastEvent"].setText("Удар");
+  (*world.Form1)[BattleWindow::LastEvent].setText("Удар");
   RecordChronicle(world);
   WriteBytes("Characters/Ян/Ян.chr", tk::utf8ToCp1251(EncodeChronicleLine("Раньше")));
   // The record cannot replace a folder, so the first attempt fails.
@@ -194,7 +201,7 @@ TEST_F(SavingTest, ARecordThatFailsTakesTheBattleBackOutOfTheChronicle) {
       {"behind earlier battles", tk::utf8ToCp1251(EncodeChronicleLine("Раньше"))},
       {"in a chronicle this save made", std::nullopt},
   };
-  (*world.Form1)["LastEvent"].setText("Удар");
+  (*world.Form1)[BattleWindow::LastEvent].setText("Удар");
   RecordChronicle(world);
   for (const auto& c : cases) {
     std::filesystem::remove("Characters/Ян/Ян.chr");
@@ -211,7 +218,7 @@ TEST_F(SavingTest, ARecordThatFailsTakesTheBattleBackOutOfTheChronicle) {
 }
 
 TEST_F(SavingTest, AnUnreadableChronicleStopsTheSaveBeforeAnythingIsWritten) {
-  (*world.Form1)["LastEvent"].setText("Удар");
+  (*world.Form1)[BattleWindow::LastEvent].setText("Удар");
   RecordChronicle(world);
   std::filesystem::create_directories("Characters/Ян/Ян.chr");
   EXPECT_THROW(BattleEndSave(world), tk::Error);
@@ -236,7 +243,7 @@ TEST_F(SavingTest, TheBattleIsAppendedToTheChronicleWhichIsNeverRewritten) {
   const std::string earlier = "not a chronicle line\r\n" + tk::utf8ToCp1251(EncodeChronicleLine("Раньше"));
   WriteBytes("Characters/Ян/Ян.chr", earlier);
   const ino_t before = Inode("Characters/Ян/Ян.chr");
-  (*world.Form1)["LastEvent"].setText("Удар");
+  (*world.Form1)[BattleWindow::LastEvent].setText("Удар");
   RecordChronicle(world);
   BattleEndSave(world);
   EXPECT_EQ(
@@ -248,7 +255,7 @@ TEST_F(SavingTest, TheBattleIsAppendedToTheChronicleWhichIsNeverRewritten) {
 TEST_F(SavingTest, ALineTornByACrashIsNeverGluedToTheNextBattle) {
   const std::string whole = tk::utf8ToCp1251(EncodeChronicleLine("Раньше"));
   WriteBytes("Characters/Ян/Ян.chr", whole + whole.substr(0, 5));
-  (*world.Form1)["LastEvent"].setText("Удар");
+  (*world.Form1)[BattleWindow::LastEvent].setText("Удар");
   RecordChronicle(world);
   BattleEndSave(world);
   EXPECT_EQ(ChronicleTexts(ReadBytes("Characters/Ян/Ян.chr")),
@@ -260,7 +267,7 @@ TEST_F(SavingTest, AChronicleThatFailsMidwayIsTakenBackTheRecordStaysAndTheRetry
   for (int i = 0; i < 40; ++i) earlier += tk::utf8ToCp1251(EncodeChronicleLine("Раньше"));
   WriteBytes("Characters/Ян/Ян.chr", earlier);
   for (int i = 0; i < 30; ++i) {
-    (*world.Form1)["LastEvent"].setText("Удар " + std::to_string(i));
+    (*world.Form1)[BattleWindow::LastEvent].setText("Удар " + std::to_string(i));
     RecordChronicle(world);
   }
   {
@@ -296,10 +303,10 @@ TEST_F(SavingTest, KilledInTheMiddleOfSavesTheRecordIsWholeTheBattlesAreWholeAnd
   std::vector<std::string> battle;
   for (int i = 0; i < 300; ++i) {
     battle.push_back("Ян бьет Волка на " + std::to_string(i));
-    (*world.Form1)["LastEvent"].setText(battle.back());
+    (*world.Form1)[BattleWindow::LastEvent].setText(battle.back());
     RecordChronicle(world);
   }
-  const std::string record = RecordBytes(BuildHeroRecord(world, StampLine(world)));
+  const std::string record = RecordBytes(BuildHeroRecord(world, StampLine(world.app.clock.now())));
   const std::set<std::string> allowed = {"Ян.hed", "Ян.chr", ".Ян.hed.tmp"};
   std::mt19937 random(1222);
   for (int kill = 0; kill < 25; ++kill) {

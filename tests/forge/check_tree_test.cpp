@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "files/files_fixture.h"
-#include "files/item_format.h"
+#include "files/item.h"
 #include "forge/character_form.h"
 #include "forge/item_form.h"
 
@@ -78,13 +78,13 @@ TEST(CheckTree, ReportsEachProblemWithItsFileAndLine) {
 
   // The same problems as records, for the workshop's table: each with its
   // file and line apart and a Russian wording.
-  const std::vector<Problem> records = CheckTreeProblems("data");
+  const std::vector<Problem> records = CheckTreeProblems(velloran::DataFolder("data", "data"));
   ASSERT_EQ(records.size(), problems.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     EXPECT_EQ(ProblemLine(records[i]), problems[i]);
     EXPECT_FALSE(records[i].russian.empty()) << problems[i];
   }
-  EXPECT_EQ(records[0].file, std::filesystem::path("data/Characters/Пустой/Пустой.hed"));
+  EXPECT_EQ(records[0].file.shown(), std::filesystem::path("data/Characters/Пустой/Пустой.hed"));
   EXPECT_EQ(records[0].line, 0);
 }
 

@@ -10,16 +10,22 @@
 #include <filesystem>
 #include <fstream>
 
-#include "files/character_file.h"
+#include "files/character_record.h"
 #include "files/chronicle.h"
 #include "files/digit_tables.h"
-#include "files/item_format.h"
-#include "files/saving.h"
+#include "files/item.h"
 #include "forge/character_form.h"
 #include "forge/item_form.h"
+#include "game/saving.h"
 #include "support/program.h"
+#include "toolkit/atomic_write.h"
+#include "toolkit/case_fold.h"
+#include "toolkit/cp1251.h"
 #include "toolkit/error.h"
-#include "toolkit/text.h"
+#include "toolkit/input_file.h"
+#include "toolkit/line_appender.h"
+#include "toolkit/lines.h"
+#include "toolkit/paths.h"
 
 namespace forge {
 namespace {
@@ -205,7 +211,7 @@ ForgeRun Forge(const std::string& arguments, const std::string& input = "") {
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::filesystem::remove(in);
-  run.err = tk::readFileBytes(err, "no standard error");
+  run.err = tk::readFileBytes(err);
   std::filesystem::remove(err);
   return run;
 }

@@ -121,7 +121,7 @@ TEST_F(WorkshopCharacters, SavesEditedValuesAndAFailedSaveKeepsTheOldFile) {
 
 TEST_F(WorkshopCharacters, AHeroInPlayIsNeverWritten) {
   const std::string before = bytes(hero("Маг") / "Маг.hed");
-  const velloran::HeroLock game = velloran::LockHero("Маг", data / "Characters");
+  const velloran::HeroLock game = velloran::LockHero(velloran::DataFolder(data), "Маг");
   const CharacterEntry entry = *ReadCharacter(data, "Маг");
   EXPECT_TRUE(entry.inPlay);
   ASSERT_TRUE(WriteRefusal(data, "Маг"));

@@ -7,7 +7,13 @@
 #include <string>
 
 #include "support/character_folder.h"
-#include "toolkit/text.h"
+#include "toolkit/atomic_write.h"
+#include "toolkit/case_fold.h"
+#include "toolkit/cp1251.h"
+#include "toolkit/input_file.h"
+#include "toolkit/line_appender.h"
+#include "toolkit/lines.h"
+#include "toolkit/paths.h"
 
 namespace workshop::testing {
 
@@ -32,7 +38,7 @@ class DataFolderTest : public ::testing::Test {
   }
 
   fs::path hero(const std::string& name) const { return data / "Characters" / name; }
-  std::string bytes(const fs::path& file) const { return tk::readFileBytes(file, "missing " + file.string()); }
+  std::string bytes(const fs::path& file) const { return tk::readFileBytes(file); }
 
   fs::path data;
 };

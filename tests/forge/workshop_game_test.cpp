@@ -3,7 +3,8 @@
 #include <map>
 #include <sstream>
 
-#include "files/equipment.h"
+#include "files/item.h"
+#include "game/equipment.h"
 #include "support/program.h"
 #include "toolkit/error.h"
 #include "workshop/battle_start.h"
@@ -177,8 +178,9 @@ TEST_F(WorkshopInTheGame, TheBattlesOfAChronicleTheGameWroteAddUpAsTheGamePlayed
 TEST_F(WorkshopInTheGame, ASaveOverAHeroTheGameSavedMeanwhileIsRefused) {
   MakeCharacter(data, {"Ян", "Воин", true, ""});
   const RecordValues opened = *ReadCharacter(data, "Ян")->values;
-  std::string fight = "type Form3.Edit1 Ян\ntype Form3.Edit2 Крыса\nclick Form3.Button1\nclick Form1.Image6\n"
-                      "tick Form1.Timer1\n";
+  std::string fight =
+      "type Form3.Edit1 Ян\ntype Form3.Edit2 Крыса\nclick Form3.Button1\nclick Form1.Image6\n"
+      "tick Form1.Timer1\n";
   for (int i = 0; i < 12; ++i)
     fight += "random 3\nclick Form1.Image4\ntick Form1.Timer1\nclick Form1.Image7\ntick Form1.Timer1\n";
   Drive(data, fight + "close Form1\n");

@@ -127,7 +127,7 @@ TEST_F(WorkshopItems, MakesEditsRenamesAndDeletesItems) {
 }
 
 TEST_F(WorkshopItems, AnItemOfAHeroInPlayIsNotWritten) {
-  const velloran::HeroLock game = velloran::LockHero("Воин", data / "Characters");
+  const velloran::HeroLock game = velloran::LockHero(velloran::DataFolder(data), "Воин");
   EXPECT_THROW(
       SaveItem(data, "Воин", Slot("Head"), {"Венец", "", Armour('h', "4"), velloran::testing::TinyJpeg(46, 46)}),
       tk::Error);

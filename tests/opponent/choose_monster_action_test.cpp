@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "names/battle_window.h"
 #include "opponent/opponent.h"
 #include "opponent_fixture.h"
 #include "toolkit/error.h"
@@ -129,7 +130,7 @@ TEST_P(Rules, ChoosesItsAction) {
   g.fill(g.monster(), {{"Mana", std::to_string(c.mana).c_str()},
                        {"Health", std::to_string(c.health).c_str()},
                        {"MaxHealth", std::to_string(c.maxHealth).c_str()}});
-  for (const char* b : c.unlocked) g.battle()[b].show();
+  for (const char* b : c.unlocked) ByName(g.battle(), b).show();
   g.draws({c.draw, 77});
 
   const MonsterChoice choice = ChooseMonsterAction(*g.world);
@@ -191,7 +192,7 @@ TEST(OpponentRules, ManyDecisionsAtCloseRangeBackAwayOnOneAndTwo) {
 
 TEST(OpponentRules, DamagedActionPointsStopTheDecision) {
   OpponentFixture g;
-  g.battle()["MonsterAp"].setText("5a");
+  g.battle()[BattleWindow::MonsterAp].setText("5a");
   try {
     ChooseMonsterAction(*g.world);
     FAIL() << "expected a conversion error";
@@ -203,7 +204,7 @@ TEST(OpponentRules, DamagedActionPointsStopTheDecision) {
 TEST(OpponentRules, HeroActionPointsAreReadOnlyByA3) {
   OpponentFixture g;
   g.fill(g.monster(), {{"Mana", "0"}, {"Health", "100"}, {"MaxHealth", "100"}});
-  g.battle()["HeroAP"].setText("x");
+  g.battle()[BattleWindow::HeroAP].setText("x");
   g.world->battle.Distance = 2;
   g.setMonsterAp(2);
   EXPECT_EQ(ChooseMonsterAction(*g.world).name, "вперед");

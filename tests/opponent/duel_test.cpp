@@ -5,7 +5,9 @@
 #include <random>
 #include <string>
 
+#include "battle/action_table.h"
 #include "battle/actions.h"
+#include "names/battle_window.h"
 #include "opponent_fixture.h"
 #include "sheet/preparation.h"
 
@@ -22,12 +24,12 @@ struct Duel : OpponentFixture {
     setUp(monster(), m);
     world->HeroHasBow = heroBow;
     world->MonsterHasBow = monsterBow;
-    PrepareSide(hero(), battle()["HeroAP"]);
-    PrepareSide(monster(), battle()["MonsterAp"]);
+    PrepareSide(hero(), battle()[BattleWindow::HeroAP]);
+    PrepareSide(monster(), battle()[BattleWindow::MonsterAp]);
     UnlockActions(*world);
   }
 
-  bool over() const { return !battle()["Timer1"].enabled(); }
+  bool over() const { return !battle()[BattleWindow::Timer1].enabled(); }
 
   // The scripted hero: close in, strike, drown from afar, defend when out of points.
   void heroTurn() {
@@ -37,7 +39,7 @@ struct Duel : OpponentFixture {
       Defend(w, Side::Hero);
       return;
     }
-    if (w.battle.Distance > 1 && ap >= 3 && get(hero(), "Mana") >= 10 && battle()["Image9"].visible())
+    if (w.battle.Distance > 1 && ap >= 3 && get(hero(), "Mana") >= 10 && battle()[BattleWindow::Image9].visible())
       Drowning(w, Side::Hero);
     else if (w.battle.Distance > 1)
       StepForward(w, Side::Hero);
@@ -55,7 +57,7 @@ struct Duel : OpponentFixture {
       ++turns;
       EXPECT_EQ(world->battle.HeroTurn, 0) << "the scripted hero always acts";
       if (over()) break;
-      app.tick(battle()["Timer1"]);
+      app.tick(battle()[BattleWindow::Timer1]);
       if (!over() && world->battle.HeroTurn != 1) {
         ADD_FAILURE() << "the Monster's turn stalled at hero turn " << turns;
         break;
@@ -66,7 +68,7 @@ struct Duel : OpponentFixture {
 
  private:
   static void setUp(const CharacterSheet& s, const Attributes& a) {
-    const auto put = [&](const char* field, int v) { s.set(field, v); };
+    const auto put = [&](const char* field, int v) { s.set(tk::Name(field), v); };
     put("Health", a.health);
     put("MaxHealth", a.health);
     put("Mana", a.mana);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "names/battle_window.h"
 #include "support/game_fixture.h"
 #include "toolkit/integer.h"
 
@@ -20,19 +21,21 @@ inline const std::vector<std::string>& UnlockableMonsterButtons() {
 struct OpponentFixture : GameFixture {
   OpponentFixture() {
     openBattle();
-    for (const std::string& name : UnlockableMonsterButtons()) battle()[name].hide();
+    for (const std::string& name : UnlockableMonsterButtons()) ByName(battle(), name).hide();
   }
-  void setMonsterAp(int ap) { battle()["MonsterAp"].setText(tk::fromInt(ap)); }
-  void setHeroAp(int ap) { battle()["HeroAP"].setText(tk::fromInt(ap)); }
+  void setMonsterAp(int ap) { battle()[BattleWindow::MonsterAp].setText(tk::fromInt(ap)); }
+  void setHeroAp(int ap) { battle()[BattleWindow::HeroAP].setText(tk::fromInt(ap)); }
   int monsterAp() const { return tk::toInt(text("MonsterAp")); }
   int heroAp() const { return tk::toInt(text("HeroAP")); }
   void unlock(std::initializer_list<const char*> buttons) {
-    for (const char* b : buttons) battle()[b].show();
+    for (const char* b : buttons) ByName(battle(), b).show();
   }
   void unlockAll() {
-    for (const std::string& name : UnlockableMonsterButtons()) battle()[name].show();
+    for (const std::string& name : UnlockableMonsterButtons()) ByName(battle(), name).show();
   }
-  int get(const CharacterSheet& sheet, const char* field) const { return sheet.get(field); }
+  int get(const CharacterSheet& sheet, const char* field) const {
+    return tk::toInt(ByName(sheet.form(), field).text());
+  }
   // Two sound fighters, far from dying, with derived values recomputed.
   void fighters() {
     fill(hero(), {{"Health", "100"},
@@ -57,7 +60,7 @@ struct OpponentFixture : GameFixture {
   // The Monster's side to move, and one tick of the battle timer.
   void monsterTick() {
     world->battle.HeroTurn = 0;
-    app.tick(battle()["Timer1"]);
+    app.tick(battle()[BattleWindow::Timer1]);
   }
   // Lines of a memo, counted by their CR LF ends.
   int lines(const char* memo) const {

@@ -4,8 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "battle/action_table.h"
 #include "battle/actions.h"
-#include "opponent/monster_handlers.h"
+#include "names/battle_window.h"
+#include "names/start_dialog.h"
 #include "opponent/opponent.h"
 #include "opponent_fixture.h"
 
@@ -69,7 +71,7 @@ struct ReadyMonster : OpponentFixture {
     const BattleState& b = world->battle;
     std::string s = text("Memo1") + "|" + text("LastEvent") + "|" + text("MonsterAp") + "|" + text("HeroAP");
     for (const char* f : {"Health", "Mana", "Streight", "Defence", "MinAt", "MaxAt"})
-      s += "|" + hero().text(f) + "/" + monster().text(f);
+      s += "|" + hero().text(tk::Name(f)) + "/" + monster().text(tk::Name(f));
     for (int v : {b.Distance, b.HeroTurn, int(b.MonsterDefending), b.MonsterStrengthTurns, b.MonsterProtectionTurns,
                   b.MonsterHasteTurns, world->MonsterBonus.Defence})
       s += "|" + std::to_string(v);
@@ -98,17 +100,17 @@ TEST_P(Dispatch, TableNamesTheButton) {
   for (const MonsterAction& a : MonsterActions())
     if (a.name == c.name) found = &a;
   ASSERT_NE(found, nullptr);
-  EXPECT_STREQ(found->button, c.button);
+  EXPECT_EQ(found->button, std::string_view(c.button));
 }
 
 // Under manual control a second player clicks the button.
 TEST_P(Dispatch, ButtonClickCallsItsAction) {
   const DispatchCase& c = GetParam();
   ReadyMonster clicked(c.distance), direct(c.distance);
-  clicked.dialog()["CheckBox1"].show();
-  clicked.app.toggle(clicked.dialog()["CheckBox1"]);
-  ASSERT_TRUE(clicked.battle()[c.button].enabled());
-  clicked.battle()[c.button].show();
+  clicked.dialog()[StartDialog::CheckBox1].show();
+  clicked.app.toggle(clicked.dialog()[StartDialog::CheckBox1]);
+  ASSERT_TRUE(ByName(clicked.battle(), c.button).enabled());
+  ByName(clicked.battle(), c.button).show();
 
   clicked.click(c.button);
   c.action(*direct.world, Side::Monster);
@@ -121,9 +123,9 @@ TEST_P(Dispatch, ButtonClickCallsItsAction) {
 TEST_P(Dispatch, ButtonClickOnTheHerosTurnDoesNothing) {
   const DispatchCase& c = GetParam();
   ReadyMonster g(c.distance);
-  g.dialog()["CheckBox1"].show();
-  g.app.toggle(g.dialog()["CheckBox1"]);
-  g.battle()[c.button].show();
+  g.dialog()[StartDialog::CheckBox1].show();
+  g.app.toggle(g.dialog()[StartDialog::CheckBox1]);
+  ByName(g.battle(), c.button).show();
   g.world->battle.HeroTurn = 1;
   const std::string before = g.state();
   g.click(c.button);
@@ -165,7 +167,7 @@ TEST(MonsterDispatch, HiddenAttackButtonStillAttacks) {
   ReadyMonster g(1);
   g.setMonsterAp(1);
   g.fill(g.monster(), {{"Mana", "5"}});
-  ASSERT_FALSE(g.battle()["Image18"].visible());
+  ASSERT_FALSE(g.battle()[BattleWindow::Image18].visible());
   const MonsterChoice choice = ChooseMonsterAction(*g.world);
   ASSERT_EQ(choice.name, "удар");
   PerformMonsterAction(*g.world, choice.name);
@@ -184,8 +186,8 @@ TEST(MonsterDispatch, RefusedActionChangesNothing) {
 TEST(MonsterDispatch, ManualClickOnStepForwardDuringHeroTurnDoesNothing) {
   OpponentFixture g;
   g.fighters();
-  g.dialog()["CheckBox1"].show();
-  g.app.toggle(g.dialog()["CheckBox1"]);
+  g.dialog()[StartDialog::CheckBox1].show();
+  g.app.toggle(g.dialog()[StartDialog::CheckBox1]);
   g.world->battle.Distance = 3;
   g.click("Image19");
   EXPECT_EQ(g.world->battle.Distance, 3);

@@ -8,6 +8,9 @@
 
 #include "battle/actions.h"
 #include "files/chronicle.h"
+#include "names/battle_window.h"
+#include "names/fields.h"
+#include "names/start_dialog.h"
 #include "opponent/opponent.h"
 #include "opponent_fixture.h"
 #include "ui/battle_window.h"
@@ -19,7 +22,7 @@ struct Controller : OpponentFixture {
   Controller() { fighters(); }
   std::vector<std::string> chronicle() const { return DecodeChronicle(text("Memo2")); }
   // Defence as RecomputeDerived writes it.
-  static int derivedDefence(const CharacterSheet& s) { return s.get("Dexterity") / 3 + s.bonus().Defence + 2; }
+  static int derivedDefence(const CharacterSheet& s) { return s.get(Field::Dexterity) / 3 + s.bonus().Defence + 2; }
 };
 
 TEST(TurnController, TickOnTheHerosTurnDoesNothing) {
@@ -32,14 +35,14 @@ TEST(TurnController, TickOnTheHerosTurnDoesNothing) {
   g.setMonsterAp(0);
   LogLine(*g.world, "Ян защищается");
   const std::string memo1 = g.text("Memo1");
-  const std::string defence = g.monster().text("Defence");
+  const std::string defence = g.monster().text(Field::Defence);
 
-  g.app.tick(g.battle()["Timer1"]);
+  g.app.tick(g.battle()[BattleWindow::Timer1]);
 
   EXPECT_EQ(g.world->battle.HeroTurn, 1);
   EXPECT_EQ(g.text("Memo1"), memo1);
   EXPECT_EQ(g.text("Memo2"), "");
-  EXPECT_EQ(g.monster().text("Defence"), defence);
+  EXPECT_EQ(g.monster().text(Field::Defence), defence);
   EXPECT_EQ(g.monsterAp(), 0);
   EXPECT_TRUE(g.world->battle.MonsterDefending);
   EXPECT_TRUE(g.world->battle.HeroDefending);
@@ -55,7 +58,7 @@ TEST(TurnController, RecordsTheChronicleBeforeAndAfterTheMonstersAction) {
   ASSERT_EQ(g.world->battle.HeroTurn, 0);
   g.setMonsterAp(0);
 
-  g.app.tick(g.battle()["Timer1"]);
+  g.app.tick(g.battle()[BattleWindow::Timer1]);
 
   EXPECT_EQ(g.lines("Memo2"), 2);
   EXPECT_EQ(g.chronicle(), (std::vector<std::string>{"Ян защищается", "Волк защищается"}));
@@ -74,7 +77,7 @@ TEST(TurnController, EveryMonsterTickAddsTwoChronicleLinesAndOneLogLine) {
 
 TEST(TurnController, MonstersDefenceBonusComesOffBeforeItActs) {
   Controller g;
-  g.monster().set("Defence", 17);
+  g.monster().set(Field::Defence, 17);
   g.world->battle.MonsterDefending = true;
   g.world->battle.Distance = 1;
   g.setMonsterAp(1);  // A2: the attack
@@ -106,7 +109,7 @@ TEST(TurnController, HerosDefenceBonusComesOffAfterTheMonstersAction) {
   Defend(*g.world, Side::Hero);
   EXPECT_EQ(g.get(g.hero(), "Defence"), Controller::derivedDefence(g.hero()) + 10);
 
-  g.app.tick(g.battle()["Timer1"]);
+  g.app.tick(g.battle()[BattleWindow::Timer1]);
 
   EXPECT_FALSE(g.world->battle.HeroDefending);
   EXPECT_EQ(g.get(g.hero(), "Defence"), Controller::derivedDefence(g.hero()));
@@ -120,7 +123,7 @@ TEST(TurnController, HerosStrengtheningEndsOnTheThirdTick) {
   ASSERT_EQ(g.world->battle.HeroStrengthTurns, 3);
   ASSERT_EQ(g.get(g.hero(), "Streight"), 40);
 
-  g.app.tick(g.battle()["Timer1"]);
+  g.app.tick(g.battle()[BattleWindow::Timer1]);
   EXPECT_EQ(g.world->battle.HeroStrengthTurns, 2);
   EXPECT_EQ(g.get(g.hero(), "Streight"), 40);
   g.monsterTick();
@@ -144,7 +147,7 @@ TEST(TurnController, HerosProtectionReachesDefenceAndEndsOnTheThirdTick) {
   ASSERT_EQ(g.world->HeroBonus.Defence, 5);
   EXPECT_EQ(g.get(g.hero(), "Defence"), base);
 
-  g.app.tick(g.battle()["Timer1"]);
+  g.app.tick(g.battle()[BattleWindow::Timer1]);
   EXPECT_EQ(g.get(g.hero(), "Defence"), base + 5);  // the recompute shows it
   EXPECT_EQ(g.world->battle.HeroProtectionTurns, 2);
   g.monsterTick();
@@ -207,12 +210,12 @@ TEST_P(Stall, MonsterDefendsInTheSameTick) {
   g.setMonsterAp(c.ap);
   g.world->battle.Distance = c.distance;
   g.world->MonsterHasBow = c.bow;
-  for (const char* b : c.unlocked) g.battle()[b].show();
+  for (const char* b : c.unlocked) ByName(g.battle(), b).show();
   g.world->battle.HeroTurn = 0;
   ASSERT_EQ(ChooseMonsterAction(*g.world).name, c.choice);
   const int defence = g.get(g.monster(), "Defence");
 
-  g.app.tick(g.battle()["Timer1"]);
+  g.app.tick(g.battle()[BattleWindow::Timer1]);
 
   EXPECT_EQ(g.world->battle.HeroTurn, 1);
   EXPECT_EQ(g.world->battle.Distance, c.distance);
@@ -237,7 +240,7 @@ TEST(TurnController, StalledChoiceStillRunsTheHerosBookkeeping) {
   g.world->battle.HeroHasteTurns = 2;
   g.world->battle.HeroStrengthTurns = 2;
 
-  g.app.tick(g.battle()["Timer1"]);
+  g.app.tick(g.battle()[BattleWindow::Timer1]);
 
   EXPECT_EQ(g.text("LastEvent"), "Волк защищается");
   EXPECT_FALSE(g.world->battle.HeroDefending);
@@ -268,7 +271,7 @@ TEST(TurnController, MonstersStrengtheningEndsWhenItsCounterIsOne) {
 TEST(TurnController, MonstersProtectionEndsWhenItsCounterIsOne) {
   Controller g;
   g.world->MonsterBonus.Defence = 5;
-  g.monster().set("Defence", 99);
+  g.monster().set(Field::Defence, 99);
   g.world->battle.MonsterProtectionTurns = 1;
   g.world->battle.Distance = 3;
   g.setMonsterAp(3);  // steps forward
@@ -369,7 +372,7 @@ TEST(TurnController, MonsterKillingTheHeroStopsTheTimer) {
 
   g.monsterTick();
 
-  EXPECT_FALSE(g.battle()["Timer1"].enabled());
+  EXPECT_FALSE(g.battle()[BattleWindow::Timer1].enabled());
   EXPECT_LE(g.get(g.hero(), "Health"), 0);
   EXPECT_EQ(g.world->battle.HeroTurn, 1);
   EXPECT_TRUE(g.boxes.errors.empty());
@@ -385,8 +388,8 @@ TEST(TurnController, AButtonHeldWhileTheMonsterKillsTheHeroLosesItsRingOnRelease
   g.fill(g.hero(), {{"Health", "1"}, {"Defence", "0"}});
   g.world->battle.Distance = 1;
   g.setMonsterAp(1);
-  tk::Control& defend = g.battle()["Image7"];
-  tk::Control& ring = g.battle()["Press"];
+  tk::Control& defend = g.battle()[BattleWindow::Image7];
+  tk::Control& ring = g.battle()[BattleWindow::Press];
   g.app.mouseDown(defend, tk::MouseButton::Left);
   ASSERT_TRUE(ring.visible());
 
@@ -401,15 +404,15 @@ TEST(TurnController, AButtonHeldWhileTheMonsterKillsTheHeroLosesItsRingOnRelease
 
 TEST(TurnController, ManualControlStopsTheTicks) {
   Controller g;
-  g.dialog()["CheckBox1"].show();
-  g.app.toggle(g.dialog()["CheckBox1"]);
+  g.dialog()[StartDialog::CheckBox1].show();
+  g.app.toggle(g.dialog()[StartDialog::CheckBox1]);
   g.world->battle.HeroDefending = true;
   g.monsterTick();
   EXPECT_EQ(g.world->battle.HeroTurn, 0);
   EXPECT_TRUE(g.world->battle.HeroDefending);
   EXPECT_EQ(g.text("Memo2"), "");
-  g.app.toggle(g.dialog()["CheckBox1"]);
-  g.app.tick(g.battle()["Timer1"]);
+  g.app.toggle(g.dialog()[StartDialog::CheckBox1]);
+  g.app.tick(g.battle()[BattleWindow::Timer1]);
   EXPECT_EQ(g.world->battle.HeroTurn, 1);
   EXPECT_FALSE(g.world->battle.HeroDefending);
 }
@@ -417,7 +420,7 @@ TEST(TurnController, ManualControlStopsTheTicks) {
 TEST(TurnController, DamagedCaptionStopsTheTickWhereItIsRead) {
   Controller g;
   g.world->battle.MonsterStrengthTurns = 1;
-  g.monster().setText("Intellegence", "2o");
+  g.monster().setText(Field::Intellegence, "2o");
 
   g.monsterTick();
 
@@ -427,8 +430,8 @@ TEST(TurnController, DamagedCaptionStopsTheTickWhereItIsRead) {
   EXPECT_EQ(g.world->battle.MonsterStrengthTurns, 1);
   EXPECT_EQ(g.world->battle.HeroTurn, 0);
 
-  g.monster().setText("Intellegence", "20");
-  g.app.tick(g.battle()["Timer1"]);
+  g.monster().setText(Field::Intellegence, "20");
+  g.app.tick(g.battle()[BattleWindow::Timer1]);
   EXPECT_EQ(g.world->battle.HeroTurn, 1);
   EXPECT_EQ(g.world->battle.MonsterStrengthTurns, 0);
 }
@@ -438,7 +441,7 @@ TEST(TurnController, DirectCallBehavesLikeTheTimer) {
   a.world->battle.HeroTurn = 0;
   b.world->battle.HeroTurn = 0;
   Timer1Timer(*a.world);
-  b.app.tick(b.battle()["Timer1"]);
+  b.app.tick(b.battle()[BattleWindow::Timer1]);
   EXPECT_EQ(a.text("Memo1"), b.text("Memo1"));
   EXPECT_EQ(a.text("Memo2"), b.text("Memo2"));
 }
@@ -450,9 +453,9 @@ TEST(TurnController, ARefusedChoiceThatEndsTheBattleLeavesNoDefenceAfterTheKill)
   g.world->MonsterHasBow = true;
   g.world->battle.Distance = 3;
   g.setMonsterAp(2);
-  g.hero().setText("Health", "0");
+  g.hero().setText(Field::Health, "0");
   g.monsterTick();
-  EXPECT_FALSE(g.battle()["Timer1"].enabled());
+  EXPECT_FALSE(g.battle()[BattleWindow::Timer1].enabled());
   EXPECT_EQ(g.text("Memo1").find("защищается"), std::string::npos) << g.text("Memo1");
   EXPECT_FALSE(g.world->battle.MonsterDefending);
 }

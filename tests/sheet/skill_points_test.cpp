@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 
+#include "names/fields.h"
 #include "support/game_fixture.h"
 
 namespace velloran {
@@ -30,27 +30,27 @@ struct SkillPoints : ::testing::Test {
                                     {"MaxWisdom", "9"},
                                     {"NewLevel", "5"}});
     // As the level-up leaves them.
-    for (const char* plus : {"P1", "P2", "P3", "P4"}) sheet[plus].show();
+    for (const char* plus : {"P1", "P2", "P3", "P4"}) ByName(sheet, plus).show();
     sheet.show();
   }
-  void press(const char* plus) { game.app.click(sheet[plus]); }
+  void press(const char* plus) { game.app.click(ByName(sheet, plus)); }
   bool plusShown() const {
     for (const char* plus : {"P1", "P2", "P3", "P4"})
-      if (!sheet[plus].visible()) return false;
+      if (!ByName(sheet, plus).visible()) return false;
     return true;
   }
   bool plusHidden() const {
     for (const char* plus : {"P1", "P2", "P3", "P4"})
-      if (sheet[plus].visible()) return false;
+      if (ByName(sheet, plus).visible()) return false;
     return true;
   }
-  std::string text(const char* field) const { return game.hero().text(field); }
+  std::string text(const char* field) const { return game.hero().text(tk::Name(field)); }
 };
 
 TEST_F(SkillPoints, TheButtonsAreHiddenOnAFreshSheetAndAbsentOnTheMonsters) {
   GameFixture fresh;
   for (const char* plus : {"P1", "P2", "P3", "P4"}) {
-    EXPECT_FALSE(fresh.heroWindow()[plus].visible());
+    EXPECT_FALSE(ByName(fresh.heroWindow(), plus).visible());
     EXPECT_EQ(fresh.monsterWindow().find(plus), nullptr);
   }
 }
@@ -111,7 +111,7 @@ TEST_F(SkillPoints, FiveClicksOverTheFourButtonsSpendAllAndHideThem) {
 
 TEST_F(SkillPoints, NoPointsLeftMeansNothingHappens) {
   for (const char* level : {"0", "-1", "-2147483648"}) {
-    game.hero().setText("NewLevel", level);
+    game.hero().setText(Field::NewLevel, level);
     P1Click(game.hero());
     P4Click(game.hero());
     EXPECT_EQ(text("NewLevel"), level);
@@ -123,7 +123,7 @@ TEST_F(SkillPoints, NoPointsLeftMeansNothingHappens) {
 }
 
 TEST_F(SkillPoints, TheButtonsHideOnlyWhenThePointsReachZero) {
-  game.hero().setText("NewLevel", "+2");
+  game.hero().setText(Field::NewLevel, "+2");
   press("P3");
   EXPECT_EQ(text("NewLevel"), "1");
   EXPECT_TRUE(plusShown());
@@ -133,7 +133,7 @@ TEST_F(SkillPoints, TheButtonsHideOnlyWhenThePointsReachZero) {
 }
 
 TEST_F(SkillPoints, StrengthWrapsLike32Bit) {
-  game.hero().setText("Streight", "1073741823");
+  game.hero().setText(Field::Streight, "1073741823");
   P1Click(game.hero());
   EXPECT_EQ(text("Streight"), "1073741824");
   EXPECT_EQ(text("Health"), "-2147483648");
@@ -154,7 +154,7 @@ class DamagedSkillPoint : public SkillPoints, public ::testing::WithParamInterfa
 
 TEST_P(DamagedSkillPoint, StopsWithTheConversionErrorAndKeepsWhatWasWritten) {
   const DamagedCase& c = GetParam();
-  game.hero().setText(c.field, c.text);
+  game.hero().setText(tk::Name(c.field), c.text);
   press(c.plus);
   ASSERT_EQ(game.boxes.errors.size(), 1u);
   EXPECT_EQ(game.boxes.errors[0], "'" + std::string(c.text) + "' is not a valid integer value");

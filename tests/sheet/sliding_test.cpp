@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 
+#include "names/sheet_window.h"
+#include "support/control_names.h"
 #include "support/game_fixture.h"
 
 namespace velloran {
@@ -15,7 +16,7 @@ using testing::GameFixture;
 
 // Ticks a window's slide timer while it runs; returns the number of ticks taken.
 int Settle(tk::Application& app, tk::Form& form, int limit = 10000) {
-  tk::Control& timer = form["Timer1"];
+  tk::Control& timer = form["Timer1"_control];
   int ticks = 0;
   while (timer.enabled() && ticks < limit) {
     app.tick(timer);
@@ -25,14 +26,14 @@ int Settle(tk::Application& app, tk::Form& form, int limit = 10000) {
 }
 
 void Tick(tk::Application& app, tk::Form& form, int times) {
-  for (int i = 0; i < times; ++i) app.tick(form["Timer1"]);
+  for (int i = 0; i < times; ++i) app.tick(form["Timer1"_control]);
 }
 
 TEST(SheetSlide, BothTimersRunAtStartAndTickEveryMillisecond) {
   GameFixture game;
   for (tk::Form* f : {&game.heroWindow(), &game.monsterWindow()}) {
-    EXPECT_TRUE((*f)["Timer1"].enabled()) << f->name();
-    EXPECT_EQ((*f)["Timer1"].interval(), 1) << f->name();
+    EXPECT_TRUE((*f)["Timer1"_control].enabled()) << f->name();
+    EXPECT_EQ((*f)["Timer1"_control].interval(), 1) << f->name();
   }
 }
 
@@ -44,8 +45,8 @@ TEST(SheetSlide, FromTheDesignWidthsBothWindowsShrinkTo206AndTheTimersStop) {
   EXPECT_EQ(Settle(game.app, game.monsterWindow()), 5);  // 216 -> 206
   EXPECT_EQ(game.monsterWindow().width(), 206);
   EXPECT_EQ(game.monsterWindow().left(), 818);
-  EXPECT_FALSE(game.heroWindow()["Timer1"].enabled());
-  EXPECT_FALSE(game.monsterWindow()["Timer1"].enabled());
+  EXPECT_FALSE(game.heroWindow()[SheetWindow::Timer1].enabled());
+  EXPECT_FALSE(game.monsterWindow()[SheetWindow::Timer1].enabled());
   // Nothing more to do: further ticks change nothing.
   Tick(game.app, game.heroWindow(), 10);
   EXPECT_EQ(game.heroWindow().width(), 206);
@@ -59,7 +60,7 @@ TEST(SheetSlide, AWindowNeverShownHasShrunkWhenFirstOpened) {
   EXPECT_TRUE(game.heroWindow().visible());
   EXPECT_EQ(game.heroWindow().width(), 206);
   // Opening activates the window, which asks for a slide shut: nothing to do.
-  EXPECT_FALSE(game.heroWindow()["Timer1"].enabled());
+  EXPECT_FALSE(game.heroWindow()[SheetWindow::Timer1].enabled());
 }
 
 struct Side {
@@ -90,11 +91,11 @@ class SlideBothSides : public ::testing::TestWithParam<Side> {
 
 TEST_P(SlideBothSides, OpensIn119StepsAndShutsIn119WithOneEdgeKept) {
   open();
-  game.app.click(window()["Image1"]);
-  EXPECT_TRUE(window()["Timer1"].enabled());
+  game.app.click(window()[SheetWindow::Image1]);
+  EXPECT_TRUE(window()[SheetWindow::Timer1].enabled());
   int ticks = 0;
-  while (window()["Timer1"].enabled() && ticks < 1000) {
-    game.app.tick(window()["Timer1"]);
+  while (window()[SheetWindow::Timer1].enabled() && ticks < 1000) {
+    game.app.tick(window()[SheetWindow::Timer1]);
     ++ticks;
     expectEdgeKept();
   }
@@ -102,10 +103,10 @@ TEST_P(SlideBothSides, OpensIn119StepsAndShutsIn119WithOneEdgeKept) {
   EXPECT_EQ(window().width(), 444);
   EXPECT_EQ(window().left(), GetParam().monster ? 580 : 0);
 
-  game.app.click(window()["Image1"]);
+  game.app.click(window()[SheetWindow::Image1]);
   ticks = 0;
-  while (window()["Timer1"].enabled() && ticks < 1000) {
-    game.app.tick(window()["Timer1"]);
+  while (window()[SheetWindow::Timer1].enabled() && ticks < 1000) {
+    game.app.tick(window()[SheetWindow::Timer1]);
     ++ticks;
     expectEdgeKept();
   }
@@ -116,17 +117,17 @@ TEST_P(SlideBothSides, OpensIn119StepsAndShutsIn119WithOneEdgeKept) {
 
 TEST_P(SlideBothSides, AClickDuringOpeningShrinksFromTheCurrentWidth) {
   open();
-  game.app.click(window()["Image1"]);
+  game.app.click(window()[SheetWindow::Image1]);
   Tick(game.app, window(), 10);
   EXPECT_EQ(window().width(), 226);
-  game.app.click(window()["Image1"]);
+  game.app.click(window()[SheetWindow::Image1]);
   Tick(game.app, window(), 1);
   EXPECT_EQ(window().width(), 224);
   EXPECT_EQ(Settle(game.app, window()), 9);
   EXPECT_EQ(window().width(), 206);
   expectEdgeKept();
   // And back again: a third click opens once more.
-  game.app.click(window()["Image1"]);
+  game.app.click(window()[SheetWindow::Image1]);
   EXPECT_EQ(Settle(game.app, window()), 119);
   expectEdgeKept();
 }
@@ -136,7 +137,7 @@ TEST_P(SlideBothSides, ClickingTheCornerOfAnInactiveWindowOpensIt) {
   // The other window takes the activation.
   game.click(GetParam().monster ? "Image1" : "Image3");
   ASSERT_NE(game.app.activeForm(), &window());
-  game.app.click(window()["Image1"]);
+  game.app.click(window()[SheetWindow::Image1]);
   EXPECT_EQ(game.app.activeForm(), &window());
   Tick(game.app, window(), 1);
   EXPECT_EQ(window().width(), 208);
@@ -144,14 +145,14 @@ TEST_P(SlideBothSides, ClickingTheCornerOfAnInactiveWindowOpensIt) {
 
 TEST_P(SlideBothSides, ReopeningAnOpenWindowStartsWithASlideShut) {
   open();
-  game.app.click(window()["Image1"]);
+  game.app.click(window()[SheetWindow::Image1]);
   Settle(game.app, window());
-  game.app.click(window()["Button1"]);
+  game.app.click(window()[SheetWindow::Button1]);
   EXPECT_FALSE(window().visible());
   EXPECT_EQ(window().width(), 444);
   game.click(GetParam().portrait);
   EXPECT_TRUE(window().visible());
-  EXPECT_TRUE(window()["Timer1"].enabled());
+  EXPECT_TRUE(window()[SheetWindow::Timer1].enabled());
   EXPECT_EQ(Settle(game.app, window()), 119);
   EXPECT_EQ(window().width(), 206);
   expectEdgeKept();
@@ -159,9 +160,9 @@ TEST_P(SlideBothSides, ReopeningAnOpenWindowStartsWithASlideShut) {
 
 TEST_P(SlideBothSides, AHiddenWindowGoesOnSliding) {
   open();
-  game.app.click(window()["Image1"]);
+  game.app.click(window()[SheetWindow::Image1]);
   Tick(game.app, window(), 20);
-  game.app.click(window()["Button1"]);
+  game.app.click(window()[SheetWindow::Button1]);
   EXPECT_FALSE(window().visible());
   EXPECT_EQ(Settle(game.app, window()), 99);
   EXPECT_EQ(window().width(), 444);
@@ -169,7 +170,7 @@ TEST_P(SlideBothSides, AHiddenWindowGoesOnSliding) {
 
 TEST_P(SlideBothSides, CloseHidesTheWindowOnly) {
   open();
-  game.app.click(window()["Button1"]);
+  game.app.click(window()[SheetWindow::Button1]);
   EXPECT_FALSE(window().visible());
   EXPECT_TRUE(game.battle().visible());
   EXPECT_TRUE(game.boxes.errors.empty());
@@ -198,7 +199,7 @@ TEST_P(SlideStep, StepsByTwoUntilNoStepIsDue) {
   SlidingSheet sheet{form, false, c.expanded};
   SyncSlideTimer(sheet);
   int ticks = 0;
-  while (form["Timer1"].enabled() && ticks < 1000) {
+  while (form["Timer1"_control].enabled() && ticks < 1000) {
     Timer1Timer(sheet);
     ++ticks;
   }
@@ -234,7 +235,7 @@ TEST(SheetSlide, AnIdleGameRunsNoSlideTimer) {
   game.openBattle();
   game.click("Image1");
   game.click("Image3");
-  game.app.click(game.heroWindow()["Image1"]);
+  game.app.click(game.heroWindow()[SheetWindow::Image1]);
   Settle(game.app, game.heroWindow());
   for (const tk::Control* timer : game.app.timers()) {
     if (&timer->form() == &game.battle()) continue;

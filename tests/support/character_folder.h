@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "files/character_file.h"
+#include "files/character_record.h"
 #include "files/digit_tables.h"
-#include "files/saving.h"
 #include "support/jpeg.h"
-#include "toolkit/text.h"
 
 namespace velloran::testing {
 
@@ -23,16 +21,15 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 // Plain values of lines 3..19 (gold, health, max health, ... , potions).
 struct PlainCharacter {
   std::string name;
-  std::vector<std::string> values = {"10", "100", "100", "50", "50", "12", "12", "14", "14",
-                                     "20", "20", "21", "21", "0",  "1000", "30", "40"};
+  std::vector<std::string> values = {"10", "100", "100", "50", "50", "12",   "12", "14", "14",
+                                     "20", "20",  "21",  "21", "0",  "1000", "30", "40"};
 };
 
 inline std::string CharacterBytes(const PlainCharacter& c) {
   CharacterRecord record;
   record[0] = "ab";
   record[1] = c.name;
-  for (int line = 3; line <= 19; ++line)
-    record[line - 1] = EncodeDigits(c.values[line - 3], *CharacterLineTable(line));
+  for (int line = 3; line <= 19; ++line) record[line - 1] = EncodeDigits(c.values[line - 3], *CharacterLineTable(line));
   return RecordBytes(record);
 }
 
@@ -57,8 +54,8 @@ class CharacterFolder {
     WriteFile(folder(c.name) / (c.name + ".JPG"), TinyJpeg());
   }
   // An item file and, unless told otherwise, its picture.
-  void addItem(const std::string& character, const std::string& slot, const std::string& item,
-               const std::string& bytes, bool picture = true) const {
+  void addItem(const std::string& character, const std::string& slot, const std::string& item, const std::string& bytes,
+               bool picture = true) const {
     const auto base = folder(character) / "Equipement" / slot;
     WriteFile(base / (item + ".wep"), bytes);
     if (picture) WriteFile(base / (item + ".jpg"), TinyJpeg());

@@ -2,6 +2,7 @@
 // A whole game on the headless toolkit, with stand-ins for the message box,
 // the clock and the random generator.
 #include <deque>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -9,7 +10,10 @@
 #include <vector>
 
 #include "app/game.h"
+#include "names/battle_window.h"
+#include "support/control_names.h"
 #include "toolkit/application.h"
+#include "toolkit/error.h"
 
 namespace velloran::testing {
 
@@ -32,12 +36,17 @@ class RecordingMessages : public tk::MessageService {
 };
 
 struct GameFixture {
+  // The game plays in `data`: by default the folder the test runs in, which a
+  // character folder fixture made before it has chosen.
+  explicit GameFixture(const std::filesystem::path& data = std::filesystem::current_path())
+      : world(createGame(app, DataFolder(data))) {}
+
   RecordingMessages boxes;
   tk::FixedClock clock;
   tk::LinearRandom generator{12345};
   tk::ScriptedRandom random{generator};
   tk::Application app{boxes, clock, random};
-  std::unique_ptr<World> world = createGame(app);
+  std::unique_ptr<World> world;
 
   tk::Form& battle() const { return *world->Form1; }
   tk::Form& heroWindow() const { return *world->Form2; }
@@ -51,16 +60,17 @@ struct GameFixture {
     for (long long v : values) random.queue.push_back(v);
   }
   static void fill(const CharacterSheet& sheet, std::initializer_list<std::pair<const char*, const char*>> fields) {
-    for (const auto& [name, text] : fields) sheet.setText(name, text);
+    for (const auto& [name, text] : fields) ByName(sheet.form(), name).setText(text);
   }
   // Shows the battle window as the start sequence leaves it, with names set.
   void openBattle(const std::string& hero = "Ян", const std::string& monster = "Волк") {
-    battle()["Label1"].setText(hero);
-    battle()["Label2"].setText(monster);
+    battle()[BattleWindow::Label1].setText(hero);
+    battle()[BattleWindow::Label2].setText(monster);
     world->Form1->show();
   }
-  void click(const char* name) { app.click(battle()[name]); }
-  std::string text(const char* name) const { return battle()[name].text(); }
+  void click(tk::Name name) { app.click(ByName(battle(), name)); }
+  void click(const char* name) { app.click(ByName(battle(), name)); }
+  std::string text(const char* name) const { return ByName(battle(), name).text(); }
 };
 
 }  // namespace velloran::testing

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "support/control_names.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -32,9 +33,9 @@ struct DesignPictures : ::testing::Test {
   }
   tk::Form& built() {
     tk::Form& form = app.createForm("Main");
-    form.build({{"Red", tk::Kind::Picture, 0, 0, 2, 2, "", "", true, true, nullptr, "red"},
-                {"Blue", tk::Kind::Picture, 0, 0, 2, 2, "", "", true, true, nullptr, "blue"},
-                {"Missing", tk::Kind::Picture, 0, 0, 2, 2, "", "", true, true, nullptr, "missing"},
+    form.build({{"Red", tk::Kind::Picture, 0, 0, 2, 2, "", "", true, true, {}, "red"},
+                {"Blue", tk::Kind::Picture, 0, 0, 2, 2, "", "", true, true, {}, "blue"},
+                {"Missing", tk::Kind::Picture, 0, 0, 2, 2, "", "", true, true, {}, "missing"},
                 {"Plain", tk::Kind::Picture, 0, 0, 2, 2}});
     return form;
   }
@@ -43,22 +44,22 @@ struct DesignPictures : ::testing::Test {
 TEST_F(DesignPictures, NoneIsMadeByBuildingAndEachOnceWhenAsked) {
   tk::Form& form = built();
   EXPECT_TRUE(made.empty());
-  ASSERT_TRUE(form["Red"].picture());
-  EXPECT_EQ(form["Red"].pixel(1, 1), (tk::Rgb{255, 0, 0}));
-  form["Red"].picture();
+  ASSERT_TRUE(form["Red"_control].picture());
+  EXPECT_EQ(form["Red"_control].pixel(1, 1), (tk::Rgb{255, 0, 0}));
+  form["Red"_control].picture();
   EXPECT_EQ(made, (std::map<std::string, int>{{"red", 1}}));
-  EXPECT_EQ(form["Blue"].pixel(0, 0), (tk::Rgb{0, 0, 255}));  // the pixel a player sees asks too
-  EXPECT_FALSE(form["Missing"].picture());
-  EXPECT_FALSE(form["Plain"].picture());
+  EXPECT_EQ(form["Blue"_control].pixel(0, 0), (tk::Rgb{0, 0, 255}));  // the pixel a player sees asks too
+  EXPECT_FALSE(form["Missing"_control].picture());
+  EXPECT_FALSE(form["Plain"_control].picture());
   EXPECT_EQ(made, (std::map<std::string, int>{{"red", 1}, {"blue", 1}, {"missing", 1}}));
 }
 
 TEST_F(DesignPictures, APictureSetFirstWinsAndTheDesignOneIsNeverMade) {
   tk::Form& form = built();
-  form["Red"].setPicture(form["Blue"].picture());
-  EXPECT_EQ(form["Red"].pixel(0, 0), (tk::Rgb{0, 0, 255}));
-  form["Blue"].draw([](tk::Canvas&) {});
-  EXPECT_EQ(form["Blue"].pixel(0, 0), (tk::Rgb{255, 255, 255}));  // the white surface covers it
+  form["Red"_control].setPicture(form["Blue"_control].picture());
+  EXPECT_EQ(form["Red"_control].pixel(0, 0), (tk::Rgb{0, 0, 255}));
+  form["Blue"_control].draw([](tk::Canvas&) {});
+  EXPECT_EQ(form["Blue"_control].pixel(0, 0), (tk::Rgb{255, 255, 255}));  // the white surface covers it
   EXPECT_EQ(made, (std::map<std::string, int>{{"blue", 1}}));
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "names/sheet_window.h"
 #include "toolkit/application.h"
 #include "toolkit/error.h"
 #include "toolkit/integer.h"

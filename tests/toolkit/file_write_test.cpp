@@ -15,8 +15,14 @@
 
 #include "support/child.h"
 #include "support/file_limit.h"
+#include "toolkit/atomic_write.h"
+#include "toolkit/case_fold.h"
+#include "toolkit/cp1251.h"
 #include "toolkit/error.h"
-#include "toolkit/text.h"
+#include "toolkit/input_file.h"
+#include "toolkit/line_appender.h"
+#include "toolkit/lines.h"
+#include "toolkit/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +44,7 @@ class FileWrite : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
     return names;
   }
-  std::string read(const fs::path& path) const { return tk::readFileBytes(path, "missing"); }
+  std::string read(const fs::path& path) const { return tk::readFileBytes(path); }
   void write(const fs::path& path, const std::string& bytes) const { std::ofstream(path, std::ios::binary) << bytes; }
   static ino_t inode(const fs::path& path) {
     struct stat s {};
@@ -135,7 +141,7 @@ TEST_F(FileWrite, TemporariesLeftByEarlierVersionsGoWithTheNextSave) {
 TEST_F(FileWrite, ATemporaryThatIsALinkIsNeverFollowed) {
   const fs::path target = dir / "hero.hed";
   write(dir / "elsewhere", "keep");
-  fs::create_symlink(dir / "elsewhere", tk::temporaryFileFor(target));
+  fs::create_symlink(dir / "elsewhere", tk::temporaryFileFor(target).full());
   EXPECT_THROW(tk::writeFileAtomically(target, "new"), tk::Error);
   EXPECT_EQ(read(dir / "elsewhere"), "keep");
   EXPECT_FALSE(fs::exists(target));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/control_names.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -41,7 +42,7 @@ struct InputRules : ::testing::Test {
         {"Timer", tk::Kind::Timer, 0, 0, 0, 0},
     });
     other.build({{"Edit", tk::Kind::Edit, 0, 0, 100, 21}});
-    main.tabOrder = {&main["Memo"], &main["Edit"], &main["Button"]};
+    main.tabOrder = {&main["Memo"_control], &main["Edit"_control], &main["Button"_control]};
     for (const auto& c : main.controls()) {
       tk::Control* control = c.get();
       control->onClick = [this, control] { events.push_back("click " + control->name()); };
@@ -57,7 +58,7 @@ struct InputRules : ::testing::Test {
     main.show();
     events.clear();
   }
-  tk::Control& operator()(const char* name) { return main[name]; }
+  tk::Control& operator()(const char* name) { return ByName(main, name); }
 };
 
 using Events = std::vector<std::string>;
@@ -74,11 +75,11 @@ class MouseMovement : public InputRules, public ::testing::WithParamInterface<Mo
 
 TEST_P(MouseMovement, ReachesTheFirstLiveControlOrTheWindow) {
   const MoveCase& m = GetParam();
-  tk::Control& c = main[m.control];
+  tk::Control& c = ByName(main, m.control);
   if (m.hide) c.hide();
   if (m.disable) c.setEnabled(false);
-  if (m.hideBox) main["Box"].hide();
-  if (m.disableBox) main["Box"].setEnabled(false);
+  if (m.hideBox) main["Box"_control].hide();
+  if (m.disableBox) main["Box"_control].setEnabled(false);
   app.mouseMove(c);
   EXPECT_EQ(events, (Events{std::string("move ") + m.reaches}));
 }
@@ -94,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(States, MouseMovement,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputRules, MovementOverAHiddenWindowGoesNowhere) {
-  other["Edit"].onMouseMove = [this] { events.push_back("move Other.Edit"); };
-  app.mouseMove(other["Edit"]);
+  other["Edit"_control].onMouseMove = [this] { events.push_back("move Other.Edit"); };
+  app.mouseMove(other["Edit"_control]);
   app.mouseMove(other);
   EXPECT_TRUE(events.empty());
 }
@@ -119,7 +120,7 @@ TEST_P(Refused, ThrowsAndChangesNothing) {
     EXPECT_EQ(std::string(e.what()), r.message);
   }
   EXPECT_TRUE(events.empty());
-  EXPECT_EQ(main["Caption"].text(), "4");
+  EXPECT_EQ(main["Caption"_control].text(), "4");
   EXPECT_EQ(main.focused(), focusedBefore);
   EXPECT_TRUE(boxes.log.empty());
 }
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       t.app.erase(t("Edit"));
                     },
                     "Main.Edit is disabled"},
-        RefusedCase{"TypeIntoAnEditOfAHiddenWindow", [](InputRules& t) { t.app.type(t.other["Edit"], U'9'); },
+        RefusedCase{"TypeIntoAnEditOfAHiddenWindow", [](InputRules& t) { t.app.type(t.other["Edit"_control], U'9'); },
                     "Other.Edit is in a hidden window"},
         RefusedCase{"FocusOntoAPicture", [](InputRules& t) { t.app.focus(t("Picture")); },
                     "Main.Picture is a picture, which takes no keyboard focus"},
@@ -172,20 +173,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputRules, TypingAndErasingFocusTheEditFirst) {
-  app.type(main["Edit"], U'a');
-  app.focus(main["Button"]);
-  app.erase(main["Edit"]);
+  app.type(main["Edit"_control], U'a');
+  app.focus(main["Button"_control]);
+  app.erase(main["Edit"_control]);
   EXPECT_EQ(events, (Events{"exit Memo", "enter Edit", "key Edit", "change Edit", "exit Edit", "enter Button",
                             "exit Button", "enter Edit", "change Edit"}));
-  EXPECT_EQ(main["Edit"].text(), "");
+  EXPECT_EQ(main["Edit"_control].text(), "");
 }
 
 TEST_F(InputRules, TypingATextStopsWhenAHandlerHidesTheEdit) {
-  main["Edit"].onChange = [&] {
-    if (main["Edit"].text() == "ab") main["Edit"].hide();
+  main["Edit"_control].onChange = [&] {
+    if (main["Edit"_control].text() == "ab") main["Edit"_control].hide();
   };
-  app.type(main["Edit"], std::u32string_view(U"abcd"));
-  EXPECT_EQ(main["Edit"].text(), "ab");
+  app.type(main["Edit"_control], std::u32string_view(U"abcd"));
+  EXPECT_EQ(main["Edit"_control].text(), "ab");
 }
 
 // What became of the pressed control before the button came up, and where the pointer is then.
@@ -201,10 +202,10 @@ class Release : public InputRules, public ::testing::WithParamInterface<ReleaseC
 
 TEST_P(Release, AlwaysReachesThePressedControl) {
   const ReleaseCase& r = GetParam();
-  tk::Control& picture = main["Picture"];
+  tk::Control& picture = main["Picture"_control];
   app.mouseDown(picture, tk::MouseButton::Left);
   r.between(picture);
-  app.mouseUp(main[r.over], tk::MouseButton::Left, r.inside);
+  app.mouseUp(ByName(main, r.over), tk::MouseButton::Left, r.inside);
   EXPECT_EQ(events, r.expected);
   EXPECT_EQ(app.pressed(), nullptr);
 }
@@ -231,18 +232,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputRules, AReleaseWithNothingPressedDoesNothing) {
-  main["Picture"].setEnabled(false);
-  app.mouseDown(main["Picture"], tk::MouseButton::Left);  // a press on a disabled control presses nothing
-  app.mouseUp(main["Picture"], tk::MouseButton::Left, true);
+  main["Picture"_control].setEnabled(false);
+  app.mouseDown(main["Picture"_control], tk::MouseButton::Left);  // a press on a disabled control presses nothing
+  app.mouseUp(main["Picture"_control], tk::MouseButton::Left, true);
   app.mouseUp(tk::MouseButton::Left, true);
   EXPECT_TRUE(events.empty());
 }
 
 TEST_F(InputRules, AClickFocusesOnlyWhatTakesTheFocus) {
-  app.click(main["Picture"]);
-  EXPECT_EQ(main.focused(), &main["Memo"]);
-  app.click(main["Button"]);
-  EXPECT_EQ(main.focused(), &main["Button"]);
+  app.click(main["Picture"_control]);
+  EXPECT_EQ(main.focused(), &main["Memo"_control]);
+  app.click(main["Button"_control]);
+  EXPECT_EQ(main.focused(), &main["Button"_control]);
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "toolkit/text.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +7,14 @@
 #include <fstream>
 
 #include "support/file_limit.h"
+#include "toolkit/atomic_write.h"
+#include "toolkit/case_fold.h"
+#include "toolkit/cp1251.h"
 #include "toolkit/error.h"
+#include "toolkit/input_file.h"
+#include "toolkit/line_appender.h"
+#include "toolkit/lines.h"
+#include "toolkit/paths.h"
 
 namespace fs = std::filesystem;
 
@@ -30,11 +35,11 @@ TEST(LineBreaks, EveryKindBecomesCrLf) {
 }
 
 TEST(Lines, CrLfAndLoneLfEndALine) {
-  const auto lines = tk::splitLines("one\r\ntwo\nthree");
+  const auto lines = tk::textLines("one\r\ntwo\nthree");
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1], "two");
   EXPECT_EQ(lines[2], "three");
-  EXPECT_EQ(tk::splitLines("a\r\n").size(), 1u);
+  EXPECT_EQ(tk::textLines("a\r\n").size(), 1u);
 }
 
 class FileFolder : public ::testing::Test {
@@ -51,7 +56,7 @@ TEST_F(FileFolder, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
   const fs::path target = dir / "hero.hed";
   std::ofstream(target) << "old";
   tk::writeFileAtomically(target, "new content");
-  EXPECT_EQ(tk::readFileBytes(target, "missing"), "new content");
+  EXPECT_EQ(tk::readFileBytes(target), "new content");
   int entries = 0;
   for (const auto& e : fs::directory_iterator(dir)) entries += e.is_regular_file();
   EXPECT_EQ(entries, 1);
@@ -68,7 +73,7 @@ TEST_F(FileFolder, ReadOnlyTargetKeepsItsBytes) {
   std::ofstream(target) << "keep me";
   fs::permissions(target, fs::perms::owner_read);
   EXPECT_THROW(tk::writeFileAtomically(target, "lost"), tk::Error);
-  EXPECT_EQ(tk::readFileBytes(target, "missing"), "keep me");
+  EXPECT_EQ(tk::readFileBytes(target), "keep me");
 }
 
 TEST_F(FileFolder, AWriteThatFailsMidwayKeepsTheOldFileAndLeavesNoTemporary) {
@@ -78,7 +83,7 @@ TEST_F(FileFolder, AWriteThatFailsMidwayKeepsTheOldFileAndLeavesNoTemporary) {
     velloran::testing::SmallFileLimit limit(16);
     EXPECT_THROW(tk::writeFileAtomically(target, std::string(4096, 'x')), tk::Error);
   }
-  EXPECT_EQ(tk::readFileBytes(target, "missing"), "old record");
+  EXPECT_EQ(tk::readFileBytes(target), "old record");
   int entries = 0;
   for (const auto& e : fs::directory_iterator(dir)) entries += e.is_regular_file();
   EXPECT_EQ(entries, 1);
@@ -194,7 +199,7 @@ TEST_F(FileFolder, OnlyRegularFilesAreOpenedAndAFifoNeverHangs) {
       EXPECT_EQ(e.what(), c.message);
     }
     EXPECT_THROW(tk::readFirstLines(c.path, 19), tk::OpenError);
-    EXPECT_THROW(tk::readFileBytes(c.path, "missing"), tk::Error);
+    EXPECT_THROW(tk::readFileBytes(c.path), tk::Error);
   }
 }
 

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "app/game.h"
+#include "names/battle_window.h"
+#include "names/fields.h"
+#include "names/start_dialog.h"
 #include "support/game_fixture.h"
 #include "toolkit/application.h"
 #include "ui/battle_window.h"
@@ -19,11 +22,11 @@ using testing::GameFixture;
 
 struct CommandLine : ::testing::Test {
   GameFixture game;
-  tk::Control& line = game.battle()["Edit1"];
-  tk::Control& memo = game.battle()["Memo1"];
+  tk::Control& line = game.battle()[BattleWindow::Edit1];
+  tk::Control& memo = game.battle()[BattleWindow::Memo1];
 
   CommandLine() {
-    game.dialog()["Edit1"].setText("Ян");
+    game.dialog()[StartDialog::Edit1].setText("Ян");
     game.openBattle();
     GameFixture::fill(game.hero(), {{"Health", "12"}, {"MaxHealth", "100"}, {"Mana", "3"}, {"MaxMana", "50"}});
   }
@@ -89,11 +92,11 @@ TEST_F(CommandLine, HealthCodeActsOnlyAtItsLastLetter) {
   openLine();
   typeText("runeofdaw");
   EXPECT_TRUE(game.boxes.messages.empty());
-  EXPECT_EQ(game.hero().text("Health"), "12");
+  EXPECT_EQ(game.hero().text(Field::Health), "12");
   typeText("n");
   EXPECT_EQ(game.boxes.messages, std::vector<std::string>{"Ян играет нечестно!!!"});
-  EXPECT_EQ(game.hero().text("Health"), "100");
-  EXPECT_EQ(game.hero().text("Mana"), "3");
+  EXPECT_EQ(game.hero().text(Field::Health), "100");
+  EXPECT_EQ(game.hero().text(Field::Mana), "3");
   EXPECT_EQ(line.text(), "runeofdawn");
 }
 
@@ -101,8 +104,8 @@ TEST_F(CommandLine, ManaCodeRefillsMana) {
   openLine();
   typeText("stormbynight");
   EXPECT_EQ(game.boxes.messages, std::vector<std::string>{"Ян играет нечестно!!!"});
-  EXPECT_EQ(game.hero().text("Mana"), "50");
-  EXPECT_EQ(game.hero().text("Health"), "12");
+  EXPECT_EQ(game.hero().text(Field::Mana), "50");
+  EXPECT_EQ(game.hero().text(Field::Health), "12");
 }
 
 TEST_F(CommandLine, CreditWordShowsTheCreditAndChangesNothing) {
@@ -110,8 +113,8 @@ TEST_F(CommandLine, CreditWordShowsTheCreditAndChangesNothing) {
   typeText("RZDYH");
   EXPECT_EQ(game.boxes.messages, std::vector<std::string>{AuthorCredit()});
   EXPECT_FALSE(AuthorCredit().empty());
-  EXPECT_EQ(game.hero().text("Health"), "12");
-  EXPECT_EQ(game.hero().text("Mana"), "3");
+  EXPECT_EQ(game.hero().text(Field::Health), "12");
+  EXPECT_EQ(game.hero().text(Field::Mana), "3");
 }
 
 TEST_F(CommandLine, NearMissesTypedLetterByLetterDoNothing) {
@@ -122,8 +125,8 @@ TEST_F(CommandLine, NearMissesTypedLetterByLetterDoNothing) {
   }
   EXPECT_TRUE(game.boxes.messages.empty());
   EXPECT_TRUE(game.boxes.errors.empty());
-  EXPECT_EQ(game.hero().text("Health"), "12");
-  EXPECT_EQ(game.hero().text("Mana"), "3");
+  EXPECT_EQ(game.hero().text(Field::Health), "12");
+  EXPECT_EQ(game.hero().text(Field::Mana), "3");
 }
 
 // A word with more after it, put in whole (as by pasting), is not the word.
@@ -133,24 +136,24 @@ TEST_F(CommandLine, AWordFollowedByMoreDoesNothing) {
     line.userEdited(text);
   }
   EXPECT_TRUE(game.boxes.messages.empty());
-  EXPECT_EQ(game.hero().text("Health"), "12");
-  EXPECT_EQ(game.hero().text("Mana"), "3");
+  EXPECT_EQ(game.hero().text(Field::Health), "12");
+  EXPECT_EQ(game.hero().text(Field::Mana), "3");
 }
 
 TEST_F(CommandLine, ASpoiledAndRestoredWordActsAgain) {
   openLine();
   typeText("runeofdawn");
-  game.hero().setText("Health", "1");
+  game.hero().setText(Field::Health, "1");
   typeText("x");
-  EXPECT_EQ(game.hero().text("Health"), "1");
+  EXPECT_EQ(game.hero().text(Field::Health), "1");
   game.app.erase(line);
   EXPECT_EQ(game.boxes.messages.size(), 2u);
-  EXPECT_EQ(game.hero().text("Health"), "100");
+  EXPECT_EQ(game.hero().text(Field::Health), "100");
 }
 
 TEST_F(CommandLine, TheNameComesFromTheStartDialogNotTheBattleWindow) {
-  game.battle()["Label1"].setText("Другое имя");
-  game.dialog()["Edit1"].setText("Мирослава");
+  game.battle()[BattleWindow::Label1].setText("Другое имя");
+  game.dialog()[StartDialog::Edit1].setText("Мирослава");
   openLine();
   typeText("stormbynight");
   EXPECT_EQ(game.boxes.messages, std::vector<std::string>{"Мирослава играет нечестно!!!"});
@@ -163,47 +166,47 @@ TEST_F(CommandLine, RefillCopiesTheMaximumNotRaisedByEquipment) {
   typeText("runeofdawn");
   openLine();
   typeText("stormbynight");
-  EXPECT_EQ(game.hero().text("Health"), "100");
-  EXPECT_EQ(game.hero().text("Mana"), "50");
+  EXPECT_EQ(game.hero().text(Field::Health), "100");
+  EXPECT_EQ(game.hero().text(Field::Mana), "50");
 }
 
 TEST_F(CommandLine, RefillCopiesTheTextUnconverted) {
-  game.hero().setText("MaxMana", "abc");
+  game.hero().setText(Field::MaxMana, "abc");
   openLine();
   typeText("stormbynight");
-  EXPECT_EQ(game.hero().text("Mana"), "abc");
+  EXPECT_EQ(game.hero().text(Field::Mana), "abc");
   EXPECT_TRUE(game.boxes.errors.empty());
 }
 
 TEST_F(CommandLine, RefillTouchesNeitherTurnNorActionPointsNorLog) {
-  game.battle()["HeroAP"].setText("4");
+  game.battle()[BattleWindow::HeroAP].setText("4");
   game.world->battle.HeroTurn = 0;
   openLine();
   typeText("runeofdawn");
   EXPECT_EQ(game.world->battle.HeroTurn, 0);
-  EXPECT_EQ(game.battle()["HeroAP"].text(), "4");
-  EXPECT_EQ(game.battle()["MonsterAp"].text(), "5");
+  EXPECT_EQ(game.battle()[BattleWindow::HeroAP].text(), "4");
+  EXPECT_EQ(game.battle()[BattleWindow::MonsterAp].text(), "5");
   EXPECT_EQ(memo.text(), "");
-  EXPECT_EQ(game.battle()["LastEvent"].text(), "");
-  EXPECT_EQ(game.hero().text("Health"), "100");
+  EXPECT_EQ(game.battle()[BattleWindow::LastEvent].text(), "");
+  EXPECT_EQ(game.hero().text(Field::Health), "100");
 }
 
 TEST_F(CommandLine, WorksAfterTheBattleHasEnded) {
-  game.battle()["Timer1"].setEnabled(false);
-  for (const std::string& name : ActionButtons()) game.battle()[name].hide();
+  game.battle()[BattleWindow::Timer1].setEnabled(false);
+  for (tk::Name name : ActionButtons()) ByName(game.battle(), name).hide();
   openLine();
   typeText("runeofdawn");
-  EXPECT_EQ(game.hero().text("Health"), "100");
+  EXPECT_EQ(game.hero().text(Field::Health), "100");
 }
 
 TEST_F(CommandLine, TheGaugeShowsTheRefillOnlyAtItsNextDrawing) {
   game.app.mouseMove(game.battle());
-  const auto before = game.battle()["Health"].pixel(50, 10);
+  const auto before = game.battle()[BattleWindow::Health].pixel(50, 10);
   openLine();
   typeText("runeofdawn");
-  EXPECT_EQ(game.battle()["Health"].pixel(50, 10), before);
+  EXPECT_EQ(game.battle()[BattleWindow::Health].pixel(50, 10), before);
   game.app.mouseMove(game.battle());
-  EXPECT_EQ(game.battle()["Health"].pixel(50, 10), (tk::Rgb{255, 0, 0}));
+  EXPECT_EQ(game.battle()[BattleWindow::Health].pixel(50, 10), (tk::Rgb{255, 0, 0}));
 }
 
 // A message box that lets the test act while it is open, as the battle timer may.
@@ -226,20 +229,20 @@ TEST(CommandLineBox, TheRefillHappensAfterTheBoxIsClosed) {
   tk::FixedClock clock;
   tk::LinearRandom random;
   tk::Application app{box, clock, random};
-  std::unique_ptr<World> world = createGame(app);
+  std::unique_ptr<World> world = createGame(app, DataFolder(std::filesystem::current_path()));
   world->Form1->show();
   const CharacterSheet& hero = world->hero();
   GameFixture::fill(hero, {{"Health", "12"}, {"MaxHealth", "100"}});
   std::string healthWhileOpen;
   box.whileOpen = [&] {
-    healthWhileOpen = hero.text("Health");
-    hero.setText("MaxHealth", "77");  // changed while the box is open
+    healthWhileOpen = hero.text(Field::Health);
+    hero.setText(Field::MaxHealth, "77");  // changed while the box is open
   };
-  tk::Control& line = (*world->Form1)["Edit1"];
+  tk::Control& line = (*world->Form1)[BattleWindow::Edit1];
   app.keyDown(*world->Form1, tk::keys::Shift);
   for (char ch : std::string("runeofdawn")) app.type(line, static_cast<unsigned char>(ch));
   EXPECT_EQ(healthWhileOpen, "12");
-  EXPECT_EQ(hero.text("Health"), "77");
+  EXPECT_EQ(hero.text(Field::Health), "77");
   EXPECT_EQ(box.texts.size(), 1u);
 }
 

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "names/battle_window.h"
+#include "names/fields.h"
 #include "support/game_fixture.h"
 
 namespace velloran {
@@ -63,7 +65,7 @@ TEST_P(GaugeDrawing, DrawsBothBarsScaledToTheirMaximum) {
   const GaugeCase& c = GetParam();
   GameFixture::fill(game.hero(),
                     {{"Health", c.health}, {"MaxHealth", c.maxHealth}, {"Mana", c.mana}, {"MaxMana", c.maxMana}});
-  tk::Control& gauge = game.battle()["Health"];
+  tk::Control& gauge = game.battle()[BattleWindow::Health];
   DrawGauge(gauge, game.hero());
   EXPECT_TRUE(GaugeShows(gauge, c.w, c.m));
 }
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Gauge, HalfHealthBarCoversColumnsZeroTo44OfTheTopRows) {
   GameFixture game;
   GameFixture::fill(game.hero(), {{"Health", "50"}, {"MaxHealth", "100"}, {"Mana", "30"}, {"MaxMana", "40"}});
-  tk::Control& gauge = game.battle()["Health"];
+  tk::Control& gauge = game.battle()[BattleWindow::Health];
   DrawGauge(gauge, game.hero());
   EXPECT_EQ(gauge.pixel(1, 1), kRed);
   EXPECT_EQ(gauge.pixel(43, 18), kRed);
@@ -101,7 +103,7 @@ TEST(Gauge, HalfHealthBarCoversColumnsZeroTo44OfTheTopRows) {
 TEST(Gauge, ALongBarHasNoRightHandBorder) {
   GameFixture game;
   GameFixture::fill(game.hero(), {{"Health", "130"}, {"MaxHealth", "100"}, {"Mana", "0"}, {"MaxMana", "40"}});
-  tk::Control& gauge = game.battle()["Health"];
+  tk::Control& gauge = game.battle()[BattleWindow::Health];
   DrawGauge(gauge, game.hero());
   EXPECT_EQ(gauge.pixel(88, 10), kRed);
   EXPECT_EQ(gauge.pixel(89, 10), kRed);
@@ -110,9 +112,9 @@ TEST(Gauge, ALongBarHasNoRightHandBorder) {
 TEST(Gauge, StaysBlankUntilFirstDrawn) {
   GameFixture game;
   game.openBattle();
-  EXPECT_FALSE(game.battle()["Health"].hasSurface());
-  EXPECT_FALSE(game.battle()["HealthM"].hasSurface());
-  EXPECT_EQ(game.battle()["Health"].pixel(10, 10), std::nullopt);
+  EXPECT_FALSE(game.battle()[BattleWindow::Health].hasSurface());
+  EXPECT_FALSE(game.battle()[BattleWindow::HealthM].hasSurface());
+  EXPECT_EQ(game.battle()[BattleWindow::Health].pixel(10, 10), std::nullopt);
 }
 
 // Rows of the failure table: which field is damaged and what stays drawn.
@@ -133,16 +135,16 @@ TEST_P(GaugeFailure, StopsAtTheFailingReadAndKeepsWhatWasDrawn) {
   game.openBattle();
   GameFixture::fill(game.hero(), {{"Health", "90"}, {"MaxHealth", "90"}, {"Mana", "40"}, {"MaxMana", "40"}});
   GameFixture::fill(game.monster(), {{"Health", "10"}, {"MaxHealth", "10"}, {"Mana", "10"}, {"MaxMana", "10"}});
-  tk::Control& gauge = game.battle()["Health"];
+  tk::Control& gauge = game.battle()[BattleWindow::Health];
   game.app.mouseMove(game.battle());
   ASSERT_TRUE(GaugeShows(gauge, 90, 90));
   ASSERT_TRUE(game.boxes.errors.empty());
   // The Monster's gauge is wiped so that a second drawing would show.
-  game.battle()["HealthM"].draw([](tk::Canvas& c) { c.rectangle(0, 0, 90, 40); });
+  game.battle()[BattleWindow::HealthM].draw([](tk::Canvas& c) { c.rectangle(0, 0, 90, 40); });
 
   const DamagedCase& c = GetParam();
   GameFixture::fill(game.hero(), {{"Health", "50"}, {"MaxHealth", "100"}});
-  game.hero().setText(c.field, c.text);
+  game.hero().setText(tk::Name(c.field), c.text);
   game.app.mouseMove(game.battle());
 
   ASSERT_EQ(game.boxes.errors.size(), 1u);
@@ -152,7 +154,7 @@ TEST_P(GaugeFailure, StopsAtTheFailingReadAndKeepsWhatWasDrawn) {
   else
     EXPECT_TRUE(GaugeShows(gauge, 90, 90));
   // The handler stopped: the Monster's gauge was not drawn.
-  EXPECT_EQ(game.battle()["HealthM"].pixel(1, 1), kWhite);
+  EXPECT_EQ(game.battle()[BattleWindow::HealthM].pixel(1, 1), kWhite);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,10 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Gauge, ADamagedCaptionOnTheFirstDrawingLeavesTheGaugeBlank) {
   GameFixture game;
   game.openBattle();
-  game.hero().setText("Health", "x");
+  game.hero().setText(Field::Health, "x");
   game.app.mouseMove(game.battle());
   ASSERT_EQ(game.boxes.errors.size(), 1u);
-  EXPECT_FALSE(game.battle()["Health"].hasSurface());
+  EXPECT_FALSE(game.battle()[BattleWindow::Health].hasSurface());
 }
 
 TEST(Gauge, AZeroMaximumRaisesNoErrorBox) {
@@ -179,8 +181,8 @@ TEST(Gauge, AZeroMaximumRaisesNoErrorBox) {
   GameFixture::fill(game.monster(), {{"Health", "0"}, {"MaxHealth", "0"}, {"Mana", "0"}, {"MaxMana", "0"}});
   for (int i = 0; i < 3; ++i) game.app.mouseMove(game.battle());
   EXPECT_TRUE(game.boxes.errors.empty());
-  EXPECT_TRUE(GaugeShows(game.battle()["Health"], 0, 0));
-  EXPECT_TRUE(GaugeShows(game.battle()["HealthM"], 0, 0));
+  EXPECT_TRUE(GaugeShows(game.battle()[BattleWindow::Health], 0, 0));
+  EXPECT_TRUE(GaugeShows(game.battle()[BattleWindow::HealthM], 0, 0));
 }
 
 // Mouse movement over the background, the log and the last event redraws both gauges.
@@ -195,9 +197,9 @@ TEST_P(GaugeRedraw, DrawsTheHeroGaugeFromTheHeroAndTheMonsterGaugeFromTheMonster
   if (where == "Form1")
     game.app.mouseMove(game.battle());
   else
-    game.app.mouseMove(game.battle()[where]);
-  EXPECT_TRUE(GaugeShows(game.battle()["Health"], 45, 67));
-  EXPECT_TRUE(GaugeShows(game.battle()["HealthM"], 10, 0));
+    game.app.mouseMove(ByName(game.battle(), where));
+  EXPECT_TRUE(GaugeShows(game.battle()[BattleWindow::Health], 45, 67));
+  EXPECT_TRUE(GaugeShows(game.battle()[BattleWindow::HealthM], 10, 0));
   EXPECT_TRUE(game.boxes.errors.empty());
 }
 
@@ -207,9 +209,9 @@ TEST(Gauge, MovementOverOtherControlsDrawsNothing) {
   GameFixture game;
   game.openBattle();
   for (const char* name : {"Health", "HealthM", "Image1", "Image2", "Label1", "HeroAP", "Image5"})
-    game.app.mouseMove(game.battle()[name]);
-  EXPECT_FALSE(game.battle()["Health"].hasSurface());
-  EXPECT_FALSE(game.battle()["HealthM"].hasSurface());
+    game.app.mouseMove(ByName(game.battle(), name));
+  EXPECT_FALSE(game.battle()[BattleWindow::Health].hasSurface());
+  EXPECT_FALSE(game.battle()[BattleWindow::HealthM].hasSurface());
 }
 
 // The Monster's buttons are disabled without manual control and the hero's
@@ -220,10 +222,10 @@ TEST(Gauge, MovementOverADisabledOrHiddenButtonDrawsBothGauges) {
     game.openBattle();
     GameFixture::fill(game.hero(), {{"Health", "50"}, {"MaxHealth", "100"}, {"Mana", "30"}, {"MaxMana", "40"}});
     GameFixture::fill(game.monster(), {{"Health", "10"}, {"MaxHealth", "90"}, {"Mana", "0"}, {"MaxMana", "9"}});
-    ASSERT_FALSE(game.battle()[name].enabled() && game.battle()[name].visible()) << name;
-    game.app.mouseMove(game.battle()[name]);
-    EXPECT_TRUE(GaugeShows(game.battle()["Health"], 45, 67)) << name;
-    EXPECT_TRUE(GaugeShows(game.battle()["HealthM"], 10, 0)) << name;
+    ASSERT_FALSE(ByName(game.battle(), name).enabled() && ByName(game.battle(), name).visible()) << name;
+    game.app.mouseMove(ByName(game.battle(), name));
+    EXPECT_TRUE(GaugeShows(game.battle()[BattleWindow::Health], 45, 67)) << name;
+    EXPECT_TRUE(GaugeShows(game.battle()[BattleWindow::HealthM], 10, 0)) << name;
   }
 }
 
@@ -232,22 +234,22 @@ TEST(Gauge, MovementOverAGaugeRewritesOnlyItsHint) {
   game.openBattle();
   GameFixture::fill(game.hero(), {{"Health", "37"}, {"MaxHealth", "120"}, {"Mana", "5"}, {"MaxMana", "40"}});
   GameFixture::fill(game.monster(), {{"Health", "8"}, {"MaxHealth", "9"}, {"Mana", "10"}, {"MaxMana", "11"}});
-  game.app.mouseMove(game.battle()["Health"]);
-  EXPECT_EQ(game.battle()["Health"].hint(), "Жизнь - 37/120\rМана - 5/40");
-  EXPECT_EQ(game.battle()["HealthM"].hint(), "");
-  EXPECT_FALSE(game.battle()["Health"].hasSurface());
+  game.app.mouseMove(game.battle()[BattleWindow::Health]);
+  EXPECT_EQ(game.battle()[BattleWindow::Health].hint(), "Жизнь - 37/120\rМана - 5/40");
+  EXPECT_EQ(game.battle()[BattleWindow::HealthM].hint(), "");
+  EXPECT_FALSE(game.battle()[BattleWindow::Health].hasSurface());
 
-  game.app.mouseMove(game.battle()["HealthM"]);
-  EXPECT_EQ(game.battle()["HealthM"].hint(), "Жизнь - 8/9\rМана - 10/11");
-  EXPECT_FALSE(game.battle()["HealthM"].hasSurface());
+  game.app.mouseMove(game.battle()[BattleWindow::HealthM]);
+  EXPECT_EQ(game.battle()[BattleWindow::HealthM].hint(), "Жизнь - 8/9\rМана - 10/11");
+  EXPECT_FALSE(game.battle()[BattleWindow::HealthM].hasSurface());
 }
 
 TEST(Gauge, HintShowsTheTextsAsTheyStandAndNeverFails) {
   GameFixture game;
   game.openBattle();
   GameFixture::fill(game.hero(), {{"Health", "abc"}, {"MaxHealth", "0"}, {"Mana", ""}, {"MaxMana", "-3"}});
-  game.app.mouseMove(game.battle()["Health"]);
-  EXPECT_EQ(game.battle()["Health"].hint(), "Жизнь - abc/0\rМана - /-3");
+  game.app.mouseMove(game.battle()[BattleWindow::Health]);
+  EXPECT_EQ(game.battle()[BattleWindow::Health].hint(), "Жизнь - abc/0\rМана - /-3");
   EXPECT_TRUE(game.boxes.errors.empty());
 }
 
@@ -255,11 +257,11 @@ TEST(Gauge, AGaugeKeepsItsLastDrawingUntilTheNextMovement) {
   GameFixture game;
   game.openBattle();
   GameFixture::fill(game.hero(), {{"Health", "50"}, {"MaxHealth", "100"}, {"Mana", "30"}, {"MaxMana", "40"}});
-  game.app.mouseMove(game.battle()["Memo1"]);
-  game.hero().setText("Mana", "40");
-  EXPECT_TRUE(GaugeShows(game.battle()["Health"], 45, 67));
-  game.app.mouseMove(game.battle()["LastEvent"]);
-  EXPECT_TRUE(GaugeShows(game.battle()["Health"], 45, 90));
+  game.app.mouseMove(game.battle()[BattleWindow::Memo1]);
+  game.hero().setText(Field::Mana, "40");
+  EXPECT_TRUE(GaugeShows(game.battle()[BattleWindow::Health], 45, 67));
+  game.app.mouseMove(game.battle()[BattleWindow::LastEvent]);
+  EXPECT_TRUE(GaugeShows(game.battle()[BattleWindow::Health], 45, 90));
 }
 
 }  // namespace

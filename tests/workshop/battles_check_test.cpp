@@ -2,24 +2,30 @@
 // the character or item of a row.
 #include <QChart>
 #include <QChartView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPlainTextEdit>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
-#include <QTableWidget>
-#include <QTreeWidget>
 
 #include "battles_page.h"
 #include "character_page.h"
 #include "check_window.h"
 #include "files/chronicle.h"
 #include "items_page.h"
-#include "toolkit/text.h"
+#include "toolkit/atomic_write.h"
+#include "toolkit/case_fold.h"
+#include "toolkit/cp1251.h"
+#include "toolkit/input_file.h"
+#include "toolkit/line_appender.h"
+#include "toolkit/lines.h"
+#include "toolkit/paths.h"
 #include "window_fixture.h"
 #include "workshop/characters.h"
 #include "workshop_window.h"
@@ -85,7 +91,8 @@ TEST_F(BattlesAndCheck, TheChartsAxesCountInWholeNumbersAndKeepEveryPointInside)
   struct Case {
     std::vector<int> gold;  // one battle each, won with this gold and no damage
   };
-  const Case cases[] = {{{5}}, {{0, 1, 3}}, {{2, 40, 7, 11, 3, 9, 12, 6, 8, 1, 4, 30, 5}}, {{1234567, 89}}, {{600, 70}}};
+  const Case cases[] = {
+      {{5}}, {{0, 1, 3}}, {{2, 40, 7, 11, 3, 9, 12, 6, 8, 1, 4, 30, 5}}, {{1234567, 89}}, {{600, 70}}};
   WorkshopWindow window(data, boxes);
   window.show();
   window.tabs().setCurrentWidget(&window.battlesPage());
@@ -133,11 +140,11 @@ TEST_F(BattlesAndCheck, TheChartsAxesCountInWholeNumbersAndKeepEveryPointInside)
 // the last column as wide as its contents at least.
 TEST_F(BattlesAndCheck, TheBattlesTableFitsItsColumns) {
   MakeCharacter(data, {"Ян", "Воин", false, ""});
-  velloran::testing::WriteFile(hero("Ян") / "Ян.chr",
-                               Chronicle({velloran::BattleMarkText({2024, 3, 7, 18, 5, 9}), "Ян ударил Крысаа = 7",
-                                          "Крыса ударил Яна = 2", "Ян ударил Крысаа = 9Крыса убит!Ян получил 1200 опыта",
-                                          "Ян получил 12345 золота", velloran::BattleMarkText({2024, 3, 8, 9, 0, 0}),
-                                          "Ян подходит к Гоблину", "Гоблин ударил Яна = 3"}));
+  velloran::testing::WriteFile(
+      hero("Ян") / "Ян.chr",
+      Chronicle({velloran::BattleMarkText({2024, 3, 7, 18, 5, 9}), "Ян ударил Крысаа = 7", "Крыса ударил Яна = 2",
+                 "Ян ударил Крысаа = 9Крыса убит!Ян получил 1200 опыта", "Ян получил 12345 золота",
+                 velloran::BattleMarkText({2024, 3, 8, 9, 0, 0}), "Ян подходит к Гоблину", "Гоблин ударил Яна = 3"}));
   WorkshopWindow window(data, boxes);
   window.show();
   // First a hero without battles, whose empty table gives the last column all the room.
@@ -181,7 +188,7 @@ TEST_F(BattlesAndCheck, ARowOfTheCheckOpensItsCharacterOrItem) {
   }
   ASSERT_GE(ring, 0);
   ASSERT_GE(gold, 0);
-  EXPECT_NE(table.item(gold, 2)->text().indexOf(QStringLiteral("золото")), -1)
+  EXPECT_NE(table.item(gold, 2)->text().indexOf(QStringLiteral("Золото")), -1)
       << table.item(gold, 2)->text().toStdString();
 
   check->openRow(ring);

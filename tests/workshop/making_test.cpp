@@ -10,15 +10,23 @@
 
 #include "battle_start_view.h"
 #include "character_page.h"
-#include "files/equipment.h"
 #include "files/hero_lock.h"
+#include "files/item.h"
+#include "game/equipment.h"
 #include "item_dialog.h"
 #include "items_page.h"
+#include "names/fields.h"
 #include "new_character_dialog.h"
 #include "pictures.h"
 #include "portrait_dialog.h"
 #include "support/file_limit.h"
-#include "toolkit/text.h"
+#include "toolkit/atomic_write.h"
+#include "toolkit/case_fold.h"
+#include "toolkit/cp1251.h"
+#include "toolkit/input_file.h"
+#include "toolkit/line_appender.h"
+#include "toolkit/lines.h"
+#include "toolkit/paths.h"
 #include "window_fixture.h"
 #include "workshop/battle_start.h"
 #include "workshop/characters.h"
@@ -178,7 +186,7 @@ TEST_F(MakingInTheWindows, AFailedSaveSaysWhyAndKeepsTheOldFile) {
 }
 
 TEST_F(MakingInTheWindows, AHeroInPlayOpensReadOnlyWithTheReason) {
-  const velloran::HeroLock game = velloran::LockHero("Воин", data / "Characters");
+  const velloran::HeroLock game = velloran::LockHero(velloran::DataFolder(data), "Воин");
   WorkshopWindow window(data, boxes);
   window.show();
   ASSERT_TRUE(window.selectCharacter(QStringLiteral("Воин")));
@@ -204,7 +212,7 @@ TEST_F(MakingInTheWindows, AHeroAGameTookAndSavedMeanwhileIsShownAsItNowIs) {
 
   RecordValues played = *ReadCharacter(data, "Ян")->values;
   {
-    const velloran::HeroLock game = velloran::LockHero("Ян", data / "Characters");
+    const velloran::HeroLock game = velloran::LockHero(velloran::DataFolder(data), "Ян");
     window.recheck();
     EXPECT_TRUE(page.readOnly());
     EXPECT_NE(page.note().text().indexOf(QStringLiteral("в игре")), -1);

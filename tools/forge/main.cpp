@@ -12,9 +12,10 @@
 #include "forge/character_form.h"
 #include "forge/check_tree.h"
 #include "forge/item_form.h"
+#include "toolkit/cp1251.h"
 #include "toolkit/error.h"
+#include "toolkit/input_file.h"
 #include "toolkit/process.h"
-#include "toolkit/text.h"
 
 namespace {
 

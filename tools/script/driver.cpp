@@ -15,6 +15,7 @@
 #include "script_text.h"
 #include "toolkit/error.h"
 #include "toolkit/integer.h"
+#include "toolkit/utf8.h"
 
 namespace velloran {
 namespace {
@@ -82,10 +83,10 @@ std::string firstWord(std::string& rest) {
 
 class Driver {
  public:
-  explicit Driver(std::ostream& out)
+  Driver(std::ostream& out, const DataFolder& data)
       : out_(out), messages_(out), random_(generator_), app_(messages_, clock_, random_) {
     generator_.reseed(clock_.counter());
-    world_ = createGame(app_);
+    world_ = createGame(app_, data);
   }
 
   bool ended() const { return app_.terminated(); }
@@ -96,7 +97,7 @@ class Driver {
     const std::string command = firstWord(rest);
     if (command == "type") {
       tk::Control& c = control(firstWord(rest));
-      app_.type(c, script::CodePoints(TextArgument(rest)));
+      app_.type(c, tk::codePoints(TextArgument(rest)));
     } else if (command == "erase") {
       app_.erase(control(firstWord(rest)));
     } else if (command == "key") {
@@ -226,7 +227,7 @@ class Driver {
     else if (name == "Space")
       vk = tk::keys::Space, ch = U' ';
     else {
-      const std::u32string cps = script::CodePoints(name);
+      const std::u32string cps = tk::codePoints(name);
       if (cps.size() != 1) throw ScriptError("key takes Shift, Enter, Escape, Space or one character");
       ch = cps[0];
       vk = (ch >= U'a' && ch <= U'z') ? static_cast<int>(ch - U'a' + U'A') : static_cast<int>(ch < 128 ? ch : 0);
@@ -304,14 +305,14 @@ class Driver {
 
 }  // namespace
 
-int RunScript(std::istream& script, std::ostream& out) {
-  Driver driver(out);
+int RunScript(std::istream& script, std::ostream& out, const DataFolder& data) {
+  Driver driver(out, data);
   std::string line;
   int number = 0;
   while (!driver.ended() && std::getline(script, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!script::IsUtf8(line)) {
+    if (!tk::isUtf8(line)) {
       out << "script error line " << number << ": the line is not UTF-8 text (save the script as UTF-8)\n";
       return 2;
     }

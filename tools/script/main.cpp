@@ -104,13 +104,14 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!data.empty()) {
-    std::error_code ec;
-    std::filesystem::current_path(data, ec);
-    if (ec) {
-      std::cerr << "velloran-script: cannot enter the folder " << data << ": " << ec.message() << "\n";
-      return 2;
-    }
+  // The folder is handed to the game as a value; the driver never enters it.
+  std::error_code ec;
+  const std::filesystem::path folder = data.empty() ? std::filesystem::current_path(ec) : std::filesystem::path(data);
+  if (!std::filesystem::is_directory(folder, ec)) {
+    std::cerr << "velloran-script: cannot play in the folder " << folder << ": "
+              << (ec ? ec.message() : std::string("Not a directory")) << "\n";
+    return 2;
   }
-  return velloran::RunScript(script.is_open() ? static_cast<std::istream&>(script) : std::cin, std::cout);
+  return velloran::RunScript(script.is_open() ? static_cast<std::istream&>(script) : std::cin, std::cout,
+                             velloran::DataFolder(folder));
 }

@@ -13,13 +13,6 @@ class BadText : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
-// Well-formed UTF-8: no stray or missing continuation bytes, overlong forms,
-// surrogates or values past U+10FFFF.
-bool IsUtf8(std::string_view bytes);
-
-// The code points of well-formed UTF-8.
-std::u32string CodePoints(std::string_view utf8);
-
 // A text argument, the rest of the line after its command's other words. As it
 // stands, to the end of the line, backslashes and all; or, when it begins with
 // a double quote, a quoted text that ends with the closing quote at the end of

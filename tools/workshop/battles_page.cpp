@@ -16,7 +16,7 @@
 #include <cmath>
 
 #include "desktop/text.h"
-#include "files/saving.h"
+#include "files/names.h"
 #include "look.h"
 
 namespace workshop::ui {

@@ -14,7 +14,6 @@
 #include "look.h"
 #include "pictures.h"
 #include "portrait_dialog.h"
-#include "toolkit/text.h"
 #include "workshop/battle_start.h"
 #include "workshop/characters.h"
 

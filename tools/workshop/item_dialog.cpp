@@ -14,7 +14,8 @@
 #include "look.h"
 #include "pictures.h"
 #include "portrait_dialog.h"
-#include "toolkit/text.h"
+#include "toolkit/input_file.h"
+#include "toolkit/paths.h"
 #include "workshop/battle_start.h"
 #include "workshop/names.h"
 
@@ -75,7 +76,7 @@ ItemDialog::ItemDialog(const std::filesystem::path& data, const std::string& cha
     const char kind = static_cast<char>(k);
     kind_->addItem(toQt(std::string(KindTitle(kind))), QChar(kind));
   }
-  const velloran::ItemValues values = item ? ValuesOf(item->reading) : velloran::ItemValues{};
+  const velloran::ItemValues values = item ? velloran::ValuesOf(item->reading) : velloran::ItemValues{};
   const int at = kind_->findData(QChar(values.kind));
   if (at >= 0) kind_->setCurrentIndex(at);
   name_->setText(toQt(previousName_));
@@ -193,8 +194,7 @@ void ItemDialog::previewNow() {
   std::string picture = pictureJpeg_;
   if (picture.empty() && !previousName_.empty()) {
     try {
-      picture = tk::readFileBytes(tk::resolveCase(SlotFolder(data_, character_, slot_) / (previousName_ + ".jpg")),
-                                  "missing");
+      picture = tk::readFileBytes(tk::resolveCase(SlotFolder(data_, character_, slot_) / (previousName_ + ".jpg")));
     } catch (const std::exception&) {
     }
   }

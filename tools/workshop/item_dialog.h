@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "files/equipment.h"
+#include "files/item.h"
 #include "workshop/items.h"
 
 class QComboBox;

@@ -2,16 +2,12 @@
 // window, with the game's own code, and reads a hero's battles.
 #include <QApplication>
 #include <QIcon>
-#include <cstdlib>
-#include <iostream>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "boxes.h"
-#include "files/data_folder.h"
-#include "files/program_options.h"
+#include "desktop/startup.h"
 #include "look.h"
-#include "toolkit/process.h"
 #include "workshop_window.h"
 
 #ifndef VELLORAN_VERSION
@@ -42,68 +38,31 @@ Exit status: 0 when the window is closed, 1 when it cannot start, 2 for a
 wrong command line.
 )";
 
-// Platforms with no screen to show a box on.
-bool HeadlessPlatform(const QString& platform) {
-  return platform.startsWith(QLatin1String("offscreen")) || platform.startsWith(QLatin1String("minimal"));
-}
-
-std::vector<char*> QtArguments(char* program, std::vector<std::string>& options) {
-  std::vector<char*> arguments{program};
-  for (std::string& option : options) arguments.push_back(option.data());
-  arguments.push_back(nullptr);
-  return arguments;
+QIcon WorkshopIcon() {
+  QIcon icon = QIcon::fromTheme(QStringLiteral("velloran-workshop"));
+  if (icon.isNull())
+    for (int size : {16, 32, 48, 64, 128, 256})
+      icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/velloran-workshop.png").arg(size), QSize(size, size));
+  return icon;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  tk::ignoreFileSizeLimitSignal();
-  velloran::ProgramOptions options = velloran::ParseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
-  using Action = velloran::ProgramOptions::Action;
-  if (options.action == Action::Help) {
-    std::cout << Help;
-    return EXIT_SUCCESS;
-  }
-  if (options.action == Action::Version) {
-    std::cout << "velloran-workshop " VELLORAN_VERSION "\n";
-    return EXIT_SUCCESS;
-  }
-  if (options.action == Action::Misuse) {
-    std::cerr << "velloran-workshop: " << options.problem << "\nTry 'velloran-workshop --help' for more information.\n";
-    return 2;
-  }
-  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    bool platformOption = false;
-    for (const std::string& o : options.windowSystem) platformOption = platformOption || o == "-platform";
-    if (!platformOption) {
-      std::cerr << "velloran-workshop: no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n";
-      return 1;
-    }
-  }
-  std::vector<char*> qtArgv = QtArguments(argv[0], options.windowSystem);
-  int qtArgc = static_cast<int>(qtArgv.size()) - 1;
-  QApplication app(qtArgc, qtArgv.data());
-  QApplication::setApplicationName(QStringLiteral("velloran-workshop"));
-  QApplication::setDesktopFileName(QStringLiteral("org.velloran.Workshop"));
-  QIcon icon = QIcon::fromTheme(QStringLiteral("velloran-workshop"));
-  if (icon.isNull())
-    for (int size : {16, 32, 48, 64, 128, 256})
-      icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/velloran-workshop.png").arg(size), QSize(size, size));
-  QApplication::setWindowIcon(icon);
-  workshop::ui::applyLook(app);
-
+  const velloran::desktop::Program program{"velloran-workshop", Help, VELLORAN_VERSION, "org.velloran.Workshop"};
   workshop::ui::QtBoxes boxes;
-  std::filesystem::path data;
-  try {
-    data = velloran::ChosenDataFolder(options);
-    velloran::PrepareDataFolder(data, velloran::BundledDataFolder(velloran::ProgramFile(argv[0])));
-  } catch (const std::exception& e) {
-    std::cerr << "velloran-workshop: " << e.what() << "\n";
-    if (!HeadlessPlatform(QGuiApplication::platformName())) boxes.error(nullptr, QString::fromStdString(e.what()));
-    return EXIT_FAILURE;
-  }
-  workshop::ui::WorkshopWindow window(data, boxes);
-  window.show();
-  return QApplication::exec();
+  return velloran::desktop::RunProgram(
+      argc, argv, program,
+      [&boxes](QApplication& app, const std::filesystem::path& data) {
+        QApplication::setApplicationName(QStringLiteral("velloran-workshop"));
+        QApplication::setWindowIcon(WorkshopIcon());
+        workshop::ui::applyLook(app);
+        workshop::ui::WorkshopWindow window(data, boxes);
+        window.show();
+        return QApplication::exec();
+      },
+      [&boxes](const std::string& text) {
+        QApplication::setWindowIcon(WorkshopIcon());
+        boxes.error(nullptr, QString::fromStdString(text));
+      });
 }

@@ -12,11 +12,10 @@
 
 #include "boxes.h"
 #include "desktop/text.h"
-#include "files/data_folder.h"
+#include "files/paths.h"
 #include "look.h"
 #include "pictures.h"
 #include "portrait_dialog.h"
-#include "toolkit/text.h"
 #include "workshop/characters.h"
 #include "workshop/names.h"
 
@@ -92,7 +91,7 @@ NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& data, Boxes&
 
 void NewCharacterDialog::check() {
   const std::string name = fromQt(name_->text());
-  const auto problem = NewCharacterNameProblem(velloran::CharactersFolderIn(data_), name);
+  const auto problem = NewCharacterNameProblem(velloran::DataFolder(data_).characters().full(), name);
   problem_->setText(name.empty() ? QString() : problem ? toQt(*problem) : QString());
   create_->setEnabled(!problem && source_->count() > 0);
 }

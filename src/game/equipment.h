@@ -1,0 +1,35 @@
+#pragma once
+// The equipment step: one slot of one side per call, during the start sequence.
+#include <string>
+#include <string_view>
+
+#include "files/item.h"
+#include "game/world.h"
+
+namespace velloran {
+
+// Clears both sides' totals and the three flags, so that a repeated start
+// sequence does not count an item twice.
+void ResetEquipment(World& world);
+
+// Shows the battle window and hides the start dialog; hiding runs its early
+// save, whose errors pass to the caller.
+void SwitchToBattleWindow(World& world);
+
+// Adds the item's totals and writes its hint lines; the texts are the decoded
+// values. An empty or non-numeric text fails with the integer conversion error.
+void ApplyItem(tk::Control& picture, const CharacterSheet& sheet, const ItemReading& item);
+
+// Checks the folders, item files and pictures of every slot, so that a link out
+// of the characters' folder refuses the name before anything is read.
+void CheckEquipmentPaths(const DataFolder& data, std::string_view name);
+
+// One slot step: finds, checks and applies the slot's item and loads its
+// picture, then switches the windows (also when the slot is empty).
+// An unknown slot folder throws.
+void EquipSlot(World& world, const CharacterSheet& sheet, std::string_view name, std::string_view slotFolder,
+               tk::Control& picture);
+// The seven slot steps of one side; the left arm is skipped while TwoHanded.
+void EquipSide(World& world, const CharacterSheet& sheet, const std::string& name);
+
+}  // namespace velloran

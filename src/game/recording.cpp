@@ -1,0 +1,13 @@
+#include "game/recording.h"
+
+#include "files/chronicle.h"
+#include "names/battle_window.h"
+
+namespace velloran {
+
+void RecordChronicle(World& world) {
+  const std::string line = EncodeChronicleLine((*world.Form1)[BattleWindow::LastEvent].text());
+  (*world.Form1)[BattleWindow::Memo2].append(line);
+}
+
+}  // namespace velloran

@@ -1,0 +1,69 @@
+#pragma once
+// The program-wide values of one run of the game and the four windows that own
+// the rest of its state. Every rule receives the world and reads what it needs.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "files/character_record.h"
+#include "files/paths.h"
+#include "sheet/character_sheet.h"
+#include "toolkit/application.h"
+#include "toolkit/file_lock.h"
+
+namespace velloran {
+
+// The battle record; it lives with the battle window.
+struct BattleState {
+  std::int32_t Distance = 2;
+  std::int32_t HeroTurn = 1;
+  bool HeroDefending = false;
+  bool MonsterDefending = false;
+  std::int32_t HeroStrengthTurns = 0;
+  std::int32_t HeroProtectionTurns = 0;
+  std::int32_t HeroHasteTurns = 0;
+  std::int32_t MonsterStrengthTurns = 0;
+  std::int32_t MonsterProtectionTurns = 0;
+  std::int32_t MonsterHasteTurns = 0;
+};
+
+struct World {
+  World(tk::Application& application, DataFolder dataFolder) : app(application), data(std::move(dataFolder)) {}
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  tk::Application& app;
+  // The folder the game plays in: every character is read from and saved into
+  // its Characters folder.
+  const DataFolder data;
+  // Created in this order: Form3 (start dialog, the main window), Form2 (the
+  // hero's sheet), Form1 (battle), Form4 (the Monster's sheet).
+  tk::Form* Form1 = nullptr;
+  tk::Form* Form2 = nullptr;
+  tk::Form* Form3 = nullptr;
+  tk::Form* Form4 = nullptr;
+
+  EquipmentBonus HeroBonus;
+  EquipmentBonus MonsterBonus;
+  bool TwoHanded = false;
+  bool HeroHasBow = false;
+  bool MonsterHasBow = false;
+  std::int32_t HealPotions = 0;
+  std::int32_t ManaPotions = 0;
+  CharacterRecord CharacterLines;  // lines 1..19 at indices 0..18
+  BattleState battle;
+
+  // Set only while the start sequence switches to the battle window, so that
+  // hiding the start dialog saves the hero then and at no other time.
+  bool startSequenceHidesDialog = false;
+  // The lock on the hero this game plays, held until the program ends.
+  tk::FileLock heroLock;
+
+  std::optional<CharacterSheet> heroSheet;     // on Form2
+  std::optional<CharacterSheet> monsterSheet;  // on Form4
+  const CharacterSheet& hero() const { return *heroSheet; }
+  const CharacterSheet& monster() const { return *monsterSheet; }
+};
+
+}  // namespace velloran
