@@ -7,6 +7,7 @@
 #include "toolkit/cp1251.h"
 #include "toolkit/error.h"
 #include "toolkit/input_file.h"
+#include "toolkit/integer.h"
 #include "toolkit/lines.h"
 #include "toolkit/utf8.h"
 
@@ -195,6 +196,39 @@ ItemReading FromRaw(const std::vector<std::string>& lines) {
 }
 
 }  // namespace
+
+std::optional<ItemFault> ItemValueFault(const ItemReading& item) {
+  struct Read {
+    const std::string& text;
+    std::string english, russian;
+  };
+  std::vector<Read> reads;
+  auto bonusWords = [](tk::Name field) -> const BonusTag& {
+    for (const BonusTag& tag : BonusTags)
+      if (tag.field == field) return tag;
+    return BonusTags.back();
+  };
+  for (const ItemReading::Found& found : item.bonuses) {
+    const BonusTag& tag = bonusWords(found.field);
+    reads.push_back({found.text, std::string(tag.english), std::string(tag.russian)});
+  }
+  if (IsWeaponKind(item.kind)) {
+    reads.push_back({item.minAt, "minimum attack", "наименьшая атака"});
+    reads.push_back({item.maxAt, "maximum attack", "наибольшая атака"});
+  } else {
+    reads.push_back({item.defence, "defence", "защита"});
+  }
+  for (const BonusTag& tag : BonusTags)
+    if (item.bonus(tag.field) != "0")
+      reads.push_back({item.bonus(tag.field), std::string(tag.english), std::string(tag.russian)});
+  for (const Read& read : reads) {
+    std::int32_t ignored = 0;
+    if (!tk::tryToInt(read.text, ignored))
+      return ItemFault{"the " + read.english + " reads as \"" + read.text + "\", not a number",
+                       read.russian + " читается как «" + read.text + "», а это не число"};
+  }
+  return std::nullopt;
+}
 
 ItemReading ReadItemFile(const tk::FilePath& file) { return FromRaw(tk::readFirstLines(file, 2)); }
 

@@ -88,6 +88,16 @@ struct ItemReading {
   // The text read for a bonus field ("" when its tag is missing).
   const std::string& bonus(tk::Name field) const;
 };
+// A value the equipment step cannot read as a number, which stops the start.
+struct ItemFault {
+  std::string english;  // "the strength bonus reads as \"\", not a number"
+  std::string russian;
+};
+// The first value of an item that fits its slot that the equipment step would
+// fail on, in the order the step reads them: the bonuses found, then the attack
+// or the defence, then every bonus its hint names (a missing tag reads as "").
+std::optional<ItemFault> ItemValueFault(const ItemReading& item);
+
 // Scans tag positions 1 to 20 of both lines as the equipment step does.
 ItemReading ReadItemLines(std::string_view itemLine, std::string_view bonusLine);
 // The bounded reader: the two lines of an item file, each within the line

@@ -64,6 +64,7 @@ std::optional<CharacterEntry> ReadCharacter(const fs::path& data, const std::str
     entry.inPlay = velloran::HeroInPlay(folder, name);
     entry.values = velloran::DecodeCharacterValues(
         velloran::ReadCharacterFile(velloran::CharacterFile(folder, name, velloran::RecordEnding)));
+    if (auto refusal = RecordProblem(*entry.values)) entry.refusal = *refusal;
   } catch (const std::exception& e) {
     entry.problem = e.what();
   }
@@ -84,6 +85,7 @@ std::vector<CharacterEntry> ListCharacters(const fs::path& data) {
 
 std::string SummaryLine(const CharacterEntry& entry) {
   if (!entry.values) return "файл не читается: " + entry.problem;
+  if (!entry.refusal.empty()) return "игра не загрузит: " + entry.refusal;
   const RecordValues& v = *entry.values;
   return "Е.Ж. " + v.value(4) + "/" + v.value(5) + " · опыт " + v.value(16) + "/" + v.value(17) + " · золото " +
          v.value(3);

@@ -20,7 +20,9 @@ struct CharacterEntry {
   bool isTemplate = false;
   bool inPlay = false;  // a running game holds the hero
   std::optional<RecordValues> values;
-  std::string problem;  // Russian: why the values are missing
+  std::string problem;  // why the values are missing
+  // Russian: why the game would refuse the file's values (kept for mending).
+  std::string refusal;
 };
 
 // Every character folder of <data>/Characters, in name order.

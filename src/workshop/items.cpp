@@ -45,6 +45,14 @@ std::vector<SlotView> ReadEquipment(const fs::path& data, const std::string& cha
         // The game's own bounded reader: what it refuses is refused here too.
         item.reading = velloran::ReadItemFile(file);
         item.fits = item.reading.kind != 0 && slot.kinds.find(item.reading.kind) != std::u32string_view::npos;
+        std::error_code ec;
+        if (!item.fits) {
+          // The game passes it by: nothing of it is read.
+        } else if (const auto fault = velloran::ItemValueFault(item.reading)) {
+          item.refusal = fault->russian;
+        } else if (!fs::exists(item.picture, ec)) {
+          item.refusal = "нет картинки предмета";
+        }
       } catch (const std::exception& e) {
         item.problem = e.what();
       }

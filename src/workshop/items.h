@@ -22,6 +22,9 @@ struct ItemEntry {
   bool fits = false;      // its kind is one the slot accepts
   velloran::ItemReading reading;
   std::string problem;  // why it cannot be read
+  // Russian: why the game would stop the battle's start on it, were it the
+  // slot's first item (a value that is no number, a missing picture).
+  std::string refusal;
 };
 
 struct SlotView {

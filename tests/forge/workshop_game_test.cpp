@@ -120,6 +120,25 @@ TEST_F(WorkshopInTheGame, UnsavedValuesArePreviewedWithoutTouchingTheFiles) {
   EXPECT_TRUE(fs::exists(hero("Воин") / "Equipement/RightArm/Меч.wep"));
 }
 
+// The preview plays in a scratch folder handed to the game: the process's
+// working folder is never entered, so it may even be gone.
+TEST_F(WorkshopInTheGame, APreviewNeedsNoWorkingFolder) {
+  const fs::path old = fs::current_path();
+  const fs::path gone = fs::absolute("preview-working-folder");
+  fs::create_directories(gone);
+  fs::current_path(gone);
+  fs::remove(gone);
+  RecordValues values = *ReadCharacter(data, "Воин")->values;
+  values.value(10) = "28";
+  const BattleStart saved = PreviewBattleStart(data, "Воин");
+  const BattleStart edited = PreviewBattleStart(data, "Воин", {{"Воин.hed", RecordFileBytes(values)}});
+  fs::current_path(old);
+  EXPECT_EQ(saved.error, "");
+  EXPECT_EQ(saved.actionPoints, "4");
+  EXPECT_EQ(edited.error, "");
+  EXPECT_EQ(edited.actionPoints, "5");
+}
+
 TEST_F(WorkshopInTheGame, APreviewShowsTheErrorTheGameWouldShow) {
   fs::remove(hero("Воин") / "Equipement/RightArm/Меч.jpg");
   const BattleStart start = PreviewBattleStart(data, "Воин");

@@ -31,6 +31,23 @@ TEST(WorkshopProgram, AnswersHelpVersionAndAWrongCommandLine) {
   EXPECT_TRUE(WIFEXITED(wrong.status) && WEXITSTATUS(wrong.status) == 2) << wrong.out;
 }
 
+void NoDisplay() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) ::unsetenv(variable);
+}
+
+// The two programs share their start-up, so they refuse alike.
+TEST(WorkshopProgram, WithoutADisplayBothProgramsSayWhyAndEndWithStatusOne) {
+  const auto workshop = RunProgram(VELLORAN_WORKSHOP, {}, "", NoDisplay);
+  const auto game = RunProgram(VELLORAN_PROGRAM, {}, "", NoDisplay);
+  for (const auto* run : {&workshop, &game})
+    EXPECT_TRUE(WIFEXITED(run->status) && WEXITSTATUS(run->status) == 1) << run->out;
+  const std::string said = "no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n";
+  EXPECT_EQ(workshop.out.rfind("velloran-workshop: " + said, 0), 0u) << workshop.out;
+  EXPECT_EQ(game.out.rfind("velloran: " + said, 0), 0u) << game.out;
+  EXPECT_EQ(workshop.out.substr(std::string("velloran-workshop: ").size()),
+            game.out.substr(std::string("velloran: ").size()));
+}
+
 TEST(WorkshopProgram, AFolderThatCannotBeMadeEndsWithStatusOne) {
   const fs::path folder = fs::absolute("workshop-program-file");
   std::ofstream(folder) << "x";

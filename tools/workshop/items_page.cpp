@@ -108,6 +108,8 @@ void ItemsPage::reload() {
       QString state;
       if (!item.problem.empty())
         state = QStringLiteral("не читается");
+      else if (item.equipped && !item.refusal.empty())
+        state = QStringLiteral("игра не начнёт бой: ") + toQt(item.refusal);
       else if (!item.fits)
         state = QStringLiteral("не подходит к ячейке: игра его пропустит");
       else if (item.equipped && start.hints[i].empty() && start.error.empty())
