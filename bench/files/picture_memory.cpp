@@ -102,8 +102,8 @@ void Measure(const fs::path& scratch, const char* what, const std::string* portr
     (*world->Form3)[velloran::StartDialog::Edit2].setText("Крыса");
     app.click((*world->Form3)[velloran::StartDialog::Button1]);
   }
-  std::printf("  %-28s peak %6.1f MB (idle game %5.1f MB)  %s\n", what, PeakKilobytes() / 1024.0, idle / 1024.0,
-              boxes.text.empty() ? (portrait ? "loaded" : "") : boxes.text.c_str());
+  std::printf("  %-28s peak %6.1f MB (idle game %5.1f MB)  %s\n", what, static_cast<double>(PeakKilobytes()) / 1024.0,
+              static_cast<double>(idle) / 1024.0, boxes.text.empty() ? (portrait ? "loaded" : "") : boxes.text.c_str());
   std::fflush(stdout);
   ::_exit(0);
 }

@@ -5,7 +5,9 @@
 namespace velloran::desktop {
 
 QImage toQImage(const tk::Image& image) {
-  if (image.empty() || image.pixels.size() < static_cast<std::size_t>(image.width) * image.height) return {};
+  if (image.empty() ||
+      image.pixels.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+    return {};
   // tk::Image holds 0xAARRGGBB words, which is Qt's ARGB32 layout.
   const QImage view(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
                     static_cast<qsizetype>(image.width) * 4, QImage::Format_ARGB32);

@@ -170,7 +170,7 @@ fs::path ProgramFile(const fs::path& fallback) {
 }
 
 fs::path BundledDataFolder(const fs::path& program, const fs::path& buildTree, const fs::path& sourceData) {
-  const fs::path installed = (program.parent_path() / VELLORAN_DATA_FROM_BIN).lexically_normal();
+  fs::path installed = (program.parent_path() / VELLORAN_DATA_FROM_BIN).lexically_normal();
   if (IsDirectory(installed / "Characters")) return installed;
   if (!buildTree.empty() && IsInside(program, buildTree) && IsDirectory(sourceData / "Characters")) return sourceData;
   return {};

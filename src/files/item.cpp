@@ -88,6 +88,7 @@ std::vector<tk::FilePath> ItemFiles(const tk::FilePath& slotFolder) {
   }
   std::sort(names.begin(), names.end());
   std::vector<tk::FilePath> files;
+  files.reserve(names.size());
   for (const std::string& name : names) files.push_back(slotFolder / name);
   return files;
 }

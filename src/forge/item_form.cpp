@@ -41,7 +41,7 @@ std::string EncodeItem(std::string_view plain, std::vector<std::string>* warning
   item.dexterity = *Find(entries, "dexterity");
   item.intellegence = *Find(entries, "intelligence");
   item.wisdom = *Find(entries, "wisdom");
-  const std::string bytes = velloran::ItemBytes(item);
+  std::string bytes = velloran::ItemBytes(item);
   // The game takes an inverted range as it stands: the attack rolls run from
   // the minimum down. Kept, since files may rely on it, but seldom meant.
   if (weapon && warnings && tk::toInt(item.minAt) > tk::toInt(item.maxAt))

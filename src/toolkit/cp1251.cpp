@@ -13,7 +13,9 @@ namespace {
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw Error(std::string("Cannot convert text: ") + std::strerror(errno));
+    // iconv's own way to fail is this cast value.
+    if (cd_ == reinterpret_cast<iconv_t>(-1))  // NOLINT(performance-no-int-to-ptr)
+      throw Error(std::string("Cannot convert text: ") + std::strerror(errno));
   }
   ~Converter() { iconv_close(cd_); }
   Converter(const Converter&) = delete;

@@ -17,7 +17,9 @@
 namespace tk {
 
 Image::Image(int w, int h, std::uint32_t fill)
-    : width(w), height(h), pixels(static_cast<std::size_t>(std::max(w, 0)) * std::max(h, 0), fill) {}
+    : width(w),
+      height(h),
+      pixels(static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)), fill) {}
 
 Rgb Image::rgb(int x, int y) const {
   const std::uint32_t p = at(x, y);

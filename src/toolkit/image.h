@@ -24,9 +24,14 @@ struct Image {
   Image() = default;
   Image(int w, int h, std::uint32_t fill = 0xFFFFFFFFu);
   bool empty() const { return width <= 0 || height <= 0; }
-  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-  std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  std::uint32_t at(int x, int y) const { return pixels[index(x, y)]; }
+  std::uint32_t& at(int x, int y) { return pixels[index(x, y)]; }
   Rgb rgb(int x, int y) const;
+
+ private:
+  std::size_t index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+  }
 };
 
 inline std::uint32_t argb(Rgb c, std::uint8_t alpha = 255) {

@@ -22,9 +22,7 @@ std::int32_t LinearRandom::next(std::int32_t n) {
   return static_cast<std::int32_t>((std::uint64_t{seed_} * static_cast<std::uint32_t>(n)) >> 32);
 }
 
-void LinearRandom::reseed(std::uint64_t counter) {
-  seed_ = static_cast<std::uint32_t>(counter ^ (counter >> 32));
-}
+void LinearRandom::reseed(std::uint64_t counter) { seed_ = static_cast<std::uint32_t>(counter ^ (counter >> 32)); }
 
 std::int32_t ScriptedRandom::next(std::int32_t n) {
   if (n <= 0) return 0;

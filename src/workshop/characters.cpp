@@ -224,7 +224,7 @@ fs::path DeleteCharacter(const fs::path& data, const std::string& name) {
   const tk::FilePath folder = velloran::CharacterFolder(DataFolder(data), name);
   const std::string folderName = folder.filename().string();
   velloran::HeroLock lock = LockForWriting(data, name);
-  const fs::path place = DeletedPlace(data, folderName);
+  fs::path place = DeletedPlace(data, folderName);
   std::error_code ec;
   fs::create_directories(place.parent_path(), ec);
   fs::rename(folder.full(), place, ec);

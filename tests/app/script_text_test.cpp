@@ -26,7 +26,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, ATextArgument,
                                            TextCase{"QuotedSpaces", "\" a \"", " a "},
                                            TextCase{"QuotedEscapes", "\"a\\r\\nb\\\\c\\\"d\"", "a\r\nb\\c\"d"},
                                            TextCase{"QuotedCyrillic", "\"Ян\\r\"", "Ян\r"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ATextArgument, RefusesAQuotedTextItCannotRead) {
   for (const char* written : {"\"open", "\"a\" b", "\"a\\x\"", "\"a\\\"", "\"a\"\""})

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{"Image15", 2, "Ян увеличил защиту на 2"},
                       ButtonCase{"Image16", 2, "Ян увеличил скорость на 2 ходов"},
                       ButtonCase{"Image42", 2, "Ян вылечил 5"}, ButtonCase{"Image43", 2, "Ян востановил 1 маны"}),
-    [](const auto& info) { return std::string(info.param.button); });
+    [](const auto& testInfo) { return std::string(testInfo.param.button); });
 
 }  // namespace
 }  // namespace velloran::testing

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Potions, HealingPotionTest,
                                            // Above the cap the hero lacks nothing: the potion
                                            // neither drains health nor refills the reserve.
                                            HealCase{"AboveTheCap", 0, 130, 40, 0}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST_F(BattleTest, EmptiedReserveRefusesFurtherDraughts) {
   hero().set(Field::Health, 70);

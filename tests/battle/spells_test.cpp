@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Spells, OffensiveSpellTest,
                                            // 7 x 75 / 50 = 10; 63 x 10 / 100 = 6.
                                            OffensiveCase{"FireballTruncates", "Image12", "7", "37", 1, 6, 10, 100,
                                                          "Ян применил заклинание \"Огненный шар\" на Волка = 6"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 struct RefusedSpell {
   const char* button;

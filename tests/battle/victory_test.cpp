@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Victory, LevelTest,
                                            LevelCase{"OneLevelOnly", "500", 0, 1000, 5000, 2000, 7, true},
                                            LevelCase{"ExactlyNext", "10", 900, 1000, 1000, 2000, 7, true},
                                            LevelCase{"ShortOfNext", "9", 900, 1000, 990, 1000, 2, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST_F(VictoryTest, MonsterWinsTheRewardsOnItsOwnSheet) {
   fill(hero(), {{"Streight", "10"}, {"Dexterity", "12"}, {"Intellegence", "8"}, {"Wisdom", "5"}});

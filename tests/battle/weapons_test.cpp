@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Defence above 100 heals: a negative result is dealt unchanged.
         WeaponCase{"AttackNegative", "Image4", 10, 10, 150, 1, {}, -5, 1, "Ян ударил Волка = -5"},
         WeaponCase{"ShotNegative", "Image8", 10, 10, 150, 2, {}, -2, 2, "Ян выстрелил в Волка = -2"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 struct StunCase {
   const char* label;
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Weapons, StunningTest,
                                            StunCase{"StrongStun", "Image32", 3, "Ян ударил и оглушил Волка = 10"},
                                            StunCase{"DoubleStunningShot", "Image35", 2,
                                                     "Ян два раза выстрелил в Волка = 25 и оглушил его"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST_F(BattleTest, StunIsDrawnBeforeTheDamage) {
   hero().set(Field::MinAt, 4);

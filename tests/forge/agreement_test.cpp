@@ -158,10 +158,10 @@ TEST_P(Agreement, TheGameTheCheckAndTheWorkshopAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedFiles, Agreement, ::testing::ValuesIn(Damages),
-                         [](const ::testing::TestParamInfo<Damage>& info) {
+                         [](const ::testing::TestParamInfo<Damage>& testInfo) {
                            std::string name;
                            bool upper = true;
-                           for (const char* c = info.param.what; *c; ++c) {
+                           for (const char* c = testInfo.param.what; *c; ++c) {
                              if (std::isalnum(static_cast<unsigned char>(*c))) {
                                name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
                                upper = false;

@@ -142,7 +142,9 @@ TEST_P(Rules, ChoosesItsAction) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Opponent, Rules, ::testing::ValuesIn(kRuleCases),
-                         [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<RuleCase>& testInfo) {
+                           return std::string(testInfo.param.label);
+                         });
 
 TEST(OpponentRules, DecisionChangesNothingButTheGenerator) {
   OpponentFixture g;

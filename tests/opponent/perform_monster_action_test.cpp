@@ -133,8 +133,8 @@ TEST_P(Dispatch, ButtonClickOnTheHerosTurnDoesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Opponent, Dispatch, ::testing::ValuesIn(kDispatch),
-                         [](const ::testing::TestParamInfo<DispatchCase>& info) {
-                           return std::string(info.param.label);
+                         [](const ::testing::TestParamInfo<DispatchCase>& testInfo) {
+                           return std::string(testInfo.param.label);
                          });
 
 TEST(MonsterDispatch, TableHoldsNineteenDistinctNamesInOrder) {

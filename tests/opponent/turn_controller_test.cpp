@@ -229,7 +229,9 @@ TEST_P(Stall, MonsterDefendsInTheSameTick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Opponent, Stall, ::testing::ValuesIn(kStalls),
-                         [](const ::testing::TestParamInfo<StallCase>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<StallCase>& testInfo) {
+                           return std::string(testInfo.param.label);
+                         });
 
 TEST(TurnController, StalledChoiceStillRunsTheHerosBookkeeping) {
   Controller g;

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, OtherAttributes,
                          ::testing::Values(AttributeCase{"P2", "Dexterity", "MaxDexterity", "8", "9"},
                                            AttributeCase{"P3", "Intellegence", "MaxIntellegence", "6", "7"},
                                            AttributeCase{"P4", "Wisdom", "MaxWisdom", "5", "10"}),
-                         [](const auto& info) { return std::string(info.param.plus); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.plus); });
 
 TEST_F(SkillPoints, FiveClicksOverTheFourButtonsSpendAllAndHideThem) {
   for (const char* plus : {"P1", "P2", "P3", "P4"}) {
@@ -171,9 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Fields, DamagedSkillPoint,
                                            DamagedCase{"P1", "Streight", "ten", "ten", "3"},
                                            DamagedCase{"P1", "MaxStreight", "", "11", "3"},
                                            DamagedCase{"P2", "MaxDexterity", "x", "10", "3"}),
-                         [](const auto& info) {
-                           return std::string(info.param.plus) + "_" + info.param.field +
-                                  (info.param.text[0] ? "" : "_empty");
+                         [](const auto& testInfo) {
+                           return std::string(testInfo.param.plus) + "_" + testInfo.param.field +
+                                  (testInfo.param.text[0] ? "" : "_empty");
                          });
 
 TEST_F(SkillPoints, DerivedValuesAreNotRecomputed) {

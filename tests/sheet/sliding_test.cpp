@@ -177,7 +177,7 @@ TEST_P(SlideBothSides, CloseHidesTheWindowOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SlideBothSides, ::testing::Values(Side{"Image1", false}, Side{"Image3", true}),
-                         [](const auto& info) { return std::string(info.param.monster ? "Form4" : "Form2"); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.monster ? "Form4" : "Form2"); });
 
 // The slide step on its own, from widths the game's own windows never reach.
 struct StepCase {

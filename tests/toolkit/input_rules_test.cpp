@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(States, MouseMovement,
                                            MoveCase{"InAHiddenBox", "Inside", false, false, true, false, "Main"},
                                            MoveCase{"DisabledInADisabledBox", "Inside", false, true, false, true,
                                                     "Main"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(InputRules, MovementOverAHiddenWindowGoesNowhere) {
   other["Edit"_control].onMouseMove = [this] { events.push_back("move Other.Edit"); };
@@ -128,49 +128,52 @@ TEST_P(Refused, ThrowsAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, Refused,
     ::testing::Values(
-        RefusedCase{"TypeIntoALabel", [](InputRules& t) { t.app.type(t("Caption"), U'9'); },
+        RefusedCase{"TypeIntoALabel", [](InputRules& rules) { rules.app.type(rules("Caption"), U'9'); },
                     "Main.Caption is a label: typing goes only into an edit"},
-        RefusedCase{"TypeTextIntoALabel", [](InputRules& t) { t.app.type(t("Caption"), std::u32string_view(U"9")); },
+        RefusedCase{"TypeTextIntoALabel",
+                    [](InputRules& rules) { rules.app.type(rules("Caption"), std::u32string_view(U"9")); },
                     "Main.Caption is a label: typing goes only into an edit"},
-        RefusedCase{"TypeIntoAMemo", [](InputRules& t) { t.app.type(t("Memo"), U'9'); },
+        RefusedCase{"TypeIntoAMemo", [](InputRules& rules) { rules.app.type(rules("Memo"), U'9'); },
                     "Main.Memo is a memo: typing goes only into an edit"},
-        RefusedCase{"TypeIntoAButton", [](InputRules& t) { t.app.type(t("Button"), U'9'); },
+        RefusedCase{"TypeIntoAButton", [](InputRules& rules) { rules.app.type(rules("Button"), U'9'); },
                     "Main.Button is a button: typing goes only into an edit"},
-        RefusedCase{"EraseInALabel", [](InputRules& t) { t.app.erase(t("Caption")); },
+        RefusedCase{"EraseInALabel", [](InputRules& rules) { rules.app.erase(rules("Caption")); },
                     "Main.Caption is a label: erasing goes only into an edit"},
         RefusedCase{"TypeIntoAHiddenEdit",
-                    [](InputRules& t) {
-                      t("Edit").hide();
-                      t.app.type(t("Edit"), U'9');
+                    [](InputRules& rules) {
+                      rules("Edit").hide();
+                      rules.app.type(rules("Edit"), U'9');
                     },
                     "Main.Edit is hidden"},
         RefusedCase{"EraseInADisabledEdit",
-                    [](InputRules& t) {
-                      t("Edit").setEnabled(false);
-                      t.app.erase(t("Edit"));
+                    [](InputRules& rules) {
+                      rules("Edit").setEnabled(false);
+                      rules.app.erase(rules("Edit"));
                     },
                     "Main.Edit is disabled"},
-        RefusedCase{"TypeIntoAnEditOfAHiddenWindow", [](InputRules& t) { t.app.type(t.other["Edit"_control], U'9'); },
+        RefusedCase{"TypeIntoAnEditOfAHiddenWindow",
+                    [](InputRules& rules) { rules.app.type(rules.other["Edit"_control], U'9'); },
                     "Other.Edit is in a hidden window"},
-        RefusedCase{"FocusOntoAPicture", [](InputRules& t) { t.app.focus(t("Picture")); },
+        RefusedCase{"FocusOntoAPicture", [](InputRules& rules) { rules.app.focus(rules("Picture")); },
                     "Main.Picture is a picture, which takes no keyboard focus"},
-        RefusedCase{"FocusOntoALabel", [](InputRules& t) { t.app.focus(t("Caption")); },
+        RefusedCase{"FocusOntoALabel", [](InputRules& rules) { rules.app.focus(rules("Caption")); },
                     "Main.Caption is a label, which takes no keyboard focus"},
-        RefusedCase{"FocusOntoAFrame", [](InputRules& t) { t.app.focus(t("Box")); },
+        RefusedCase{"FocusOntoAFrame", [](InputRules& rules) { rules.app.focus(rules("Box")); },
                     "Main.Box is a groupbox, which takes no keyboard focus"},
-        RefusedCase{"FocusOntoATimer", [](InputRules& t) { t.app.focus(t("Timer")); },
+        RefusedCase{"FocusOntoATimer", [](InputRules& rules) { rules.app.focus(rules("Timer")); },
                     "Main.Timer is a timer, which takes no keyboard focus"},
         RefusedCase{"FocusOntoAHiddenEdit",
-                    [](InputRules& t) {
-                      t("Edit").hide();
-                      t.app.focus(t("Edit"));
+                    [](InputRules& rules) {
+                      rules("Edit").hide();
+                      rules.app.focus(rules("Edit"));
                     },
                     "Main.Edit is hidden"},
-        RefusedCase{"AKeyDownOnAPicture", [](InputRules& t) { t.app.keyDown(t("Picture"), tk::keys::Shift); },
+        RefusedCase{"AKeyDownOnAPicture",
+                    [](InputRules& rules) { rules.app.keyDown(rules("Picture"), tk::keys::Shift); },
                     "Main.Picture is a picture, which takes no keys"},
-        RefusedCase{"AKeyPressOnALabel", [](InputRules& t) { t.app.keyPress(t("Caption"), U'#'); },
+        RefusedCase{"AKeyPressOnALabel", [](InputRules& rules) { rules.app.keyPress(rules("Caption"), U'#'); },
                     "Main.Caption is a label, which takes no keys"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(InputRules, TypingAndErasingFocusTheEditFirst) {
   app.type(main["Edit"_control], U'a');
@@ -229,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Other",
                     false,
                     {"down Picture", "up Picture"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(InputRules, AReleaseWithNothingPressedDoesNothing) {
   main["Picture"_control].setEnabled(false);

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GaugeCase{"zero_health_maximum_draws_that_bar_empty", "0", "0", "20", "40", 0, 45},
                       GaugeCase{"zero_mana_maximum_draws_that_bar_empty", "50", "100", "7", "0", 45, 0},
                       GaugeCase{"negative_maximum_flips_the_sign", "-50", "-100", "30", "-40", 45, -67}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 TEST(Gauge, HalfHealthBarCoversColumnsZeroTo44OfTheTopRows) {
   GameFixture game;
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"max_health", "MaxHealth", "1 0", "'1 0' is not a valid integer value", false},
                       DamagedCase{"mana", "Mana", "", "'' is not a valid integer value", true},
                       DamagedCase{"max_mana", "MaxMana", "4O", "'4O' is not a valid integer value", true}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 TEST(Gauge, ADamagedCaptionOnTheFirstDrawingLeavesTheGaugeBlank) {
   GameFixture game;

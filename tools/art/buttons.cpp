@@ -34,8 +34,8 @@ QImage button(int w, int h, QColor plate, const Pictogram& draw) {
 
 void stepArrow(QPainter& p, bool right) {
   QPolygonF a;
-  a << QPointF(4, 12.5) << QPointF(12, 4.5) << QPointF(12, 9) << QPointF(21, 9) << QPointF(21, 16)
-    << QPointF(12, 16) << QPointF(12, 20.5);
+  a << QPointF(4, 12.5) << QPointF(12, 4.5) << QPointF(12, 9) << QPointF(21, 9) << QPointF(21, 16) << QPointF(12, 16)
+    << QPointF(12, 20.5);
   if (right)
     for (QPointF& q : a) q.setX(25 - q.x());
   p.setPen(ink(1.2));
@@ -101,8 +101,8 @@ void wave(QPainter& p) {
 
 void bolt(QPainter& p) {
   QPolygonF b;
-  b << QPointF(14.5, 2) << QPointF(6, 14) << QPointF(11.5, 14) << QPointF(8, 24) << QPointF(19, 10)
-    << QPointF(13, 10) << QPointF(17.5, 2);
+  b << QPointF(14.5, 2) << QPointF(6, 14) << QPointF(11.5, 14) << QPointF(8, 24) << QPointF(19, 10) << QPointF(13, 10)
+    << QPointF(17.5, 2);
   p.setPen(ink(1.2));
   QLinearGradient g(6, 2, 19, 24);
   g.setColorAt(0, QColor(0xff, 0xfb, 0xd0));
@@ -125,8 +125,7 @@ void rock(QPainter& p, QPointF c, qreal r, qreal turn) {
 
 void rocks(QPainter& p) {
   p.setPen(QPen(QColor(0xdd, 0xe8, 0xff), 1, Qt::SolidLine, Qt::RoundCap));
-  for (const QLineF& l : {QLineF(6, 2, 6, 6.5), QLineF(14.5, 2, 14.5, 5), QLineF(19.5, 6, 19.5, 10)})
-    p.drawLine(l);
+  for (const QLineF& l : {QLineF(6, 2, 6, 6.5), QLineF(14.5, 2, 14.5, 5), QLineF(19.5, 6, 19.5, 10)}) p.drawLine(l);
   rock(p, QPointF(6.5, 11), 3.6, 10);
   rock(p, QPointF(15, 9), 3.0, 40);
   rock(p, QPointF(12, 18.5), 4.8, 0);
@@ -155,9 +154,9 @@ void fireball(QPainter& p) {
 
 void cross(QPainter& p) {
   QPolygonF c;
-  c << QPointF(9.5, 3.5) << QPointF(15.5, 3.5) << QPointF(15.5, 9.5) << QPointF(21.5, 9.5)
-    << QPointF(21.5, 15.5) << QPointF(15.5, 15.5) << QPointF(15.5, 21.5) << QPointF(9.5, 21.5)
-    << QPointF(9.5, 15.5) << QPointF(3.5, 15.5) << QPointF(3.5, 9.5) << QPointF(9.5, 9.5);
+  c << QPointF(9.5, 3.5) << QPointF(15.5, 3.5) << QPointF(15.5, 9.5) << QPointF(21.5, 9.5) << QPointF(21.5, 15.5)
+    << QPointF(15.5, 15.5) << QPointF(15.5, 21.5) << QPointF(9.5, 21.5) << QPointF(9.5, 15.5) << QPointF(3.5, 15.5)
+    << QPointF(3.5, 9.5) << QPointF(9.5, 9.5);
   p.setPen(QPen(QColor(0xfa, 0xf6, 0xe8), 3.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   p.setBrush(Qt::NoBrush);
   p.drawPolygon(c);
@@ -267,8 +266,7 @@ void buttons(Outputs& out) {
   auto add = [&out](const char* name, int w, int h, QColor plate, const Pictogram& draw) {
     out.push_back({QString("data/art/%1.jpg").arg(name), button(w, h, plate, draw), 90});
   };
-  const QColor moves = kSteel, blows = kBlood, shots = kLeaf, attack = kMana, support = kGold,
-               potions = kParchment;
+  const QColor moves = kSteel, blows = kBlood, shots = kLeaf, attack = kMana, support = kGold, potions = kParchment;
 
   add("back", 25, 25, moves, [](QPainter& p) { stepArrow(p, false); });
   add("forward", 26, 26, moves, [](QPainter& p) { stepArrow(p, true); });

@@ -64,9 +64,9 @@ void shieldItem(QPainter& p, qreal, qreal) {
 }
 
 void mailItem(QPainter& p, qreal, qreal) {
-  const QPainterPath shirt = poly({QPointF(20, 8), QPointF(27, 12), QPointF(39, 12), QPointF(46, 8), QPointF(62, 20),
-                                   QPointF(56, 36), QPointF(50, 32), QPointF(50, 76), QPointF(16, 76),
-                                   QPointF(16, 32), QPointF(10, 36), QPointF(4, 20)});
+  const QPainterPath shirt =
+      poly({QPointF(20, 8), QPointF(27, 12), QPointF(39, 12), QPointF(46, 8), QPointF(62, 20), QPointF(56, 36),
+            QPointF(50, 32), QPointF(50, 76), QPointF(16, 76), QPointF(16, 32), QPointF(10, 36), QPointF(4, 20)});
   fill(p, shirt, lit(QRectF(4, 8, 58, 68), kSteel, 130, 140), 1.5);
   p.save();
   p.setClipPath(shirt);
@@ -150,9 +150,9 @@ void staffItem(QPainter& p, qreal, qreal) {
 
 void robeItem(QPainter& p, qreal, qreal) {
   const QColor cloth(0x8a, 0x62, 0x3c);
-  const QPainterPath robe = poly({QPointF(24, 6), QPointF(42, 6), QPointF(60, 18), QPointF(64, 44), QPointF(55, 46),
-                                  QPointF(50, 28), QPointF(54, 77), QPointF(12, 77), QPointF(16, 28),
-                                  QPointF(11, 46), QPointF(2, 44), QPointF(6, 18)});
+  const QPainterPath robe =
+      poly({QPointF(24, 6), QPointF(42, 6), QPointF(60, 18), QPointF(64, 44), QPointF(55, 46), QPointF(50, 28),
+            QPointF(54, 77), QPointF(12, 77), QPointF(16, 28), QPointF(11, 46), QPointF(2, 44), QPointF(6, 18)});
   fill(p, robe, lit(QRectF(2, 6, 62, 71), cloth, 135, 140), 1.5);
   fill(p, poly({QPointF(27, 6), QPointF(39, 6), QPointF(33, 20)}), cloth.darker(160), 1.0);
   p.setPen(QPen(cloth.darker(150), 1.1));
@@ -213,14 +213,14 @@ void plateItem(QPainter& p, qreal, qreal) {
   }
   p.setPen(Qt::NoPen);
   p.setBrush(kInk);
-  for (const QPointF& c : {QPointF(21, 22), QPointF(45, 22), QPointF(22, 50), QPointF(44, 50)}) p.drawEllipse(c, 1.1, 1.1);
+  for (const QPointF& c : {QPointF(21, 22), QPointF(45, 22), QPointF(22, 50), QPointF(44, 50)})
+    p.drawEllipse(c, 1.1, 1.1);
 }
 
 void scalesItem(QPainter& p, qreal, qreal) {
   const QColor scale(0xb0, 0x2c, 0x20);
   const QPainterPath vest = poly({QPointF(18, 8), QPointF(28, 12), QPointF(38, 12), QPointF(48, 8), QPointF(58, 18),
-                                  QPointF(52, 30), QPointF(52, 76), QPointF(14, 76), QPointF(14, 30),
-                                  QPointF(8, 18)});
+                                  QPointF(52, 30), QPointF(52, 76), QPointF(14, 76), QPointF(14, 30), QPointF(8, 18)});
   fill(p, vest, scale.darker(130), 1.5);
   p.save();
   p.setClipPath(vest);
@@ -255,8 +255,9 @@ void helmetItem(QPainter& p, qreal, qreal) {
   p.setPen(QPen(QColor(255, 255, 255, 160), 2, Qt::SolidLine, Qt::RoundCap));
   p.drawArc(QRectF(10, 10, 16, 18), 100 * 16, 60 * 16);
   for (int side : {-1, 1})
-    fill(p, poly({QPointF(23 + side * 17, 28), QPointF(23 + side * 11, 28), QPointF(23 + side * 10, 41),
-                  QPointF(23 + side * 15, 43)}),
+    fill(p,
+         poly({QPointF(23 + side * 17, 28), QPointF(23 + side * 11, 28), QPointF(23 + side * 10, 41),
+               QPointF(23 + side * 15, 43)}),
          lit(QRectF(5, 28, 36, 15), kSteel, 130, 140));
   QPainterPath band;
   band.addRoundedRect(QRectF(5, 25, 36, 6), 2, 2);
@@ -419,7 +420,8 @@ void items(Outputs& out) {
       {"Воин", "LeftArm", "Щит", shieldItem},
       {"Воин", "Head", "Шлем", helmetItem},
       {"Воин", "Body", "Кольчуга", mailItem},
-      {"Лучник", "RightArm", "Лук", [](QPainter& p, qreal w, qreal h) { bowItem(p, w, h, QColor(0x9a, 0x64, 0x30), false); }},
+      {"Лучник", "RightArm", "Лук",
+       [](QPainter& p, qreal w, qreal h) { bowItem(p, w, h, QColor(0x9a, 0x64, 0x30), false); }},
       {"Лучник", "Head", "Капюшон", hoodItem},
       {"Лучник", "Foot", "Сапоги", [](QPainter& p, qreal, qreal) { bootsItem(p, QColor(0x8a, 0x5a, 0x2e), false); }},
       {"Маг", "RightArm", "Жезл", wandItem},
@@ -429,7 +431,8 @@ void items(Outputs& out) {
       {"Монах", "Body", "Ряса", robeItem},
       {"Монах", "Foot", "Сандалии", sandalsItem},
       {"Волк", "Talisman", "Клык", fangItem},
-      {"Гоблин", "RightArm", "Лук", [](QPainter& p, qreal w, qreal h) { bowItem(p, w, h, QColor(0x5e, 0x48, 0x2c), true); }},
+      {"Гоблин", "RightArm", "Лук",
+       [](QPainter& p, qreal w, qreal h) { bowItem(p, w, h, QColor(0x5e, 0x48, 0x2c), true); }},
       {"Гоблин", "Head", "Шлем", goblinHelmItem},
       {"Орк", "RightArm", "Топор", axeItem},
       {"Орк", "Body", "Доспехи", plateItem},
@@ -440,10 +443,14 @@ void items(Outputs& out) {
   for (const Item& it : all) {
     const QString slot = QString::fromLatin1(it.slot);
     QSize size(66, 81);
-    if (slot == "Head") size = QSize(46, 46);
-    else if (slot == "Foot") size = QSize(41, 41);
-    else if (slot == "Ring") size = QSize(21, 21);
-    else if (slot == "Talisman") size = QSize(36, 36);
+    if (slot == "Head")
+      size = QSize(46, 46);
+    else if (slot == "Foot")
+      size = QSize(41, 41);
+    else if (slot == "Ring")
+      size = QSize(21, 21);
+    else if (slot == "Talisman")
+      size = QSize(36, 36);
     out.push_back({QString("data/Characters/%1/Equipement/%2/%3.jpg")
                        .arg(QString::fromUtf8(it.owner), slot, QString::fromUtf8(it.name)),
                    item(size.width(), size.height(), it.draw), 90});

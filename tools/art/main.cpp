@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     const QString path = root.filePath(o.path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     // No alpha in JPEG; flatten onto the picture's own colours as drawn.
-    QImage image = o.quality < 0 ? o.image.convertToFormat(QImage::Format_ARGB32)
-                                 : o.image.convertToFormat(QImage::Format_RGB32);
+    QImage image =
+        o.quality < 0 ? o.image.convertToFormat(QImage::Format_ARGB32) : o.image.convertToFormat(QImage::Format_RGB32);
     // A fixed resolution keeps the header bytes the same on every run.
     image.setDotsPerMeterX(3780);
     image.setDotsPerMeterY(3780);

@@ -73,8 +73,7 @@ qreal alongAxis(QPainter& p, QPointF from, QPointF to) {
 }
 }  // namespace
 
-void sword(QPainter& p, QPointF pommel, QPointF tip, qreal w, qreal pen, QColor blade, QColor guard,
-           QColor grip) {
+void sword(QPainter& p, QPointF pommel, QPointF tip, qreal w, qreal pen, QColor blade, QColor guard, QColor grip) {
   p.save();
   const qreal len = alongAxis(p, pommel, tip);
   p.setPen(ink(pen));
@@ -86,8 +85,8 @@ void sword(QPainter& p, QPointF pommel, QPointF tip, qreal w, qreal pen, QColor 
   p.drawEllipse(QPointF(w * 0.45, 0), w * 0.55, w * 0.55);
   // Blade with a darker lower half for the light from above.
   QPolygonF edge;
-  edge << QPointF(hilt, -w / 2) << QPointF(len - w * 1.4, -w / 2) << QPointF(len, 0)
-       << QPointF(len - w * 1.4, w / 2) << QPointF(hilt, w / 2);
+  edge << QPointF(hilt, -w / 2) << QPointF(len - w * 1.4, -w / 2) << QPointF(len, 0) << QPointF(len - w * 1.4, w / 2)
+       << QPointF(hilt, w / 2);
   QLinearGradient g(0, -w / 2, 0, w / 2);
   g.setColorAt(0, blade.lighter(115));
   g.setColorAt(0.45, blade);

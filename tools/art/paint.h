@@ -34,13 +34,11 @@ QPolygonF star(QPointF centre, qreal outer, qreal inner, int points, qreal turnD
 QPainterPath heater(const QRectF& r);  // a heater shield outline
 
 // Sword from pommel to tip; blade width w; pen width of the outline.
-void sword(QPainter& p, QPointF pommel, QPointF tip, qreal w, qreal pen = 1.0,
-           QColor blade = kBright, QColor guard = kGold, QColor grip = kLeather);
+void sword(QPainter& p, QPointF pommel, QPointF tip, qreal w, qreal pen = 1.0, QColor blade = kBright,
+           QColor guard = kGold, QColor grip = kLeather);
 // Arrow from nock to tip at scale s (about one pixel at s = 1).
-void arrow(QPainter& p, QPointF nock, QPointF tip, qreal s, qreal pen = 1.0,
-           QColor fletch = QColor(0xf4, 0xf0, 0xe6));
-void burst(QPainter& p, QPointF centre, qreal outer, qreal inner, int points, qreal pen = 1.0,
-           qreal turn = 0);
+void arrow(QPainter& p, QPointF nock, QPointF tip, qreal s, qreal pen = 1.0, QColor fletch = QColor(0xf4, 0xf0, 0xe6));
+void burst(QPainter& p, QPointF centre, qreal outer, qreal inner, int points, qreal pen = 1.0, qreal turn = 0);
 // A round flask in box with liquid of the given colour.
 void flask(QPainter& p, const QRectF& box, QColor liquid, qreal pen = 1.0);
 

@@ -7,14 +7,14 @@
 namespace art {
 
 struct Output {
-  QString path;     // relative to the output root, e.g. "data/art/back.jpg"
+  QString path;  // relative to the output root, e.g. "data/art/back.jpg"
   QImage image;
-  int quality;      // JPEG quality; -1 writes PNG
+  int quality;  // JPEG quality; -1 writes PNG
 };
 using Outputs = std::vector<Output>;
 
 void buttons(Outputs& out);
-void scenes(Outputs& out);     // press overlay, field, figure, corner, icon
+void scenes(Outputs& out);  // press overlay, field, figure, corner, icon
 void portraits(Outputs& out);
 void items(Outputs& out);
 

@@ -14,7 +14,10 @@ QPainterPath closedPath(std::initializer_list<QPointF> points) {
   QPainterPath path;
   bool first = true;
   for (const QPointF& q : points) {
-    if (first) path.moveTo(q); else path.lineTo(q);
+    if (first)
+      path.moveTo(q);
+    else
+      path.lineTo(q);
     first = false;
   }
   path.closeSubpath();
@@ -166,9 +169,9 @@ QImage mage() {
   face.addEllipse(QPointF(45, 47), 11, 13);
   fill(p, face, lit(QRectF(34, 34, 22, 26), kSkin, 115, 125));
   // Long white beard and moustache.
-  const QPainterPath beard = closedPath({QPointF(33, 49), QPointF(40, 55), QPointF(50, 55), QPointF(57, 49),
-                                         QPointF(57, 62), QPointF(52, 76), QPointF(45, 87), QPointF(38, 76),
-                                         QPointF(33, 62)});
+  const QPainterPath beard =
+      closedPath({QPointF(33, 49), QPointF(40, 55), QPointF(50, 55), QPointF(57, 49), QPointF(57, 62), QPointF(52, 76),
+                  QPointF(45, 87), QPointF(38, 76), QPointF(33, 62)});
   fill(p, beard, lit(QRectF(33, 49, 24, 38), QColor(0xe8, 0xe8, 0xe4), 110, 125));
   p.setPen(QPen(QColor(0xb0, 0xb0, 0xac), 0.9));
   for (qreal x : {40.0, 45.0, 50.0}) p.drawLine(QPointF(x, 60), QPointF(x + (45 - x) * 0.3, 78));
@@ -305,15 +308,17 @@ QImage wolf() {
   begin(p, image);
   const QColor fur(0x76, 0x7c, 0x84), pale(0xcc, 0xcc, 0xc6);
   // Ruff and shoulders.
-  QPainterPath ruff = closedPath({QPointF(6, 92), QPointF(10, 70), QPointF(18, 74), QPointF(22, 62),
-                                  QPointF(30, 68), QPointF(45, 60), QPointF(60, 68), QPointF(68, 62),
-                                  QPointF(72, 74), QPointF(80, 70), QPointF(84, 92)});
+  QPainterPath ruff =
+      closedPath({QPointF(6, 92), QPointF(10, 70), QPointF(18, 74), QPointF(22, 62), QPointF(30, 68), QPointF(45, 60),
+                  QPointF(60, 68), QPointF(68, 62), QPointF(72, 74), QPointF(80, 70), QPointF(84, 92)});
   fill(p, ruff, lit(QRectF(6, 60, 78, 32), fur.darker(110), 130, 140));
   // Tall pointed ears.
   for (int side : {-1, 1}) {
-    QPainterPath ear = closedPath({QPointF(45 + side * 22, 38), QPointF(45 + side * 26, 4), QPointF(45 + side * 6, 24)});
+    QPainterPath ear =
+        closedPath({QPointF(45 + side * 22, 38), QPointF(45 + side * 26, 4), QPointF(45 + side * 6, 24)});
     fill(p, ear, lit(QRectF(19, 4, 52, 34), fur, 130, 140));
-    QPainterPath in = closedPath({QPointF(45 + side * 20, 32), QPointF(45 + side * 23.5, 11), QPointF(45 + side * 11, 25)});
+    QPainterPath in =
+        closedPath({QPointF(45 + side * 20, 32), QPointF(45 + side * 23.5, 11), QPointF(45 + side * 11, 25)});
     fill(p, in, QColor(0x4a, 0x3a, 0x36), 0);
   }
   QPainterPath head;
@@ -326,11 +331,12 @@ QImage wolf() {
   head.cubicTo(13, 46, 16, 32, 27, 24);
   fill(p, head, litRound(QRectF(15, 18, 62, 64), fur, 140, 140));
   // Pale cheeks and muzzle.
-  QPainterPath muzzle = closedPath({QPointF(37, 48), QPointF(45, 44), QPointF(53, 48), QPointF(57, 66),
-                                    QPointF(52, 78), QPointF(45, 80), QPointF(38, 78), QPointF(33, 66)});
+  QPainterPath muzzle = closedPath({QPointF(37, 48), QPointF(45, 44), QPointF(53, 48), QPointF(57, 66), QPointF(52, 78),
+                                    QPointF(45, 80), QPointF(38, 78), QPointF(33, 66)});
   fill(p, muzzle, lit(QRectF(33, 44, 24, 36), pale, 110, 120), 0);
   for (int side : {-1, 1}) {
-    QPainterPath cheek = closedPath({QPointF(45 + side * 26, 52), QPointF(45 + side * 16, 56), QPointF(45 + side * 20, 64)});
+    QPainterPath cheek =
+        closedPath({QPointF(45 + side * 26, 52), QPointF(45 + side * 16, 56), QPointF(45 + side * 20, 64)});
     fill(p, cheek, pale, 0);
   }
   // Nose, mouth, slanted yellow eyes.
@@ -364,9 +370,11 @@ QImage goblin() {
   for (qreal x : {26.0, 38.0, 52.0, 64.0}) p.drawLine(QPointF(x, 72 + (int(x) % 3)), QPointF(x + 3, 92));
   // Long ears reaching out to the sides.
   for (int side : {-1, 1}) {
-    QPainterPath ear = closedPath({QPointF(45 + side * 15, 36), QPointF(45 + side * 42, 22), QPointF(45 + side * 16, 50)});
+    QPainterPath ear =
+        closedPath({QPointF(45 + side * 15, 36), QPointF(45 + side * 42, 22), QPointF(45 + side * 16, 50)});
     fill(p, ear, lit(QRectF(3, 22, 84, 28), skin, 130, 140));
-    QPainterPath in = closedPath({QPointF(45 + side * 18, 39), QPointF(45 + side * 36, 26), QPointF(45 + side * 18, 46)});
+    QPainterPath in =
+        closedPath({QPointF(45 + side * 18, 39), QPointF(45 + side * 36, 26), QPointF(45 + side * 18, 46)});
     fill(p, in, skin.darker(130), 0);
   }
   QPainterPath head;
@@ -418,7 +426,8 @@ QImage orc() {
   // Massive shoulders in iron with spikes.
   fill(p, shoulders(58, 44), lit(QRectF(1, 58, 88, 32), QColor(0x5a, 0x44, 0x30), 130, 140));
   for (int side : {-1, 1}) {
-    QPainterPath spike = closedPath({QPointF(45 + side * 28, 64), QPointF(45 + side * 38, 50), QPointF(45 + side * 36, 66)});
+    QPainterPath spike =
+        closedPath({QPointF(45 + side * 28, 64), QPointF(45 + side * 38, 50), QPointF(45 + side * 36, 66)});
     fill(p, spike, lit(QRectF(10, 50, 70, 16), kSteel, 140, 140));
     QPainterPath pad;
     pad.addEllipse(QPointF(45 + side * 31, 72), 13, 9);
@@ -426,7 +435,8 @@ QImage orc() {
   }
   // Small pointed ears.
   for (int side : {-1, 1}) {
-    QPainterPath ear = closedPath({QPointF(45 + side * 20, 40), QPointF(45 + side * 29, 33), QPointF(45 + side * 21, 51)});
+    QPainterPath ear =
+        closedPath({QPointF(45 + side * 20, 40), QPointF(45 + side * 29, 33), QPointF(45 + side * 21, 51)});
     fill(p, ear, skin);
   }
   // Broad head with a heavy jaw.
@@ -554,8 +564,8 @@ QImage dragon() {
 
 void portraits(Outputs& out) {
   const std::pair<const char*, std::function<QImage()>> all[] = {
-      {"Воин", warrior}, {"Лучник", archer}, {"Маг", mage},   {"Монах", monk},   {"Крыса", rat},
-      {"Волк", wolf},    {"Гоблин", goblin}, {"Орк", orc},    {"Дракон", dragon}};
+      {"Воин", warrior}, {"Лучник", archer}, {"Маг", mage}, {"Монах", monk},   {"Крыса", rat},
+      {"Волк", wolf},    {"Гоблин", goblin}, {"Орк", orc},  {"Дракон", dragon}};
   for (const auto& [name, draw] : all) {
     const QString n = QString::fromUtf8(name);
     out.push_back({QString("data/Characters/%1/%1.JPG").arg(n), draw(), 90});

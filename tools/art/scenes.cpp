@@ -55,7 +55,7 @@ QPainterPath figurePath() {
     line.lineTo(b);
     body.addPath(s.createStroke(line));
   };
-  limb(QPointF(4.6, 6.8), QPointF(3.3, 10.2), 1.5);   // arms
+  limb(QPointF(4.6, 6.8), QPointF(3.3, 10.2), 1.5);  // arms
   limb(QPointF(10.4, 6.8), QPointF(11.7, 10.2), 1.5);
   limb(QPointF(6.0, 10.0), QPointF(5.0, 13.4), 1.7);  // legs
   limb(QPointF(9.0, 10.0), QPointF(10.0, 13.4), 1.7);

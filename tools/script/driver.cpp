@@ -181,9 +181,8 @@ class Driver {
       std::int32_t x = 0, y = 0;
       if (!tk::tryToInt(firstWord(rest), x) || !tk::tryToInt(firstWord(rest), y))
         throw ScriptError("pixel takes X and Y");
-      if (!c.hasSurface() && !c.picture()) {
-        out_ << "none\n";
-      } else if (auto p = c.pixel(x, y)) {
+      const auto p = c.hasSurface() || c.picture() ? c.pixel(x, y) : std::nullopt;
+      if (p) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "#%02x%02x%02x", p->r, p->g, p->b);
         out_ << buf << "\n";

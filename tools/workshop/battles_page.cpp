@@ -95,9 +95,9 @@ void Plot(QChartView& view, const std::vector<QLineSeries*>& series, std::size_t
 
 }  // namespace
 
-BattlesPage::BattlesPage(const std::filesystem::path& data, QWidget* parent)
+BattlesPage::BattlesPage(const std::filesystem::path& dataFolder, QWidget* parent)
     : QWidget(parent),
-      data_(data),
+      data_(dataFolder),
       summary_(new QLabel(this)),
       table_(new QTableWidget(this)),
       lines_(new QPlainTextEdit(this)),

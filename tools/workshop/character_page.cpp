@@ -40,9 +40,9 @@ constexpr SingleRow SingleRows[] = {
 
 }  // namespace
 
-CharacterPage::CharacterPage(const std::filesystem::path& data, Boxes& boxes, QWidget* parent)
+CharacterPage::CharacterPage(const std::filesystem::path& dataFolder, Boxes& boxes, QWidget* parent)
     : QWidget(parent),
-      data_(data),
+      data_(dataFolder),
       boxes_(boxes),
       portrait_(new QLabel(this)),
       title_(new QLabel(this)),

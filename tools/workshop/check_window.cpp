@@ -14,9 +14,9 @@ namespace workshop::ui {
 
 using velloran::desktop::toQt;
 
-CheckWindow::CheckWindow(const std::filesystem::path& data, QWidget* parent)
+CheckWindow::CheckWindow(const std::filesystem::path& dataFolder, QWidget* parent)
     : QDialog(parent),
-      data_(data),
+      data_(dataFolder),
       summary_(new QLabel(this)),
       table_(new QTableWidget(this)),
       open_(new QPushButton(QStringLiteral("Открыть"), this)) {

@@ -48,10 +48,10 @@ bool IsWeapon(char kind) { return velloran::IsWeaponKind(static_cast<unsigned ch
 
 }  // namespace
 
-ItemDialog::ItemDialog(const std::filesystem::path& data, const std::string& character,
+ItemDialog::ItemDialog(const std::filesystem::path& dataFolder, const std::string& character,
                        const velloran::EquipmentSlot& slot, const ItemEntry* item, Boxes& boxes, QWidget* parent)
     : QDialog(parent),
-      data_(data),
+      data_(dataFolder),
       character_(character),
       slot_(slot),
       previousName_(item ? item->name : ""),

@@ -25,9 +25,9 @@ constexpr int SlotRole = Qt::UserRole;
 constexpr int ItemRole = Qt::UserRole + 1;  // index into the slot's items, -1 for the slot's row
 }  // namespace
 
-ItemsPage::ItemsPage(const std::filesystem::path& data, Boxes& boxes, QWidget* parent)
+ItemsPage::ItemsPage(const std::filesystem::path& dataFolder, Boxes& boxes, QWidget* parent)
     : QWidget(parent),
-      data_(data),
+      data_(dataFolder),
       boxes_(boxes),
       tree_(new QTreeWidget(this)),
       add_(new QPushButton(QStringLiteral("Новый предмет…"), this)),

@@ -53,11 +53,11 @@ int main(int argc, char** argv) {
   workshop::ui::QtBoxes boxes;
   return velloran::desktop::RunProgram(
       argc, argv, program,
-      [&boxes](QApplication& app, const std::filesystem::path& data) {
+      [&boxes](QApplication& app, const std::filesystem::path& dataFolder) {
         QApplication::setApplicationName(QStringLiteral("velloran-workshop"));
         QApplication::setWindowIcon(WorkshopIcon());
         workshop::ui::applyLook(app);
-        workshop::ui::WorkshopWindow window(data, boxes);
+        workshop::ui::WorkshopWindow window(dataFolder, boxes);
         window.show();
         return QApplication::exec();
       },

@@ -24,10 +24,10 @@ namespace workshop::ui {
 using velloran::desktop::fromQt;
 using velloran::desktop::toQt;
 
-NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& data, Boxes& boxes, const QString& source,
+NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& dataFolder, Boxes& boxes, const QString& source,
                                        QWidget* parent)
     : QDialog(parent),
-      data_(data),
+      data_(dataFolder),
       boxes_(boxes),
       source_(new QComboBox(this)),
       name_(new QLineEdit(this)),
@@ -42,7 +42,7 @@ NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& data, Boxes&
   title->setFont(headingFont());
 
   // Templates first: they are what a new hero usually starts from.
-  std::vector<CharacterEntry> all = ListCharacters(data);
+  std::vector<CharacterEntry> all = ListCharacters(dataFolder);
   std::stable_partition(all.begin(), all.end(), [](const CharacterEntry& e) { return e.isTemplate; });
   for (const CharacterEntry& e : all)
     if (e.values)

@@ -12,8 +12,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "look.h"
 #include "boxes.h"
+#include "look.h"
 #include "pictures.h"
 
 namespace workshop::ui {

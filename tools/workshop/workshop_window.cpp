@@ -30,14 +30,14 @@ namespace {
 constexpr int NameRole = Qt::UserRole;
 }
 
-WorkshopWindow::WorkshopWindow(const std::filesystem::path& data, Boxes& boxes)
-    : data_(data),
+WorkshopWindow::WorkshopWindow(const std::filesystem::path& dataFolder, Boxes& boxes)
+    : data_(dataFolder),
       boxes_(boxes),
       list_(new QListWidget(this)),
       tabs_(new QTabWidget(this)),
-      character_(new CharacterPage(data, boxes, this)),
-      items_(new ItemsPage(data, boxes, this)),
-      battles_(new BattlesPage(data, this)),
+      character_(new CharacterPage(dataFolder, boxes, this)),
+      items_(new ItemsPage(dataFolder, boxes, this)),
+      battles_(new BattlesPage(dataFolder, this)),
       new_(new QPushButton(QStringLiteral("Новый…"), this)),
       rename_(new QPushButton(QStringLiteral("Переименовать…"), this)),
       remove_(new QPushButton(QStringLiteral("Удалить…"), this)),
@@ -65,7 +65,7 @@ WorkshopWindow::WorkshopWindow(const std::filesystem::path& data, Boxes& boxes)
   layout->addLayout(left);
   layout->addWidget(tabs_, 1);
   setCentralWidget(central);
-  statusBar()->showMessage(QStringLiteral("Папка данных: ") + QString::fromStdString(data.string()));
+  statusBar()->showMessage(QStringLiteral("Папка данных: ") + QString::fromStdString(dataFolder.string()));
   // Within a small screen, room left for the window's frame.
   resize(QSize(1100, 700).boundedTo(screen()->availableGeometry().size() - QSize(16, 48)));
 
