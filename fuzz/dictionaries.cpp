@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
   tk::FixedClock clock;
   tk::LinearRandom random;
   tk::Application app(boxes, clock, random);
-  const auto world = velloran::createGame(app);
+  // Only the windows are read: no file is opened.
+  const auto world = velloran::createGame(app, velloran::DataFolder("."));
   for (const auto& form : app.forms()) {
     script.add(form->name());
     for (const auto& control : form->controls()) script.add(form->name() + "." + control->name());

@@ -29,13 +29,16 @@ bool AsksForLongRuns(std::string_view script) {
 
 }  // namespace
 
+// The copy of the bundled characters every script plays in.
+std::filesystem::path Folder;
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   namespace fs = std::filesystem;
   std::string folder = (fs::temp_directory_path() / "velloran-script-fuzz.XXXXXX").string();
   if (!::mkdtemp(folder.data())) std::abort();
   fs::copy(fs::path(VELLORAN_SOURCE_DIR) / "data" / "Characters", fs::path(folder) / "Characters",
            fs::copy_options::recursive);
-  fs::current_path(folder);
+  Folder = folder;
   return 0;
 }
 
@@ -44,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (AsksForLongRuns(bytes)) return -1;  // kept out of the corpus
   std::istringstream script{std::string(bytes)};
   std::ostringstream out;
-  const int status = velloran::RunScript(script, out);
+  const int status = velloran::RunScript(script, out, velloran::DataFolder(Folder));
   if (status < 0 || status > 2) std::abort();
   return 0;
 }
