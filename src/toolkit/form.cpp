@@ -27,6 +27,7 @@ Control& Form::add(std::string name, Kind kind) {
   if (find(name)) throw Error("Duplicate control " + name_ + "." + name);
   controls_.push_back(std::make_unique<Control>(*this, std::move(name), kind));
   Control& c = *controls_.back();
+  byName_.emplace(c.name(), &c);
   if (kind == Kind::Timer) c.setBounds(0, 0, 0, 0);
   return c;
 }
@@ -46,9 +47,8 @@ void Form::build(const std::vector<ControlSpec>& table) {
 }
 
 Control* Form::find(std::string_view name) const {
-  for (const auto& c : controls_)
-    if (c->name() == name) return c.get();
-  return nullptr;
+  const auto found = byName_.find(name);
+  return found == byName_.end() ? nullptr : found->second;
 }
 
 Control& Form::operator[](tk::Name name) const {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "toolkit/control.h"
@@ -99,6 +101,8 @@ class Form {
   bool visible_ = false;
   Control* focused_ = nullptr;
   std::vector<std::unique_ptr<Control>> controls_;
+  // By name, for the rules' look-ups; the names live in the controls.
+  std::unordered_map<std::string_view, Control*> byName_;
   std::vector<Observer*> observers_;
 };
 
