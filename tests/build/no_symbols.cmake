@@ -1,0 +1,11 @@
+# Fails when PROGRAM defines or uses a symbol matching FORBIDDEN.
+execute_process(COMMAND nm -C ${PROGRAM} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm could not read ${PROGRAM}")
+endif()
+string(REGEX MATCH "[^\n]*(${FORBIDDEN})[^\n]*" found "${symbols}")
+if(found)
+  message(FATAL_ERROR "${PROGRAM} links what it must not: ${found}")
+endif()
+string(LENGTH "${symbols}" length)
+message(STATUS "${PROGRAM}: ${length} bytes of symbols, none matching ${FORBIDDEN}")
