@@ -1,0 +1,57 @@
+#pragma once
+// Every bound and time of a network duel, in one place.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+
+#include "files/character_file.h"
+#include "files/item_format.h"
+#include "toolkit/network.h"
+#include "toolkit/text.h"
+
+namespace velloran::net {
+
+inline constexpr std::string_view Magic = "VELLORAN";
+inline constexpr std::uint16_t ProtocolVersion = 1;
+// The game's own port, when none is given.
+inline constexpr std::uint16_t DefaultDuelPort = 47470;
+
+// Texts on the wire.
+inline constexpr std::size_t MaxNameBytes = 255;  // a character name fits a file name
+inline constexpr std::size_t MaxCodeBytes = 200;
+inline constexpr std::size_t MaxControlNameBytes = 32;
+inline constexpr std::size_t MaxSlotBytes = 16;
+inline constexpr std::size_t MaxReasonBytes = 1024;
+
+// A character folder, within the bounds the game reads one with: 19 lines of
+// the record and two of each item, each within the line bound, an item per
+// slot at most, and pictures within a byte bound of their own (the decoder bounds
+// their pixels).
+inline constexpr std::size_t RecordLines = std::tuple_size_v<CharacterRecord>;
+inline constexpr std::size_t ItemLines =
+    std::tuple_size_v<std::invoke_result_t<decltype(EncodeItemLines), const ItemValues&>>;
+inline constexpr std::size_t MaxLineBytes = tk::MaxLineLength;
+inline constexpr std::size_t MaxFolderPictureBytes = 8u << 20;
+inline constexpr std::size_t MaxFolderBytes = 32u << 20;
+
+// The mirrored battle. Pictures are sent cut to their control, so they are small.
+inline constexpr std::size_t MaxChangeTextBytes = 64u << 10;
+inline constexpr std::size_t MaxMirroredTextBytes = 16u << 20;  // one control's whole text
+inline constexpr std::size_t MaxMirroredPictureBytes = 1u << 20;
+inline constexpr int MaxMirroredPictureSide = 4096;
+inline constexpr std::int32_t MaxCoordinate = 100000;
+inline constexpr std::size_t BonusTotalsCount = 9;
+
+// Times. A side that has sent nothing for KeepAliveMs sends a ping; a peer
+// silent for SilenceMs is gone, so a pulled cable ends the duel within 5 s.
+inline constexpr tk::Millis KeepAliveMs = 1500;
+inline constexpr tk::Millis SilenceMs = 4500;
+inline constexpr tk::Millis HelloMs = 5000;     // a new connection must say who it is
+inline constexpr tk::Millis ConnectMs = 10000;  // a connection attempt gives up
+inline constexpr tk::Millis WrongCodePauseMs = 30000;
+inline constexpr int WrongCodesBeforePause = 3;
+inline constexpr std::size_t MaxWaitingPeers = 4;  // connections not yet past their Hello
+
+}  // namespace velloran::net

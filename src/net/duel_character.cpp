@@ -1,0 +1,212 @@
+#include "net/duel_character.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "files/character_name.h"
+#include "files/character_paths.h"
+#include "files/equipment.h"
+#include "toolkit/error.h"
+#include "toolkit/text.h"
+
+namespace velloran::net {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view ItemEnding = ".wep";
+constexpr std::string_view ItemPictureEnding = ".jpg";
+
+std::string Megabytes(std::size_t bytes) { return std::to_string(bytes >> 20) + " МБ"; }
+
+// A picture file within the byte bound, read whole.
+std::string ReadPicture(const fs::path& path) {
+  tk::InputFile file(path);
+  if (file.size() > MaxFolderPictureBytes)
+    throw tk::Error("Картинка \"" + tk::displayPath(path) + "\" больше " + Megabytes(MaxFolderPictureBytes));
+  std::string bytes(static_cast<std::size_t>(file.size()), '\0');
+  std::size_t have = 0;
+  while (have < bytes.size()) {
+    const std::ptrdiff_t n = file.read(bytes.data() + have, bytes.size() - have);
+    if (n < 0) throw tk::OpenError(path, errno);
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  bytes.resize(have);
+  return bytes;
+}
+
+std::size_t LinesBytes(const std::vector<std::string>& lines) {
+  std::size_t n = 0;
+  for (const std::string& line : lines) n += line.size() + 2;
+  return n;
+}
+
+std::vector<std::string> FirstLines(const fs::path& path, std::size_t count) {
+  std::vector<std::string> lines = tk::readFirstLines(path, count, MaxLineBytes);
+  // The readers end a line at a lone LF as well; a lone CR stays inside it.
+  return lines;
+}
+
+}  // namespace
+
+DuelCharacter ReadDuelCharacter(const fs::path& root, std::string_view name) {
+  CheckCharacterName(name);
+  CheckCharacterPaths(name, /*withChronicle=*/false, root);
+  DuelCharacter c;
+  c.name = std::string(name);
+  c.record = FirstLines(CharacterFile(name, ".hed", root), RecordLines);
+  c.portrait = ReadPicture(CharacterFile(name, ".JPG", root));
+  std::size_t total = LinesBytes(c.record) + c.portrait.size();
+  for (const EquipmentSlot& slot : EquipmentSlots) {
+    const auto found = FirstItemFile(EquipmentFolder(name, slot.folder, root));
+    if (!found) continue;
+    const fs::path file = InsideCharacter(name, *found, root);
+    const std::string fileName = file.filename().string();
+    CharacterItem item;
+    item.slot = std::string(slot.folder);
+    item.name = fileName.substr(0, fileName.size() - ItemEnding.size());
+    CheckCharacterName(item.name);
+    item.lines = FirstLines(file, ItemLines);
+    item.picture =
+        ReadPicture(InsideCharacter(name, file.parent_path() / (item.name + std::string(ItemPictureEnding)), root));
+    total += LinesBytes(item.lines) + item.picture.size();
+    c.items.push_back(std::move(item));
+  }
+  if (total > MaxFolderBytes)
+    throw tk::Error("Папка персонажа \"" + ShownName(name) + "\" больше " + Megabytes(MaxFolderBytes));
+  return c;
+}
+
+std::vector<Message> CharacterMessages(const DuelCharacter& c) {
+  std::vector<Message> out;
+  out.push_back(CharacterBegin{c.name});
+  out.push_back(CharacterRecord{c.record});
+  out.push_back(CharacterPortrait{c.portrait});
+  for (const CharacterItem& item : c.items) out.push_back(item);
+  out.push_back(CharacterEnd{});
+  return out;
+}
+
+PrivateFolder::PrivateFolder() {
+  std::error_code ec;
+  fs::path base = fs::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / "velloran-duel-XXXXXX").string();
+  // mkdtemp makes the folder with mode 0700 under a name nobody can guess.
+  if (!::mkdtemp(pattern.data()))
+    throw tk::Error("Не удалось создать временную папку для персонажа соперника: " + std::string(std::strerror(errno)));
+  path_ = pattern;
+  if (::mkdir(charactersRoot().c_str(), 0700) != 0) {
+    const int error = errno;
+    fs::remove_all(path_, ec);
+    throw tk::Error("Не удалось создать временную папку для персонажа соперника: " + std::string(std::strerror(error)));
+  }
+}
+
+PrivateFolder::~PrivateFolder() {
+  std::error_code ec;
+  // remove_all never follows a link: it removes the link itself.
+  fs::remove_all(path_, ec);
+}
+
+CharacterReceiver::CharacterReceiver(fs::path charactersRoot) : root_(std::move(charactersRoot)) {}
+
+bool CharacterReceiver::IsFolderMessage(const Message& m) {
+  return std::holds_alternative<CharacterBegin>(m) || std::holds_alternative<CharacterRecord>(m) ||
+         std::holds_alternative<CharacterPortrait>(m) || std::holds_alternative<CharacterItem>(m) ||
+         std::holds_alternative<CharacterEnd>(m);
+}
+
+namespace {
+
+void MakeFolder(const fs::path& path) {
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+    throw tk::Error("Cannot create the folder \"" + tk::displayPath(path) + "\". " + std::strerror(errno));
+  struct stat st{};
+  // Only a real folder of ours: never one reached through a link.
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    throw tk::Error("Cannot create the folder \"" + tk::displayPath(path) + "\"");
+}
+
+}  // namespace
+
+void CharacterReceiver::count(std::size_t bytes) {
+  bytes_ += bytes;
+  if (bytes_ > MaxFolderBytes) throw ProtocolError("папка персонажа больше " + Megabytes(MaxFolderBytes));
+}
+
+void CharacterReceiver::write(const fs::path& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) throw tk::Error("Cannot create file \"" + tk::displayPath(path) + "\". " + std::strerror(errno));
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = errno;
+      ::close(fd);
+      throw tk::Error("Cannot write file \"" + tk::displayPath(path) + "\". " + std::strerror(error));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+}
+
+void CharacterReceiver::write(const fs::path& path, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  write(path, bytes);
+}
+
+bool CharacterReceiver::take(const Message& m) {
+  const auto outOfOrder = [] { throw ProtocolError("части папки персонажа не по порядку"); };
+  if (const auto* begin = std::get_if<CharacterBegin>(&m)) {
+    if (stage_ != Stage::Idle) outOfOrder();
+    name_ = begin->name;
+    MakeFolder(root_ / name_);
+    stage_ = Stage::Begun;
+  } else if (const auto* record = std::get_if<CharacterRecord>(&m)) {
+    if (stage_ != Stage::Begun) outOfOrder();
+    count(LinesBytes(record->lines));
+    write(root_ / name_ / (name_ + ".hed"), record->lines);
+    stage_ = Stage::Record;
+  } else if (const auto* portrait = std::get_if<CharacterPortrait>(&m)) {
+    if (stage_ != Stage::Record) outOfOrder();
+    count(portrait->jpeg.size());
+    write(root_ / name_ / (name_ + ".JPG"), portrait->jpeg);
+    stage_ = Stage::Portrait;
+  } else if (const auto* item = std::get_if<CharacterItem>(&m)) {
+    if (stage_ != Stage::Portrait) outOfOrder();
+    for (const std::string& slot : slots_)
+      if (slot == item->slot) throw ProtocolError("два предмета на одном месте");
+    slots_.push_back(item->slot);
+    count(LinesBytes(item->lines) + item->picture.size());
+    const fs::path folder = root_ / name_ / "Equipement" / item->slot;
+    MakeFolder(root_ / name_ / "Equipement");
+    MakeFolder(folder);
+    write(folder / (item->name + std::string(ItemEnding)), item->lines);
+    write(folder / (item->name + std::string(ItemPictureEnding)), item->picture);
+  } else if (std::holds_alternative<CharacterEnd>(m)) {
+    if (stage_ != Stage::Portrait) outOfOrder();
+    stage_ = Stage::Whole;
+    return true;
+  } else {
+    outOfOrder();
+  }
+  return false;
+}
+
+void CharacterReceiver::reset() {
+  std::error_code ec;
+  if (!name_.empty()) fs::remove_all(root_ / name_, ec);
+  stage_ = Stage::Idle;
+  name_.clear();
+  slots_.clear();
+  bytes_ = 0;
+}
+
+}  // namespace velloran::net

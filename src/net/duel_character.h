@@ -1,0 +1,79 @@
+#pragma once
+// The guest's character on its way to the host: read on the guest's machine as
+// the game reads a character folder, sent as messages, and written on the host
+// into a private folder of its own, from which the game's own readers load it.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/messages.h"
+
+namespace velloran::net {
+
+struct DuelCharacter {
+  std::string name;
+  std::vector<std::string> record;  // the first lines of <name>.hed, raw
+  std::string portrait;             // <name>.JPG
+  std::vector<CharacterItem> items;  // the first item of each slot, in the slots' order
+};
+
+// Reads a character from a characters folder as the start sequence would: the
+// first 19 lines of the record, the portrait, the first item file of each slot
+// (two lines) and its picture; every path checked to stay inside the folder.
+// Throws tk::Error with the readers' messages, or when a picture or the whole
+// folder is above its bound.
+DuelCharacter ReadDuelCharacter(const std::filesystem::path& charactersRoot, std::string_view name);
+// The messages that carry it, in their order.
+std::vector<Message> CharacterMessages(const DuelCharacter& character);
+
+// The host's private folder for the guest's files: a fresh folder under the
+// system's temporary folder (never under the player's Characters/) that only
+// this user may enter; removed with everything in it when it goes.
+class PrivateFolder {
+ public:
+  // Throws tk::Error when it cannot be made.
+  PrivateFolder();
+  ~PrivateFolder();
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+  // A data folder: the guest's character lands in its Characters/<name>/.
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path charactersRoot() const { return path_ / "Characters"; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Takes the folder's messages on the host and writes each file as it comes,
+// every one made new (never through a link, never over a file), so the guest's
+// bytes are held in memory one message at a time.
+class CharacterReceiver {
+ public:
+  explicit CharacterReceiver(std::filesystem::path charactersRoot);
+  // Whether the message is one of the folder's (CharacterBegin .. CharacterEnd).
+  static bool IsFolderMessage(const Message& message);
+  // Takes one; true once CharacterEnd has made the folder whole. Throws
+  // ProtocolError for a message out of order, a slot given twice, more items
+  // than slots, a missing record or portrait, or a folder above its bound.
+  bool take(const Message& message);
+  // The name the folder came under.
+  const std::string& name() const { return name_; }
+  bool whole() const { return stage_ == Stage::Whole; }
+  // Empties the folder for another character.
+  void reset();
+
+ private:
+  enum class Stage { Idle, Begun, Record, Portrait, Whole };
+  void write(const std::filesystem::path& path, const std::vector<std::string>& lines);
+  void write(const std::filesystem::path& path, std::string_view bytes);
+  void count(std::size_t bytes);
+
+  std::filesystem::path root_;
+  Stage stage_ = Stage::Idle;
+  std::string name_;
+  std::vector<std::string> slots_;
+  std::size_t bytes_ = 0;
+};
+
+}  // namespace velloran::net

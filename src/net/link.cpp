@@ -1,0 +1,75 @@
+#include "net/link.h"
+
+#include <algorithm>
+
+#include "net/bounds.h"
+
+namespace velloran::net {
+
+DuelEnd EndedBy(EndCause cause, const std::string& detail) {
+  const auto with = [&](std::string text) { return detail.empty() ? text + "." : text + ": " + detail + "."; };
+  switch (cause) {
+    case EndCause::BattleOver: return {cause, "Бой окончен."};
+    case EndCause::PeerClosed: return {cause, "Соперник вышел из боя."};
+    case EndCause::Dropped: return {cause, "Связь с соперником потеряна."};
+    case EndCause::Fault: return {cause, with("Соперник прислал неверное сообщение, бой прерван") };
+    case EndCause::PeerFault: return {cause, "Соперник не принял наше сообщение, бой прерван."};
+    case EndCause::Refused: return {cause, detail};
+    case EndCause::Unreachable: return {cause, with("Не удалось подключиться к сопернику")};
+    case EndCause::Failed: return {cause, with("Сетевой бой прерван")};
+  }
+  return {cause, detail};
+}
+
+std::string RefusalText(Refusal reason) {
+  switch (reason) {
+    case Refusal::WrongCode: return "Неверный код приглашения.";
+    case Refusal::Paused: return "Слишком много неверных кодов. Попробуйте через минуту.";
+    case Refusal::Busy: return "У этого боя уже есть соперник.";
+    case Refusal::Version: return "У соперника другая версия игры.";
+  }
+  return "Соперник отказал в подключении.";
+}
+
+Link::Link(tk::Network& network, tk::PeerId peer, tk::Millis now) : Link(network, peer, now, FrameReader()) {}
+
+Link::Link(tk::Network& network, tk::PeerId peer, tk::Millis now, FrameReader reader)
+    : network_(network), peer_(peer), reader_(std::move(reader)), lastSent_(now), lastReceived_(now) {}
+
+void Link::send(const Message& message) { sendFrame(Encode(message)); }
+
+void Link::sendFrame(std::string frame) {
+  if (!open_) return;
+  sent_ += frame.size();
+  lastSent_ = network_.now();
+  network_.send(peer_, frame);
+}
+
+void Link::feed(std::string_view bytes) {
+  received_ += bytes.size();
+  // Any byte is a sign of life, so a large folder coming slowly is no silence.
+  lastReceived_ = network_.now();
+  reader_.feed(bytes);
+}
+
+std::optional<Message> Link::next() {
+  if (auto frame = reader_.next()) return Decode(*frame);
+  return std::nullopt;
+}
+
+bool Link::keepAlive(tk::Millis now) {
+  if (!open_) return false;
+  if (now - lastReceived_ >= SilenceMs) return true;
+  if (now - lastSent_ >= KeepAliveMs) send(Ping{});
+  return false;
+}
+
+tk::Millis Link::deadline() const { return std::min(lastSent_ + KeepAliveMs, lastReceived_ + SilenceMs); }
+
+void Link::close() {
+  if (!open_) return;
+  open_ = false;
+  network_.close(peer_);
+}
+
+}  // namespace velloran::net

@@ -1,0 +1,69 @@
+#pragma once
+// One connection of a duel as both sides keep it: frames in and out, the
+// keep-alive it owes and the silence it allows, and how a duel ended.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "net/messages.h"
+#include "net/wire.h"
+#include "toolkit/network.h"
+
+namespace velloran::net {
+
+enum class EndCause {
+  BattleOver,   // the host's battle was decided
+  PeerClosed,   // the other player left the duel
+  Dropped,      // the connection broke or fell silent
+  Fault,        // the other side sent what cannot be taken
+  PeerFault,    // the other side could not take what this one sent
+  Refused,      // the host turned the guest away (the code, a pause, a guest already in)
+  Unreachable,  // no connection could be made
+  Failed,       // this side could not go on (a file it could not write, say)
+};
+
+struct DuelEnd {
+  EndCause cause;
+  std::string message;  // Russian, for the box that tells the player
+};
+
+// The player's messages, one place for all.
+DuelEnd EndedBy(EndCause cause, const std::string& detail = {});
+std::string RefusalText(Refusal reason);
+
+class Link {
+ public:
+  Link(tk::Network& network, tk::PeerId peer, tk::Millis now);
+  Link(tk::Network& network, tk::PeerId peer, tk::Millis now, FrameReader reader);
+  tk::PeerId peer() const { return peer_; }
+
+  void send(const Message& message);
+  // A frame already encoded.
+  void sendFrame(std::string frame);
+  // Takes bytes as they come. Throws ProtocolError for a bad header.
+  void feed(std::string_view bytes);
+  // The next whole message. Throws ProtocolError for a malformed one.
+  std::optional<Message> next();
+
+  // A ping when nothing was sent for a while; true when the peer has been
+  // silent too long.
+  bool keepAlive(tk::Millis now);
+  // When keepAlive next has something to do.
+  tk::Millis deadline() const;
+  // Sends what is queued and closes; nothing more goes either way.
+  void close();
+  bool open() const { return open_; }
+
+  std::uint64_t bytesSent() const { return sent_; }
+  std::uint64_t bytesReceived() const { return received_; }
+
+ private:
+  tk::Network& network_;
+  tk::PeerId peer_;
+  FrameReader reader_;
+  tk::Millis lastSent_, lastReceived_;
+  std::uint64_t sent_ = 0, received_ = 0;
+  bool open_ = true;
+};
+
+}  // namespace velloran::net

@@ -1,0 +1,212 @@
+#include "net/wire.h"
+
+#include "net/bounds.h"
+
+namespace velloran::net {
+namespace {
+
+struct TypeInfo {
+  MessageType type;
+  const char* name;
+  std::size_t maxPayload;
+};
+
+// A name and the largest payload of every type, from the fields each holds.
+constexpr std::size_t Short(std::size_t max) { return 2 + max; }
+constexpr std::size_t Long(std::size_t max) { return 4 + max; }
+constexpr std::size_t ControlAddress = 1 + Short(MaxControlNameBytes);
+
+const TypeInfo kTypes[] = {
+    {MessageType::Hello, "Hello", Magic.size() + 2 + Short(MaxCodeBytes)},
+    {MessageType::Welcome, "Welcome", 2},
+    {MessageType::Refused, "Refused", 1},
+    {MessageType::Ping, "Ping", 0},
+    {MessageType::End, "End", 1},
+    {MessageType::HeroName, "HeroName", Short(MaxNameBytes)},
+    {MessageType::CharacterBegin, "CharacterBegin", Short(MaxNameBytes)},
+    {MessageType::CharacterRecord, "CharacterRecord", 1 + RecordLines * Long(MaxLineBytes)},
+    {MessageType::CharacterPortrait, "CharacterPortrait", Long(MaxFolderPictureBytes)},
+    {MessageType::CharacterItem, "CharacterItem",
+     Short(MaxSlotBytes) + Short(MaxNameBytes) + 1 + ItemLines * Long(MaxLineBytes) + Long(MaxFolderPictureBytes)},
+    {MessageType::CharacterEnd, "CharacterEnd", 0},
+    {MessageType::CharacterAccepted, "CharacterAccepted", 0},
+    {MessageType::CharacterRefused, "CharacterRefused", Short(MaxReasonBytes)},
+    {MessageType::BattleStart, "BattleStart", 4 * BonusTotalsCount},
+    {MessageType::Change, "Change", ControlAddress + 1 + Long(MaxChangeTextBytes)},
+    {MessageType::Picture, "Picture", ControlAddress + Long(MaxMirroredPictureBytes)},
+    {MessageType::Click, "Click", Short(MaxControlNameBytes)},
+};
+
+const TypeInfo* Find(std::uint8_t type) {
+  for (const TypeInfo& t : kTypes)
+    if (static_cast<std::uint8_t>(t.type) == type) return &t;
+  return nullptr;
+}
+
+std::uint32_t BigEndian32(const char* p) {
+  const auto* b = reinterpret_cast<const unsigned char*>(p);
+  return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | b[3];
+}
+
+std::string Hex(std::uint8_t v) {
+  const char* digits = "0123456789abcdef";
+  return std::string("0x") + digits[v >> 4] + digits[v & 15];
+}
+
+}  // namespace
+
+std::optional<std::size_t> MaxPayload(std::uint8_t type) {
+  if (const TypeInfo* t = Find(type)) return t->maxPayload;
+  return std::nullopt;
+}
+
+const char* TypeName(MessageType type) {
+  const TypeInfo* t = Find(static_cast<std::uint8_t>(type));
+  return t ? t->name : "?";
+}
+
+std::string EncodeFrame(MessageType type, std::string_view payload) {
+  const auto max = MaxPayload(static_cast<std::uint8_t>(type));
+  if (!max || payload.size() > *max) throw std::logic_error(std::string("oversized frame ") + TypeName(type));
+  PayloadWriter w;
+  w.u32(static_cast<std::uint32_t>(payload.size()));
+  w.u8(static_cast<std::uint8_t>(type));
+  w.raw(payload);
+  return w.take();
+}
+
+void FrameReader::checkHeader() const {
+  if (pending() < FrameHeaderSize) return;
+  const std::uint32_t length = BigEndian32(buffer_.data() + start_);
+  const auto type = static_cast<std::uint8_t>(buffer_[start_ + 4]);
+  const auto max = MaxPayload(type);
+  if (!max) throw ProtocolError("неизвестное сообщение " + Hex(type));
+  if (length > *max)
+    throw ProtocolError(std::string("слишком длинное сообщение ") + TypeName(static_cast<MessageType>(type)));
+}
+
+void FrameReader::feed(std::string_view bytes) {
+  // Whole frames already taken are dropped before the buffer grows again.
+  if (start_ > 0 && (start_ == buffer_.size() || start_ > (64u << 10))) {
+    buffer_.erase(0, start_);
+    start_ = 0;
+  }
+  buffer_.append(bytes);
+  checkHeader();
+}
+
+std::optional<MessageType> FrameReader::frontType() const {
+  if (pending() < FrameHeaderSize) return std::nullopt;
+  return static_cast<MessageType>(buffer_[start_ + 4]);
+}
+
+std::optional<Frame> FrameReader::next() {
+  if (pending() < FrameHeaderSize) return std::nullopt;
+  checkHeader();
+  const std::uint32_t length = BigEndian32(buffer_.data() + start_);
+  if (pending() - FrameHeaderSize < length) return std::nullopt;
+  Frame frame{static_cast<MessageType>(buffer_[start_ + 4]), buffer_.substr(start_ + FrameHeaderSize, length)};
+  start_ += FrameHeaderSize + length;
+  // The next frame's header may be in already.
+  checkHeader();
+  return frame;
+}
+
+void PayloadWriter::u8(std::uint8_t v) { out_ += static_cast<char>(v); }
+void PayloadWriter::u16(std::uint16_t v) {
+  u8(static_cast<std::uint8_t>(v >> 8));
+  u8(static_cast<std::uint8_t>(v));
+}
+void PayloadWriter::u32(std::uint32_t v) {
+  u16(static_cast<std::uint16_t>(v >> 16));
+  u16(static_cast<std::uint16_t>(v));
+}
+void PayloadWriter::i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
+void PayloadWriter::raw(std::string_view bytes) { out_.append(bytes); }
+void PayloadWriter::shortBytes(std::string_view bytes) {
+  if (bytes.size() > 0xFFFF) throw std::logic_error("short field too long");
+  u16(static_cast<std::uint16_t>(bytes.size()));
+  raw(bytes);
+}
+void PayloadWriter::longBytes(std::string_view bytes) {
+  if (bytes.size() > 0xFFFFFFFFu) throw std::logic_error("long field too long");
+  u32(static_cast<std::uint32_t>(bytes.size()));
+  raw(bytes);
+}
+
+std::string_view PayloadReader::take(std::size_t size, const char* field) {
+  if (size > rest_.size()) throw ProtocolError(std::string("сообщение оборвано на поле ") + field);
+  const std::string_view out = rest_.substr(0, size);
+  rest_.remove_prefix(size);
+  return out;
+}
+
+std::uint8_t PayloadReader::u8(const char* field) { return static_cast<std::uint8_t>(take(1, field)[0]); }
+std::uint16_t PayloadReader::u16(const char* field) {
+  const std::string_view b = take(2, field);
+  return static_cast<std::uint16_t>((static_cast<unsigned char>(b[0]) << 8) | static_cast<unsigned char>(b[1]));
+}
+std::uint32_t PayloadReader::u32(const char* field) { return BigEndian32(take(4, field).data()); }
+std::int32_t PayloadReader::i32(const char* field) { return static_cast<std::int32_t>(u32(field)); }
+std::string_view PayloadReader::raw(std::size_t size, const char* field) { return take(size, field); }
+
+std::string_view PayloadReader::shortBytes(std::size_t max, const char* field) {
+  const std::size_t size = u16(field);
+  if (size > max) throw ProtocolError(std::string("слишком длинное поле ") + field);
+  return take(size, field);
+}
+
+std::string_view PayloadReader::longBytes(std::size_t max, const char* field) {
+  const std::size_t size = u32(field);
+  if (size > max) throw ProtocolError(std::string("слишком длинное поле ") + field);
+  return take(size, field);
+}
+
+std::string PayloadReader::text(std::size_t max, const char* field) {
+  const std::string_view bytes = shortBytes(max, field);
+  if (!IsUtf8(bytes)) throw ProtocolError(std::string("поле ") + field + " не в UTF-8");
+  return std::string(bytes);
+}
+
+bool PayloadReader::flag(const char* field) {
+  const std::uint8_t v = u8(field);
+  if (v > 1) throw ProtocolError(std::string("неверное значение поля ") + field);
+  return v == 1;
+}
+
+void PayloadReader::end() {
+  if (!rest_.empty()) throw ProtocolError("лишние байты в конце сообщения");
+}
+
+bool IsUtf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    std::size_t n = 0;
+    char32_t cp = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      n = 1, cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 2, cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 3, cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + n >= bytes.size()) return false;
+    for (std::size_t k = 1; k <= n; ++k) {
+      const auto cc = static_cast<unsigned char>(bytes[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+}  // namespace velloran::net

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "files/character_file.h"
+#include "files/character_paths.h"
+#include "files/equipment.h"
+#include "files/item_format.h"
+#include "net/duel_character.h"
+#include "support/character_folder.h"
+#include "support/jpeg.h"
+#include "toolkit/error.h"
+#include "toolkit/image.h"
+#include "toolkit/text.h"
+
+namespace velloran::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ItemBytes(char kind, const char* defence) {
+  ItemValues v;
+  v.kind = kind;
+  v.defence = defence;
+  v.minAt = "3";
+  v.maxAt = "9";
+  v.health = "5";
+  const auto lines = EncodeItemLines(v);
+  return lines[0] + "\r\n" + lines[1] + "\r\n";
+}
+
+class DuelCharacterTest : public ::testing::Test {
+ protected:
+  DuelCharacterTest() {
+    folder.add(PlainCharacter{"Крыса"});
+    folder.addItem("Крыса", "RightArm", "Меч", ItemBytes('o', "0"));
+    folder.addItem("Крыса", "Head", "Шлем", ItemBytes('h', "7"));
+  }
+  fs::path characters() const { return folder.root() / "Characters"; }
+  CharacterFolder folder{"duel_character"};
+};
+
+// What the host's readers see in the private folder is what the guest's see at home.
+TEST_F(DuelCharacterTest, TheHostReadsTheGuestsFolderAsTheGuestWould) {
+  const net::DuelCharacter sent = net::ReadDuelCharacter(characters(), "Крыса");
+  ASSERT_EQ(sent.items.size(), 2u);
+  EXPECT_EQ(sent.items[0].slot, "RightArm");
+  EXPECT_EQ(sent.items[1].slot, "Head");
+
+  net::PrivateFolder privateFolder;
+  net::CharacterReceiver receiver(privateFolder.charactersRoot());
+  const std::vector<net::Message> messages = net::CharacterMessages(sent);
+  for (std::size_t i = 0; i < messages.size(); ++i)
+    EXPECT_EQ(receiver.take(messages[i]), i + 1 == messages.size());
+  EXPECT_EQ(receiver.name(), "Крыса");
+
+  const fs::path there = privateFolder.charactersRoot();
+  CheckCharacterPaths("Крыса", false, there);
+  EXPECT_EQ(CharacterLinesFromRaw(tk::readFirstLines(CharacterFile("Крыса", ".hed", there), 19)),
+            CharacterLinesFromRaw(tk::readFirstLines(CharacterFile("Крыса", ".hed", characters()), 19)));
+  EXPECT_EQ(tk::loadJpegFile(CharacterFile("Крыса", ".JPG", there)).width, 4);
+  for (const char* slot : {"RightArm", "Head"}) {
+    const auto home = FirstItemFile(EquipmentFolder("Крыса", slot, characters()));
+    const auto away = FirstItemFile(EquipmentFolder("Крыса", slot, there));
+    ASSERT_TRUE(home && away) << slot;
+    EXPECT_EQ(away->filename(), home->filename());
+    const ItemReading a = ReadItemFile(*away), b = ReadItemFile(*home);
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.defence, b.defence);
+    EXPECT_EQ(a.health, b.health);
+    EXPECT_EQ(tk::readFileBytes(away->parent_path() / (away->stem().string() + ".jpg")), TinyJpeg());
+  }
+}
+
+TEST_F(DuelCharacterTest, TheFolderMustComeInItsOrder) {
+  const net::DuelCharacter c = net::ReadDuelCharacter(characters(), "Крыса");
+  const std::vector<net::Message> whole = net::CharacterMessages(c);  // Begin Record Portrait Item Item End
+  const struct {
+    const char* label;
+    std::vector<std::size_t> order;
+    const char* message;
+  } cases[] = {
+      {"record first", {1}, "части папки персонажа не по порядку"},
+      {"portrait before the record", {0, 2}, "части папки персонажа не по порядку"},
+      {"an item before the portrait", {0, 1, 3}, "части папки персонажа не по порядку"},
+      {"the end without a portrait", {0, 1, 5}, "части папки персонажа не по порядку"},
+      {"a second begin", {0, 1, 0}, "части папки персонажа не по порядку"},
+      {"one slot twice", {0, 1, 2, 4, 4}, "два предмета на одном месте"},
+  };
+  for (const auto& test : cases) {
+    net::PrivateFolder privateFolder;
+    net::CharacterReceiver receiver(privateFolder.charactersRoot());
+    try {
+      for (std::size_t i : test.order) receiver.take(whole[i]);
+      ADD_FAILURE() << test.label << ": taken";
+    } catch (const net::ProtocolError& e) {
+      EXPECT_EQ(std::string(e.what()), test.message) << test.label;
+    }
+  }
+}
+
+TEST_F(DuelCharacterTest, AFolderAboveItsBoundIsRefusedOnBothSides) {
+  // At home, from the file's size, before its bytes are read.
+  const fs::path portrait = folder.folder("Крыса") / "Крыса.JPG";
+  fs::resize_file(portrait, net::MaxFolderPictureBytes + 1);
+  try {
+    net::ReadDuelCharacter(characters(), "Крыса");
+    ADD_FAILURE() << "read";
+  } catch (const tk::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("больше 8 МБ"), std::string::npos) << e.what();
+  }
+  // On the host, from what has come so far.
+  net::PrivateFolder privateFolder;
+  net::CharacterReceiver receiver(privateFolder.charactersRoot());
+  const std::string big = "\xFF\xD8" + std::string(net::MaxFolderPictureBytes - 2, 'x');
+  receiver.take(net::CharacterBegin{"Крыса"});
+  receiver.take(net::CharacterRecord{{"ab"}});
+  receiver.take(net::CharacterPortrait{big});
+  receiver.take(net::CharacterItem{"RightArm", "a", {}, big});
+  receiver.take(net::CharacterItem{"LeftArm", "b", {}, big});
+  EXPECT_THROW(receiver.take(net::CharacterItem{"Head", "c", {}, big}), net::ProtocolError);
+}
+
+TEST_F(DuelCharacterTest, ALinkOutOfTheGuestsFolderIsRefusedBeforeAnythingIsRead) {
+  const fs::path outside = folder.root() / "outside";
+  fs::create_directories(outside);
+  WriteFile(outside / "Секрет.wep", ItemBytes('h', "1"));
+  WriteFile(outside / "Секрет.jpg", TinyJpeg());
+  fs::create_directory_symlink(outside, folder.folder("Крыса") / "Equipement" / "Body");
+  EXPECT_THROW(net::ReadDuelCharacter(characters(), "Крыса"), tk::Error);
+}
+
+TEST_F(DuelCharacterTest, TheHostNeverWritesThroughALinkNorOverAFile) {
+  net::PrivateFolder privateFolder;
+  const fs::path victim = folder.root() / "victim.txt";
+  WriteFile(victim, "mine");
+  net::CharacterReceiver receiver(privateFolder.charactersRoot());
+  receiver.take(net::CharacterBegin{"Крыса"});
+  fs::create_symlink(victim, privateFolder.charactersRoot() / "Крыса" / "Крыса.hed");
+  EXPECT_THROW(receiver.take(net::CharacterRecord{{"ab"}}), tk::Error);
+  EXPECT_EQ(tk::readFileBytes(victim), "mine");
+}
+
+TEST_F(DuelCharacterTest, ThePrivateFolderIsTheUsersAloneAndGoesAway) {
+  fs::path where;
+  {
+    net::PrivateFolder privateFolder;
+    where = privateFolder.path();
+    struct stat st{};
+    ASSERT_EQ(::stat(where.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_FALSE(tk::isInside(where, characters()));
+    net::CharacterReceiver receiver(privateFolder.charactersRoot());
+    for (const net::Message& m : net::CharacterMessages(net::ReadDuelCharacter(characters(), "Крыса")))
+      receiver.take(m);
+    // A refused character leaves room for the next.
+    receiver.reset();
+    EXPECT_FALSE(fs::exists(privateFolder.charactersRoot() / "Крыса"));
+    EXPECT_FALSE(receiver.take(net::CharacterBegin{"Волк"}));
+  }
+  EXPECT_FALSE(fs::exists(where));
+}
+
+}  // namespace
+}  // namespace velloran::testing

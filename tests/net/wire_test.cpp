@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/bounds.h"
+#include "net/messages.h"
+#include "net/wire.h"
+#include "support/jpeg.h"
+
+namespace velloran::testing {
+namespace {
+
+using net::Message;
+
+std::string Header(std::uint32_t length, std::uint8_t type) {
+  net::PayloadWriter w;
+  w.u32(length);
+  w.u8(type);
+  return w.take();
+}
+
+std::vector<net::MessageType> Types(net::FrameReader& reader) {
+  std::vector<net::MessageType> out;
+  while (auto f = reader.next()) out.push_back(f->type);
+  return out;
+}
+
+TEST(FrameReaderTest, FramesCutAtAnyByteComeOutWhole) {
+  const std::string stream = net::Encode(net::Ping{}) + net::Encode(net::Click{"Image18"}) +
+                             net::Encode(net::HeroName{"Ян"}) + net::Encode(net::End{net::EndReason::Closed});
+  for (std::size_t piece = 1; piece <= stream.size(); ++piece) {
+    net::FrameReader reader;
+    std::vector<net::MessageType> got;
+    for (std::size_t at = 0; at < stream.size(); at += piece) {
+      reader.feed(std::string_view(stream).substr(at, piece));
+      for (auto t : Types(reader)) got.push_back(t);
+    }
+    EXPECT_EQ(got, (std::vector{net::MessageType::Ping, net::MessageType::Click, net::MessageType::HeroName,
+                                net::MessageType::End}))
+        << "pieces of " << piece;
+    EXPECT_EQ(reader.pending(), 0u);
+  }
+}
+
+TEST(FrameReaderTest, ABadHeaderIsRefusedBeforeItsPayloadComes) {
+  const struct {
+    const char* label;
+    std::string header;
+    const char* message;
+  } cases[] = {
+      {"unknown type", Header(0, 0x7E), "неизвестное сообщение 0x7e"},
+      {"longer than its type allows", Header(3, 0x04), "слишком длинное сообщение Ping"},
+      {"a click of a megabyte", Header(1u << 20, 0x30), "слишком длинное сообщение Click"},
+      {"four gigabytes", Header(0xFFFFFFFFu, 0x13), "слишком длинное сообщение CharacterPortrait"},
+  };
+  for (const auto& c : cases) {
+    net::FrameReader reader;
+    try {
+      reader.feed(c.header);
+      ADD_FAILURE() << c.label << ": taken";
+    } catch (const net::ProtocolError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message) << c.label;
+    }
+  }
+}
+
+TEST(FrameReaderTest, ALargeFrameAnnouncedReservesNothingUntilItsBytesCome) {
+  net::FrameReader reader;
+  reader.feed(Header(static_cast<std::uint32_t>(net::MaxFolderPictureBytes), 0x13));
+  reader.feed("\xFF\xD8");
+  EXPECT_EQ(reader.pending(), net::FrameHeaderSize + 2);
+  EXPECT_FALSE(reader.next());
+}
+
+TEST(FrameReaderTest, ABadHeaderBehindAGoodFrameIsFoundWhenItsTurnComes) {
+  net::FrameReader reader;
+  reader.feed(net::Encode(net::Ping{}) + Header(0, 0x99));
+  EXPECT_THROW(reader.next(), net::ProtocolError);
+}
+
+TEST(Utf8Test, OnlyWellFormedTextPasses) {
+  const struct {
+    std::string bytes;
+    bool ok;
+  } cases[] = {
+      {"", true},          {"Ян ударил", true},    {"\xF0\x9F\x97\xA1", true},  {"\xC0\xAF", false},
+      {"\xE0\x80\xAF", false}, {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false}, {"\xD0", false},
+      {"\x80", false},     {"a\xD0\x20", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(net::IsUtf8(c.bytes), c.ok) << ::testing::PrintToString(c.bytes);
+}
+
+net::Change TextChange(net::Property p, std::string text) {
+  net::Change c{1, "Memo1", p};
+  c.text = std::move(text);
+  return c;
+}
+
+// Every message comes back as it went.
+TEST(MessagesTest, EachMessageDecodesToWhatWasEncoded) {
+  net::Change bounds{0, "Hero", net::Property::Bounds};
+  bounds.bounds = {245, 40, 15, 15};
+  net::Change visible{0, "Image4", net::Property::Visible};
+  visible.flag = true;
+  const std::vector<Message> messages = {
+      net::Hello{1, "кот мост гора лес"},
+      net::Welcome{},
+      net::Refused{net::Refusal::Paused},
+      net::Ping{},
+      net::End{net::EndReason::BattleOver},
+      net::HeroName{"Ян"},
+      net::CharacterBegin{"Крыса"},
+      net::CharacterRecord{{"ab", "Крыса", std::string(net::MaxLineBytes, 'x')}},
+      net::CharacterPortrait{TinyJpeg()},
+      net::CharacterItem{"RightArm", "Меч", {"line1", "line2"}, TinyJpeg()},
+      net::CharacterEnd{},
+      net::CharacterAccepted{},
+      net::CharacterRefused{"Файл испорчен"},
+      net::BattleStart{{1, -2, 3, 4, 5, 6, 7, 8, -2147483647 - 1}},
+      TextChange(net::Property::Append, "Ян ударил Волка = 8\r\n"),
+      TextChange(net::Property::Text, ""),
+      bounds,
+      visible,
+      net::Change{0, "Health", net::Property::Redrawn},
+      net::Picture{0, "Image1", TinyJpeg()},
+      net::Picture{0, "Image1", ""},
+      net::Click{"Image18"},
+  };
+  for (const Message& m : messages) {
+    net::FrameReader reader;
+    reader.feed(net::Encode(m));
+    const auto frame = reader.next();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(net::Encode(net::Decode(*frame)), net::Encode(m)) << net::TypeName(net::TypeOf(m));
+  }
+}
+
+std::string Payload(const Message& m) { return net::Encode(m).substr(net::FrameHeaderSize); }
+
+struct BadPayload {
+  const char* label;
+  net::MessageType type;
+  std::string payload;
+  const char* message;
+};
+void PrintTo(const BadPayload& c, std::ostream* os) { *os << c.label; }
+
+class MalformedMessageTest : public ::testing::TestWithParam<BadPayload> {};
+
+TEST_P(MalformedMessageTest, IsRefusedWithItsReason) {
+  const BadPayload& c = GetParam();
+  try {
+    net::Decode(net::Frame{c.type, c.payload});
+    ADD_FAILURE() << "taken";
+  } catch (const net::ProtocolError& e) {
+    EXPECT_EQ(std::string(e.what()), c.message);
+  }
+}
+
+std::string WithByte(std::string payload, std::size_t at, char byte) {
+  payload[at] = byte;
+  return payload;
+}
+
+net::PayloadWriter Item(const char* slot, const char* name) {
+  net::PayloadWriter w;
+  w.shortBytes(slot);
+  w.shortBytes(name);
+  return w;
+}
+
+std::string ItemPayload(const char* slot, const char* name, std::vector<std::string> lines, std::string picture) {
+  net::PayloadWriter w = Item(slot, name);
+  w.u8(static_cast<std::uint8_t>(lines.size()));
+  for (const auto& l : lines) w.longBytes(l);
+  w.longBytes(picture);
+  return w.take();
+}
+
+std::string ChangePayload(const char* control, std::uint8_t property, std::string rest) {
+  net::PayloadWriter w;
+  w.u8(0);
+  w.shortBytes(control);
+  w.u8(property);
+  w.raw(rest);
+  return w.take();
+}
+
+std::string Ints(std::vector<std::int32_t> values) {
+  net::PayloadWriter w;
+  for (auto v : values) w.i32(v);
+  return w.take();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wire, MalformedMessageTest,
+    ::testing::Values(
+        BadPayload{"TrailingByte", net::MessageType::Ping, "x", "лишние байты в конце сообщения"},
+        BadPayload{"CutShort", net::MessageType::Welcome, "\x01", "сообщение оборвано на поле version"},
+        BadPayload{"NotOurGame", net::MessageType::Hello, "HTTP/1.1" + std::string("\x00\x01\x00\x00", 4),
+                   "это не игра Velloran"},
+        BadPayload{"CodeNotUtf8", net::MessageType::Hello, "VELLORAN" + std::string("\x00\x01\x00\x01\xFF", 5),
+                   "поле code не в UTF-8"},
+        BadPayload{"NoSuchRefusal", net::MessageType::Refused, "\x09", "неверное значение поля reason"},
+        BadPayload{"NoSuchEnd", net::MessageType::End, std::string("\x00", 1), "неверное значение поля reason"},
+        BadPayload{"HeroDotDot", net::MessageType::HeroName, Payload(net::Ping{}) + std::string("\x00\x02..", 4),
+                   "недопустимое имя персонажа"},
+        BadPayload{"CharacterWithSlash", net::MessageType::CharacterBegin, std::string("\x00\x03" "a/b", 5),
+                   "недопустимое имя персонажа"},
+        BadPayload{"CharacterEmpty", net::MessageType::CharacterBegin, std::string("\x00\x00", 2),
+                   "недопустимое имя персонажа"},
+        BadPayload{"TwentyLines", net::MessageType::CharacterRecord, std::string("\x14", 1), "слишком много строк"},
+        BadPayload{"LineBreakInALine", net::MessageType::CharacterRecord,
+                   std::string("\x01\x00\x00\x00\x03" "a\nb", 8), "перевод строки внутри строки файла"},
+        BadPayload{"LineAboveTheBound", net::MessageType::CharacterRecord, std::string("\x01\x00\x01\x00\x01", 5),
+                   "слишком длинное поле line"},
+        BadPayload{"PortraitNotJpeg", net::MessageType::CharacterPortrait, std::string("\x00\x00\x00\x02PK", 6),
+                   "поле portrait не картинка JPEG"},
+        BadPayload{"UnknownSlot", net::MessageType::CharacterItem, ItemPayload("Tail", "Меч", {}, TinyJpeg()),
+                   "неизвестное место предмета"},
+        BadPayload{"ItemLeavesItsFolder", net::MessageType::CharacterItem,
+                   ItemPayload("Head", "../../x", {}, TinyJpeg()), "недопустимое имя предмета"},
+        BadPayload{"ThreeItemLines", net::MessageType::CharacterItem,
+                   ItemPayload("Head", "Шлем", {"a", "b", "c"}, TinyJpeg()), "слишком много строк"},
+        BadPayload{"ItemWithoutPicture", net::MessageType::CharacterItem, ItemPayload("Head", "Шлем", {"a"}, ""),
+                   "поле picture не картинка JPEG"},
+        BadPayload{"ControlWithDot", net::MessageType::Change, ChangePayload("Form1.Memo1", 1, ""),
+                   "недопустимое имя в поле control"},
+        BadPayload{"NoSuchProperty", net::MessageType::Change, ChangePayload("Memo1", 9, ""),
+                   "неверное значение поля property"},
+        BadPayload{"FlagOfTwo", net::MessageType::Change, ChangePayload("Image4", 3, "\x02"),
+                   "неверное значение поля flag"},
+        BadPayload{"FarOffTheWindow", net::MessageType::Change, ChangePayload("Hero", 7, Ints({200000, 0, 1, 1})),
+                   "неверные координаты"},
+        BadPayload{"NegativeWidth", net::MessageType::Change, ChangePayload("Hero", 7, Ints({0, 0, -1, 1})),
+                   "неверный размер"},
+        BadPayload{"TextNotUtf8", net::MessageType::Change, ChangePayload("Memo1", 2, Ints({1}) + "\xFE"),
+                   "текст не в UTF-8"},
+        BadPayload{"TextAboveTheBound", net::MessageType::Change, ChangePayload("Memo1", 2, Ints({65537})),
+                   "слишком длинное поле text"},
+        BadPayload{"PictureNotJpeg", net::MessageType::Picture,
+                   WithByte(Payload(net::Picture{0, "Image1", TinyJpeg()}), 13, 'X'),
+                   "поле picture не картинка JPEG"},
+        BadPayload{"EmptyButton", net::MessageType::Click, std::string("\x00\x00", 2),
+                   "недопустимое имя в поле button"}));
+
+TEST(MessagesTest, TheEncoderRefusesWhatTheDecoderWould) {
+  EXPECT_THROW(net::Encode(net::HeroName{std::string(net::MaxNameBytes + 1, 'a')}), std::logic_error);
+  EXPECT_THROW(net::Encode(net::CharacterRecord{std::vector<std::string>(20)}), std::logic_error);
+  EXPECT_THROW(net::Encode(net::Picture{0, "Image1", std::string(net::MaxMirroredPictureBytes + 1, 'a')}),
+               std::logic_error);
+}
+
+TEST(MessagesTest, ALongRefusalIsCutOnAWholeCharacter) {
+  // The cut falls inside the last letter, which goes whole.
+  net::FrameReader reader;
+  reader.feed(net::Encode(net::CharacterRefused{std::string(net::MaxReasonBytes - 1, 'a') + "Ж"}));
+  const auto m = net::Decode(*reader.next());
+  EXPECT_EQ(std::get<net::CharacterRefused>(m).reason, std::string(net::MaxReasonBytes - 1, 'a'));
+}
+
+}  // namespace
+}  // namespace velloran::testing
