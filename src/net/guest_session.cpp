@@ -33,7 +33,10 @@ GuestSession::GuestSession(tk::Network& network, GuestEvents& events, MirrorSink
   schedule();
 }
 
-GuestSession::~GuestSession() { network_.setListener(nullptr); }
+GuestSession::~GuestSession() {
+  network_.setListener(nullptr);
+  if (state_ != State::Ended) finish();
+}
 
 void GuestSession::sendCharacter(const DuelCharacter& character) {
   if (state_ != State::Joined) throw tk::Error("Персонажа сейчас нельзя отправить");

@@ -24,8 +24,8 @@ HostSession::HostSession(tk::Network& network, HostEvents& events, Settings sett
 }
 
 HostSession::~HostSession() {
-  if (mirror_) mirror_->stop();
   network_.setListener(nullptr);
+  if (state_ != State::Ended) finish();
 }
 
 void HostSession::setHeroName(const std::string& name) {

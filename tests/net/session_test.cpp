@@ -15,13 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using net::EndCause;
 
-net::DuelCharacter Rat() {
-  return net::DuelCharacter{"Крыса",
-                            {"ab", "Крыса", "c", "d"},
-                            TinyJpeg(),
-                            {net::CharacterItem{"Head", "Шлем", {"l1", "l2"}, TinyJpeg()}}};
-}
-
 // A host and a guest on an in-memory network whose clock moves only when told.
 class DuelTest : public ::testing::Test {
  protected:

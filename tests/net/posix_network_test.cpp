@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "duel_fixture.h"
+#include "net/posix_network.h"
+#include "support/child.h"
+
+namespace velloran::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Pumps the networks until the condition holds or ten seconds pass.
+bool PumpUntil(const std::function<bool()>& done, std::initializer_list<net::PosixNetwork*> networks) {
+  const auto giveUp = Clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (Clock::now() > giveUp) return false;
+    for (net::PosixNetwork* n : networks) n->pump(networks.size() == 1 ? 50 : 1);
+  }
+  return true;
+}
+
+struct Endpoint : RawPeer {
+  using RawPeer::RawPeer;
+  tk::CloseCause cause = tk::CloseCause::Other;
+  int wakes = 0;
+  void closed(tk::PeerId, tk::CloseCause c, const std::string&) override {
+    isClosed = true;
+    cause = c;
+  }
+  void woke() override { ++wakes; }
+};
+
+std::string Pattern(std::size_t size) {
+  std::string s(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  return s;
+}
+
+TEST(PosixNetworkTest, BytesGoBothWaysInOrderOverIPv4AndIPv6) {
+  for (const char* address : {"127.0.0.1", "::1"}) {
+    net::PosixNetwork a, b;
+    Endpoint host(a), guest(b);
+    const std::uint16_t port = a.listen(0);
+    ASSERT_GT(port, 0);
+    b.connect(address, port);
+    ASSERT_TRUE(PumpUntil([&] { return (host.peer && guest.isConnected) || guest.isClosed; }, {&a, &b}));
+    if (guest.isClosed) {
+      std::printf("%s: no connection on this machine, skipped\n", address);
+      continue;
+    }
+    const std::string up = Pattern(3u << 20), down = Pattern(100u << 10);
+    b.send(guest.peer, up);
+    a.send(host.peer, down);
+    ASSERT_TRUE(
+        PumpUntil([&] { return host.bytes.size() >= up.size() && guest.bytes.size() >= down.size(); }, {&a, &b}));
+    EXPECT_TRUE(host.bytes == up) << address;
+    EXPECT_TRUE(guest.bytes == down) << address;
+  }
+}
+
+TEST(PosixNetworkTest, ACloseSendsWhatIsQueuedFirstAndTellsTheOtherSide) {
+  net::PosixNetwork a, b;
+  Endpoint host(a), guest(b);
+  b.connect("127.0.0.1", a.listen(0));
+  ASSERT_TRUE(PumpUntil([&] { return host.peer && guest.isConnected; }, {&a, &b}));
+  const std::string last = Pattern(2u << 20);
+  b.send(guest.peer, last);
+  b.close(guest.peer);
+  ASSERT_TRUE(PumpUntil([&] { return host.isClosed; }, {&a, &b}));
+  EXPECT_TRUE(host.bytes == last);
+  EXPECT_EQ(host.cause, tk::CloseCause::Closed);
+  EXPECT_FALSE(guest.isClosed) << "no word about a peer this side closed";
+}
+
+TEST(PosixNetworkTest, NobodyListeningIsARefusal) {
+  std::uint16_t port = 0;
+  {
+    net::PosixNetwork a;
+    port = a.listen(0);
+  }
+  net::PosixNetwork b;
+  Endpoint guest(b);
+  b.connect("127.0.0.1", port);
+  ASSERT_TRUE(PumpUntil([&] { return guest.isClosed; }, {&b}));
+  EXPECT_EQ(guest.cause, tk::CloseCause::Refused);
+}
+
+TEST(PosixNetworkTest, AWakeUpComesWithinAPumpAndOnlyOnce) {
+  net::PosixNetwork a;
+  Endpoint me(a);
+  a.wakeAt(a.now() + 20);
+  ASSERT_TRUE(PumpUntil([&] { return me.wakes > 0; }, {&a}));
+  a.pump(30);
+  EXPECT_EQ(me.wakes, 1);
+}
+
+// A host in a process of its own, on real sockets: it takes the guest's
+// character at once, starts the battle and writes each click into the log.
+struct HostProcess : net::HostEvents {
+  net::PosixNetwork network;
+  Side side;
+  net::MirrorSource mirror{DuelPlan(side.app)};
+  std::unique_ptr<net::HostSession> session;
+  void guestJoined() override {}
+  void characterArrived(const std::string&, const std::filesystem::path&) override {
+    session->acceptCharacter();
+    session->startBattle(mirror, {});
+  }
+  void guestClicked(const std::string& button) override { side("Form1", "Memo1").append(button + "\r"); }
+  void duelEnded(const net::DuelEnd&) override { ::_exit(0); }
+};
+
+struct GuestProcess : net::GuestEvents {
+  net::PosixNetwork network;
+  Side side;
+  net::MirrorSink sink{DuelPlan(side.app), nullptr};
+  std::unique_ptr<net::GuestSession> session;
+  std::vector<net::DuelEnd> ended;
+  void joined() override { session->sendCharacter(Rat()); }
+  void heroNamed(const std::string&) override {}
+  void characterAccepted() override {}
+  void characterRefused(const std::string&) override {}
+  void battleStarted(const net::BonusTotals&) override {}
+  void duelEnded(const net::DuelEnd& end) override { ended.push_back(end); }
+};
+
+const net::InvitationCode kCode{{7, 7, 7, 7}};
+
+// The host's port, from a child that hosts until it is killed.
+pid_t StartHostProcess(std::uint16_t& port) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return -1;
+  std::shared_ptr<HostProcess> host;
+  const pid_t pid = RepeatUntilKilled([&, pipe](long step) {
+    if (step == 0) {
+      host = std::make_shared<HostProcess>();
+      host->session = std::make_unique<net::HostSession>(host->network, *host,
+                                                         net::HostSession::Settings{0, {"Image18"}, kCode});
+      const std::uint16_t p = host->session->port();
+      (void)!::write(pipe[1], &p, sizeof p);
+      return;
+    }
+    host->network.pump(1000);
+  });
+  (void)!::read(pipe[0], &port, sizeof port);
+  ::close(pipe[0]);
+  ::close(pipe[1]);
+  return pid;
+}
+
+class TwoProcessDuelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pid = StartHostProcess(port);
+    ASSERT_GT(pid, 0);
+    guest.session = std::make_unique<net::GuestSession>(guest.network, guest, guest.sink,
+                                                        net::DuelAddress{"127.0.0.1", port}, net::ShownCode(kCode));
+    ASSERT_TRUE(PumpUntil([&] { return guest.session->state() == net::GuestSession::State::Battle; }, {&guest.network}));
+  }
+  void TearDown() override {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+  // Kills the host with the signal; the time the guest took to see the duel end.
+  double EndAfter(int signal) {
+    const auto start = Clock::now();
+    ::kill(pid, signal);
+    EXPECT_TRUE(PumpUntil([&] { return !guest.ended.empty(); }, {&guest.network}));
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  }
+
+  pid_t pid = -1;
+  std::uint16_t port = 0;
+  GuestProcess guest;
+};
+
+TEST_F(TwoProcessDuelTest, AClickCrossesAndTheLogComesBack) {
+  guest.session->click("Image18");
+  ASSERT_TRUE(PumpUntil([&] { return guest.side("Form1", "Memo1").text() == "Image18\r\n"; }, {&guest.network}));
+  guest.session->end();
+}
+
+TEST_F(TwoProcessDuelTest, AKilledHostEndsTheGuestsDuel) {
+  const double seconds = EndAfter(SIGKILL);
+  ASSERT_EQ(guest.ended.size(), 1u);
+  EXPECT_EQ(guest.ended[0].cause, net::EndCause::Dropped);
+  std::printf("the guest saw the killed host go after %.3f s\n", seconds);
+}
+
+TEST_F(TwoProcessDuelTest, AHostThatStopsAnsweringEndsTheGuestsDuelAfterTheSilence) {
+  // A stopped process keeps its connection open and says nothing, as behind a pulled cable.
+  const double seconds = EndAfter(SIGSTOP);
+  ASSERT_EQ(guest.ended.size(), 1u);
+  EXPECT_EQ(guest.ended[0].cause, net::EndCause::Dropped);
+  std::printf("the guest gave the silent host up after %.3f s\n", seconds);
+}
+
+TEST(TwoProcessDuel, AKilledGuestEndsTheHostsDuel) {
+  HostProcess host;
+  struct : net::HostEvents {
+    net::HostSession* session = nullptr;
+    net::MirrorSource* mirror = nullptr;
+    std::vector<net::DuelEnd> ended;
+    void guestJoined() override {}
+    void characterArrived(const std::string&, const std::filesystem::path&) override {
+      session->acceptCharacter();
+      session->startBattle(*mirror, {});
+    }
+    void guestClicked(const std::string&) override {}
+    void duelEnded(const net::DuelEnd& end) override { ended.push_back(end); }
+  } events;
+  net::HostSession session(host.network, events, net::HostSession::Settings{0, {}, kCode});
+  events.session = &session;
+  events.mirror = &host.mirror;
+  const std::uint16_t port = session.port();
+  std::shared_ptr<GuestProcess> guest;
+  const pid_t pid = RepeatUntilKilled([&](long step) {
+    if (step == 0) {
+      guest = std::make_shared<GuestProcess>();
+      guest->session = std::make_unique<net::GuestSession>(guest->network, *guest, guest->sink,
+                                                           net::DuelAddress{"127.0.0.1", port}, net::ShownCode(kCode));
+      return;
+    }
+    guest->network.pump(1000);
+  });
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(PumpUntil([&] { return session.state() == net::HostSession::State::Battle || !events.ended.empty(); },
+                        {&host.network}));
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !events.ended.empty(); }, {&host.network}));
+  ASSERT_EQ(events.ended.size(), 1u);
+  EXPECT_EQ(events.ended[0].cause, net::EndCause::Dropped);
+}
+
+}  // namespace
+}  // namespace velloran::testing

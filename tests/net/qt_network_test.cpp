@@ -1,0 +1,153 @@
+// The network service on Qt Network, as the desktop program has it: the duel
+// between two of them, and between one and the driver's POSIX sockets, which
+// must speak the same.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <functional>
+#include <memory>
+
+#include "desktop/qt_network.h"
+#include "duel_fixture.h"
+#include "net/posix_network.h"
+
+namespace velloran::testing {
+namespace {
+
+QCoreApplication& Qt() {
+  static int argc = 1;
+  static char name[] = "qt_network_test";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication app(argc, argv);
+  return app;
+}
+
+// Runs the event loop (and the POSIX network, if any) until done or ten seconds pass.
+bool RunUntil(const std::function<bool()>& done, net::PosixNetwork* posix = nullptr) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > 10000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (posix) posix->pump(1);
+  }
+  return true;
+}
+
+struct Host : HostLog {
+  net::HostSession* session = nullptr;
+  net::MirrorSource* mirror = nullptr;
+  void characterArrived(const std::string& name, const std::filesystem::path& folder) override {
+    HostLog::characterArrived(name, folder);
+    session->acceptCharacter();
+    session->startBattle(*mirror, {});
+  }
+};
+
+struct Guest : GuestLog {
+  net::GuestSession* session = nullptr;
+  void joined() override {
+    GuestLog::joined();
+    session->sendCharacter(Rat());
+  }
+};
+
+class QtDuelTest : public ::testing::Test {
+ protected:
+  QtDuelTest() { Qt(); }
+  void host(tk::Network& network) {
+    hostSession = std::make_unique<net::HostSession>(network, hostLog,
+                                                     net::HostSession::Settings{0, {"Image18"}, code});
+    hostLog.session = hostSession.get();
+    hostLog.mirror = &mirror;
+  }
+  void join(tk::Network& network, const char* address) {
+    guestSession = std::make_unique<net::GuestSession>(network, guestLog, sink,
+                                                       net::DuelAddress{address, hostSession->port()},
+                                                       net::ShownCode(code));
+    guestLog.session = guestSession.get();
+  }
+  // The battle begins, a click crosses, the log comes back, the host leaves.
+  void play(net::PosixNetwork* posix) {
+    ASSERT_TRUE(RunUntil([&] { return guestSession->state() == net::GuestSession::State::Battle; }, posix));
+    guestSession->click("Image18");
+    ASSERT_TRUE(RunUntil([&] { return !hostLog.clicks.empty(); }, posix));
+    hostSide("Form1", "Memo1").append("Крыса ударила Яна = 3\r");
+    ASSERT_TRUE(RunUntil([&] { return !guestSide("Form1", "Memo1").text().empty(); }, posix));
+    EXPECT_EQ(guestSide("Form1", "Memo1").text(), "Крыса ударила Яна = 3\r\n");
+    hostSession->end(net::EndReason::Closed);
+    ASSERT_TRUE(RunUntil([&] { return !guestLog.ended.empty(); }, posix));
+    EXPECT_EQ(guestLog.ended[0].cause, net::EndCause::PeerClosed);
+  }
+
+  const net::InvitationCode code{{3, 1, 4, 1}};
+  Side hostSide, guestSide;
+  net::MirrorSource mirror{DuelPlan(hostSide.app)};
+  net::MirrorSink sink{DuelPlan(guestSide.app), nullptr};
+  Host hostLog;
+  Guest guestLog;
+  std::unique_ptr<net::HostSession> hostSession;
+  std::unique_ptr<net::GuestSession> guestSession;
+};
+
+TEST_F(QtDuelTest, TwoDesktopGamesDuel) {
+  desktop::QtNetwork a, b;
+  host(a);
+  join(b, "127.0.0.1");
+  play(nullptr);
+}
+
+TEST_F(QtDuelTest, ADesktopHostTakesAHeadlessGuest) {
+  desktop::QtNetwork a;
+  net::PosixNetwork b;
+  host(a);
+  join(b, "::1");
+  play(&b);
+}
+
+TEST_F(QtDuelTest, AHeadlessHostTakesADesktopGuest) {
+  net::PosixNetwork a;
+  desktop::QtNetwork b;
+  host(a);
+  join(b, "localhost");
+  play(&a);
+}
+
+TEST_F(QtDuelTest, AGuestGoneWithoutAWordEndsTheDesktopHostsDuel) {
+  desktop::QtNetwork a;
+  auto b = std::make_unique<net::PosixNetwork>();
+  host(a);
+  join(*b, "127.0.0.1");
+  ASSERT_TRUE(RunUntil([&] { return hostSession->state() == net::HostSession::State::Battle; }, b.get()));
+  // The process's sockets close as its end closes them.
+  guestSession.reset();
+  b.reset();
+  ASSERT_TRUE(RunUntil([&] { return !hostLog.ended.empty(); }));
+  EXPECT_EQ(hostLog.ended[0].cause, net::EndCause::Dropped);
+}
+
+TEST_F(QtDuelTest, APortNobodyListensAtIsTold) {
+  desktop::QtNetwork a;
+  std::uint16_t free = 0;
+  {
+    net::PosixNetwork probe;
+    free = probe.listen(0);
+  }
+  GuestLog log;
+  net::GuestSession lonely(a, log, sink, net::DuelAddress{"127.0.0.1", free}, net::ShownCode(code));
+  ASSERT_TRUE(RunUntil([&] { return !log.ended.empty(); }));
+  EXPECT_EQ(log.ended[0].message, "Не удалось подключиться к сопернику: по этому адресу никто не ждёт соперника.");
+}
+
+TEST_F(QtDuelTest, TheAddressesShownLeaveOutLoopbackWhenThereIsMore) {
+  desktop::QtNetwork a;
+  const auto addresses = a.localAddresses();
+  ASSERT_FALSE(addresses.empty());
+  if (addresses.size() > 2) {
+    EXPECT_NE(addresses[0], "127.0.0.1");
+  }
+}
+
+}  // namespace
+}  // namespace velloran::testing
