@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "desktop/qt_network.h"
 #include "duel_fixture.h"
@@ -82,6 +83,9 @@ class QtDuelTest : public ::testing::Test {
   }
 
   const net::InvitationCode code{{3, 1, 4, 1}};
+  // The networks outlive the sessions on them.
+  std::optional<desktop::QtNetwork> qtHost, qtGuest;
+  std::optional<net::PosixNetwork> posixHost, posixGuest;
   Side hostSide, guestSide;
   net::MirrorSource mirror{DuelPlan(hostSide.app)};
   net::MirrorSink sink{DuelPlan(guestSide.app), nullptr};
@@ -92,57 +96,48 @@ class QtDuelTest : public ::testing::Test {
 };
 
 TEST_F(QtDuelTest, TwoDesktopGamesDuel) {
-  desktop::QtNetwork a, b;
-  host(a);
-  join(b, "127.0.0.1");
+  host(qtHost.emplace());
+  join(qtGuest.emplace(), "127.0.0.1");
   play(nullptr);
 }
 
 TEST_F(QtDuelTest, ADesktopHostTakesAHeadlessGuest) {
-  desktop::QtNetwork a;
-  net::PosixNetwork b;
-  host(a);
-  join(b, "::1");
-  play(&b);
+  host(qtHost.emplace());
+  join(posixGuest.emplace(), "::1");
+  play(&*posixGuest);
 }
 
 TEST_F(QtDuelTest, AHeadlessHostTakesADesktopGuest) {
-  net::PosixNetwork a;
-  desktop::QtNetwork b;
-  host(a);
-  join(b, "localhost");
-  play(&a);
+  host(posixHost.emplace());
+  join(qtGuest.emplace(), "localhost");
+  play(&*posixHost);
 }
 
 TEST_F(QtDuelTest, AGuestGoneWithoutAWordEndsTheDesktopHostsDuel) {
-  desktop::QtNetwork a;
-  auto b = std::make_unique<net::PosixNetwork>();
-  host(a);
-  join(*b, "127.0.0.1");
-  ASSERT_TRUE(RunUntil([&] { return hostSession->state() == net::HostSession::State::Battle; }, b.get()));
-  // The process's sockets close as its end closes them.
+  host(qtHost.emplace());
+  join(posixGuest.emplace(), "127.0.0.1");
+  ASSERT_TRUE(RunUntil([&] { return hostSession->state() == net::HostSession::State::Battle; }, &*posixGuest));
+  // Gone without a word: its sockets close as a process's end closes them.
   guestSession.reset();
-  b.reset();
+  posixGuest.reset();
   ASSERT_TRUE(RunUntil([&] { return !hostLog.ended.empty(); }));
   EXPECT_EQ(hostLog.ended[0].cause, net::EndCause::Dropped);
 }
 
 TEST_F(QtDuelTest, APortNobodyListensAtIsTold) {
-  desktop::QtNetwork a;
   std::uint16_t free = 0;
   {
     net::PosixNetwork probe;
     free = probe.listen(0);
   }
   GuestLog log;
-  net::GuestSession lonely(a, log, sink, net::DuelAddress{"127.0.0.1", free}, net::ShownCode(code));
+  net::GuestSession lonely(qtGuest.emplace(), log, sink, net::DuelAddress{"127.0.0.1", free}, net::ShownCode(code));
   ASSERT_TRUE(RunUntil([&] { return !log.ended.empty(); }));
   EXPECT_EQ(log.ended[0].message, "Не удалось подключиться к сопернику: по этому адресу никто не ждёт соперника.");
 }
 
 TEST_F(QtDuelTest, TheAddressesShownLeaveOutLoopbackWhenThereIsMore) {
-  desktop::QtNetwork a;
-  const auto addresses = a.localAddresses();
+  const auto addresses = qtHost.emplace().localAddresses();
   ASSERT_FALSE(addresses.empty());
   if (addresses.size() > 2) {
     EXPECT_NE(addresses[0], "127.0.0.1");

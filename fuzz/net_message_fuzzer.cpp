@@ -1,0 +1,151 @@
+// The duel's message reader and both sessions: bytes a peer sends, cut into
+// pieces, read as frames and taken by the host (after the guest's Hello) or by
+// the guest (after the host's Welcome). Whatever comes, each side either goes
+// on or ends the duel with a message; nothing else.
+//
+// Input: byte 0 picks the reader (frames alone, the host, the guest), byte 1
+// the size of the pieces, the rest is the stream.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "memory_file.h"
+#include "net/guest_session.h"
+#include "net/host_session.h"
+#include "net/memory_network.h"
+#include "net_duel.h"
+
+using namespace velloran;
+
+namespace {
+
+struct QuietBoxes : tk::MessageService {
+  void message(const std::string&, const std::string&) override {}
+  void error(const std::string&, const std::string&) override {}
+  bool question(const std::string&, const std::string&) override { return false; }
+};
+
+struct Windows {
+  QuietBoxes boxes;
+  tk::FixedClock clock;
+  tk::LinearRandom random;
+  tk::Application app{boxes, clock, random};
+  Windows() { fuzz::BuildWindows(app); }
+};
+
+// A peer made of bytes.
+struct Raw : tk::NetworkListener {
+  explicit Raw(tk::Network& n) : network(n) { network.setListener(this); }
+  tk::Network& network;
+  tk::PeerId peer = 0;
+  void accepted(tk::PeerId p) override { peer = p; }
+  void connected(tk::PeerId p) override { peer = p; }
+  void received(tk::PeerId, std::string_view) override {}
+  void closed(tk::PeerId, tk::CloseCause, const std::string&) override {}
+  void woke() override {}
+};
+
+struct Host : net::HostEvents {
+  net::HostSession* session = nullptr;
+  net::MirrorSource* mirror = nullptr;
+  bool ended = false;
+  void guestJoined() override {}
+  void characterArrived(const std::string&, const std::filesystem::path&) override {
+    session->acceptCharacter();
+    session->startBattle(*mirror, {});
+  }
+  void guestClicked(const std::string& button) override {
+    if (button != "Image18" && button != "Image20") std::abort();
+  }
+  void duelEnded(const net::DuelEnd& end) override {
+    if (end.message.empty() || ended) std::abort();
+    ended = true;
+  }
+};
+
+struct Guest : net::GuestEvents {
+  net::GuestSession* session = nullptr;
+  bool ended = false;
+  void joined() override { session->sendCharacter(fuzz::Character()); }
+  void heroNamed(const std::string& name) override {
+    if (name.empty()) std::abort();
+  }
+  void characterAccepted() override {}
+  void characterRefused(const std::string&) override {}
+  void battleStarted(const net::BonusTotals&) override {}
+  void duelEnded(const net::DuelEnd& end) override {
+    if (end.message.empty() || ended) std::abort();
+    ended = true;
+  }
+};
+
+void Feed(net::MemoryHub& hub, tk::Network& network, tk::PeerId peer, std::string_view stream, std::size_t piece) {
+  for (std::size_t at = 0; at < stream.size(); at += piece) {
+    network.send(peer, stream.substr(at, piece));
+    hub.deliver();
+  }
+  hub.advance(net::SilenceMs);
+}
+
+void Frames(std::string_view stream, std::size_t piece) {
+  net::FrameReader reader;
+  try {
+    for (std::size_t at = 0; at < stream.size(); at += piece) {
+      reader.feed(stream.substr(at, piece));
+      while (auto frame = reader.next()) {
+        const net::Message m = net::Decode(*frame);
+        // What was taken encodes to the very frame it came in.
+        if (net::Encode(m) != net::EncodeFrame(frame->type, frame->payload)) std::abort();
+      }
+    }
+  } catch (const net::ProtocolError&) {
+  }
+}
+
+void ToHost(std::string_view stream, std::size_t piece) {
+  net::MemoryHub hub;
+  net::MemoryNetwork hostNet(hub, "host"), guestNet(hub, "guest");
+  Windows windows;
+  net::MirrorSource mirror(fuzz::Plan(windows.app));
+  Host events;
+  net::HostSession session(hostNet, events,
+                           net::HostSession::Settings{47470, {"Image18", "Image20"}, fuzz::kCode});
+  events.session = &session;
+  events.mirror = &mirror;
+  Raw guest(guestNet);
+  guestNet.connect("host", 47470);
+  hub.deliver();
+  guestNet.send(guest.peer, net::Encode(net::Hello{net::ProtocolVersion, net::ShownCode(fuzz::kCode)}));
+  hub.deliver();
+  Feed(hub, guestNet, guest.peer, stream, piece);
+}
+
+void ToGuest(std::string_view stream, std::size_t piece) {
+  net::MemoryHub hub;
+  net::MemoryNetwork hostNet(hub, "host"), guestNet(hub, "guest");
+  Windows windows;
+  net::MirrorSink sink(fuzz::Plan(windows.app), [](tk::Control&) {});
+  Raw host(hostNet);
+  hostNet.listen(47470);
+  Guest events;
+  net::GuestSession session(guestNet, events, sink, net::DuelAddress{"host", 47470}, net::ShownCode(fuzz::kCode));
+  events.session = &session;
+  hub.deliver();
+  hostNet.send(host.peer, net::Encode(net::Welcome{}));
+  hub.deliver();
+  Feed(hub, hostNet, host.peer, stream, piece);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const std::string_view stream(reinterpret_cast<const char*>(data) + 2, size - 2);
+  const std::size_t piece = 1 + data[1] % 64 * (data[1] >= 128 ? 1024 : 1);
+  switch (data[0] % 3) {
+    case 0: Frames(stream, piece); break;
+    case 1: ToHost(stream, piece); break;
+    case 2: ToGuest(stream, piece); break;
+  }
+  return 0;
+}
