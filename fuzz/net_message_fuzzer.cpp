@@ -141,7 +141,7 @@ void ToGuest(std::string_view stream, std::size_t piece) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::string_view stream(reinterpret_cast<const char*>(data) + 2, size - 2);
-  const std::size_t piece = 1 + data[1] % 64 * (data[1] >= 128 ? 1024 : 1);
+  const std::size_t piece = 1 + std::size_t{data[1] % 64u} * (data[1] >= 128 ? 1024u : 1u);
   switch (data[0] % 3) {
     case 0: Frames(stream, piece); break;
     case 1: ToHost(stream, piece); break;

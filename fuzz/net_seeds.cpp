@@ -19,7 +19,8 @@ bool Write(const std::string& path, const std::string& bytes) {
 
 std::string Escaped(std::string_view token) {
   std::string out = "\"";
-  for (unsigned char c : token) {
+  for (const char ch : token) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c == '"' || c == '\\' || c < 0x20 || c >= 0x7F) {
       const char* hex = "0123456789ABCDEF";
       out += "\\x";
@@ -52,9 +53,9 @@ int main(int argc, char** argv) {
   for (std::string_view token : {"VELLORAN", "Image18", "Image20", "Image1", "Memo1", "Label1", "Health", "RightArm",
                                  "LeftArm", "Head", "Body", "Foot", "Ring", "Talisman", "\xFF\xD8", "\xFF\xD9"})
     dictionary << Escaped(token);
-  for (std::uint8_t type : {0x01, 0x02, 0x03, 0x04, 0x05, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x20, 0x21,
-                            0x22, 0x30})
-    dictionary << Escaped(std::string("\x00\x00\x00", 3) + static_cast<char>(type));
+  // Each type's byte behind the last byte of a short length.
+  for (std::uint8_t type = 0; type < 0xFF; ++type)
+    if (net::MaxPayload(type)) dictionary << Escaped(std::string("\x00\x00\x00", 3) + static_cast<char>(type));
   ok = ok && static_cast<bool>(dictionary);
   if (!ok) std::cerr << "net_seeds: cannot write\n";
   return ok ? 0 : 1;

@@ -107,7 +107,7 @@ void QtNetwork::readFrom(tk::PeerId peer) {
   auto it = sockets_.find(peer);
   if (it == sockets_.end()) return;
   const QByteArray bytes = it->second->readAll();
-  if (!bytes.isEmpty() && listener_) listener_->received(peer, std::string_view(bytes.constData(), bytes.size()));
+  if (!bytes.isEmpty() && listener_) listener_->received(peer, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 void QtNetwork::lost(tk::PeerId peer, tk::CloseCause cause, const QString& detail) {
