@@ -50,7 +50,7 @@ struct Host : net::HostEvents {
   net::MirrorSource* mirror = nullptr;
   bool ended = false;
   void guestJoined() override {}
-  void characterArrived(const std::string&, const std::filesystem::path&) override {
+  void characterArrived(const std::string&, const DataFolder&) override {
     session->acceptCharacter();
     session->startBattle(*mirror, {});
   }

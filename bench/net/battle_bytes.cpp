@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include "app/game.h"
-#include "files/code_points.h"
+#include "names/battle_window.h"
+#include "names/start_dialog.h"
+#include "toolkit/utf8.h"
 #include "net/mirror.h"
 #include "ui/gauge.h"
 
@@ -28,23 +30,27 @@ struct SilentBoxes : tk::MessageService {
 };
 
 struct Game {
+  explicit Game(const fs::path& data) : world(createGame(app, DataFolder(data))) {}
   SilentBoxes boxes;
   tk::FixedClock clock;
   tk::LinearRandom random{20240601};
   tk::Application app{boxes, clock, random};
-  std::unique_ptr<World> world = createGame(app);
-  tk::Control& operator()(const char* form, const char* control) const { return app.form(form)[control]; }
+  std::unique_ptr<World> world;
+  tk::Control& battle(tk::Name control) const { return (*world->Form1)[control]; }
+  tk::Control& dialog(tk::Name control) const { return (*world->Form3)[control]; }
 };
+
+namespace B = BattleWindow;
 
 // What a duel would mirror: the battle window but its command line, its timer
 // and the host's own press overlay; the gauges as drawings; the sheets whole.
 net::MirrorPlan Plan(const Game& g) {
   net::MirrorPlan plan;
   plan.forms = {g.world->Form1, g.world->Form2, g.world->Form4};
-  plan.mirrored = [](const tk::Control& c) -> unsigned {
-    const std::string& name = c.name();
-    if (c.kind() == tk::Kind::Timer || name == "Press" || (c.form().name() == "Form1" && name == "Edit1")) return 0;
-    if (c.form().name() == "Form1" && (name == "Health" || name == "HealthM")) return net::MirrorRedrawn;
+  plan.mirrored = [battleWindow = g.world->Form1](const tk::Control& c) -> unsigned {
+    const bool battle = &c.form() == battleWindow;
+    if (c.kind() == tk::Kind::Timer || (battle && (B::Press == c.name() || B::Edit1 == c.name()))) return 0;
+    if (battle && (B::Health == c.name() || B::HealthM == c.name())) return net::MirrorRedrawn;
     unsigned bits = net::MirrorText | net::MirrorVisible | net::MirrorBounds | net::MirrorHint;
     if (c.kind() == tk::Kind::Picture) bits |= net::MirrorPicture;
     return bits;
@@ -56,18 +62,18 @@ struct Counted {
   std::size_t messages = 0, bytes = 0, pictureBytes = 0;
 };
 
-bool Shows(const Game& g, const char* button) { return g("Form1", button).showing(); }
+bool Shows(const Game& g, tk::Name button) { return g.battle(button).showing(); }
 
 // One action of whoever has the turn: closer, then the plainest blow, else defend.
 void Act(Game& g) {
   const bool hero = g.world->battle.HeroTurn != 0;
-  const std::string before = g("Form1", "Memo1").text();
-  const char* forward = hero ? "Image6" : "Image19";
-  const char* attack = hero ? "Image4" : "Image18";
-  const char* defend = hero ? "Image7" : "Image21";
-  if (g.world->battle.Distance > 1) g.app.click(g("Form1", forward));
-  if (g("Form1", "Memo1").text() == before && Shows(g, attack)) g.app.click(g("Form1", attack));
-  if (g("Form1", "Memo1").text() == before) g.app.click(g("Form1", defend));
+  const std::string before = g.battle(B::Memo1).text();
+  const tk::Name forward = hero ? B::Image6 : B::Image19;
+  const tk::Name attack = hero ? B::Image4 : B::Image18;
+  const tk::Name defend = hero ? B::Image7 : B::Image21;
+  if (g.world->battle.Distance > 1) g.app.click(g.battle(forward));
+  if (g.battle(B::Memo1).text() == before && Shows(g, attack)) g.app.click(g.battle(attack));
+  if (g.battle(B::Memo1).text() == before) g.app.click(g.battle(defend));
   // Now and then the mouse crosses the window, which redraws the gauges.
   g.app.mouseMove(*g.world->Form1);
 }
@@ -80,23 +86,20 @@ int main(int argc, char** argv) {
   const fs::path play = fs::temp_directory_path() / ("velloran-battle-bytes-" + std::to_string(::getpid()));
   fs::create_directories(play);
   fs::copy(fs::path(VELLORAN_SOURCE_DIR) / "data" / "Characters", play / "Characters", fs::copy_options::recursive);
-  const fs::path old = fs::current_path();
-  fs::current_path(play);
-
-  Game host, guest;
+  Game host(play), guest(play);
   net::MirrorSource source(Plan(host));
   net::MirrorSink sink(Plan(guest), [&guest](tk::Control& gauge) {
-    DrawGauge(gauge, gauge.name() == "Health" ? guest.world->hero() : guest.world->monster());
+    DrawGauge(gauge, B::Health == gauge.name() ? guest.world->hero() : guest.world->monster());
   });
   Counted start, battle;
   Counted* counting = &start;
 
   // The names as a player types them; "#" and the box for manual control.
-  host.app.type(host("Form3", "Edit1"), CodePoints(heroName));
-  host.app.type(host("Form3", "Edit2"), CodePoints(monsterName));
-  host.app.keyPress(host("Form3", "Edit1"), U'#');
-  host.app.toggle(host("Form3", "CheckBox1"));
-  host.app.click(host("Form3", "Button1"));
+  host.app.type(host.dialog(StartDialog::Edit1), tk::codePoints(heroName));
+  host.app.type(host.dialog(StartDialog::Edit2), tk::codePoints(monsterName));
+  host.app.keyPress(host.dialog(StartDialog::Edit1), U'#');
+  host.app.toggle(host.dialog(StartDialog::CheckBox1));
+  host.app.click(host.dialog(StartDialog::Button1));
   if (!host.world->Form1->visible()) {
     std::printf("the battle did not start\n");
     return 1;
@@ -118,7 +121,7 @@ int main(int argc, char** argv) {
   });
   counting = &battle;
   int actions = 0;
-  while (Shows(host, "Image7") && actions < 5000) {
+  while (Shows(host, B::Image7) && actions < 5000) {
     Act(host);
     ++actions;
   }
@@ -128,16 +131,17 @@ int main(int argc, char** argv) {
   for (tk::Form* form : {host.world->Form1, host.world->Form2, host.world->Form4}) {
     for (const auto& c : form->controls()) {
       if (!Plan(host).mirrored(*c) || c->kind() == tk::Kind::Timer) continue;
-      const tk::Control& g = guest.app.form(form->name())[c->name()];
+      const tk::Control& g = *guest.app.form(form->name()).find(c->name());
       if (g.text() != c->text() || g.visible() != c->visible() || g.hint() != c->hint() || g.left() != c->left()) {
         if (++differences <= 5) std::printf("  differs: %s\n", c->qualifiedName().c_str());
       }
     }
   }
-  const bool gaugesAlike = guest("Form1", "HealthM").pixel(45, 10) == host("Form1", "HealthM").pixel(45, 10);
+  const bool gaugesAlike = guest.battle(B::HealthM).pixel(45, 10) == host.battle(B::HealthM).pixel(45, 10) &&
+                           guest.battle(B::Health).pixel(45, 30) == host.battle(B::Health).pixel(45, 30);
 
   std::printf("%s against %s, manual control, %d actions, the battle %s\n", heroName.c_str(), monsterName.c_str(),
-              actions, Shows(host, "Image7") ? "undecided" : "decided");
+              actions, Shows(host, B::Image7) ? "undecided" : "decided");
   std::printf("the start (what differs from the design: names, portraits, items, sheets): %6zu bytes in %zu messages,"
               " %zu of them pictures\n",
               start.bytes, start.messages, start.pictureBytes);
@@ -148,7 +152,6 @@ int main(int argc, char** argv) {
   std::printf("the guest's windows match the host's: %s (%d differences); gauges alike: %s\n",
               differences == 0 ? "yes" : "no", differences, gaugesAlike ? "yes" : "no");
 
-  fs::current_path(old);
   fs::remove_all(play);
   return differences == 0 ? 0 : 1;
 }

@@ -51,6 +51,7 @@ struct Windows {
 };
 
 const net::InvitationCode kCode{{1, 2, 3, 4}};
+constexpr tk::Name kLog{"Memo1"}, kLastEvent{"LastEvent"}, kMonsterAp{"MonsterAp"};
 
 // The host's side: each click becomes what an action writes.
 struct Host : net::HostEvents {
@@ -60,16 +61,16 @@ struct Host : net::HostEvents {
   std::unique_ptr<net::HostSession> session;
   int actions = 0;
   void guestJoined() override {}
-  void characterArrived(const std::string&, const std::filesystem::path&) override {
+  void characterArrived(const std::string&, const DataFolder&) override {
     session->acceptCharacter();
     session->startBattle(mirror, {});
   }
   void guestClicked(const std::string&) override {
     tk::Form& f = windows.app.form("Form1");
     const std::string line = "Крыса укусила Воина = " + std::to_string(++actions % 17);
-    f["LastEvent"].setText(line);
-    f["Memo1"].append(line + "\r");
-    f["MonsterAp"].setText(std::to_string(actions % 10));
+    f[kLastEvent].setText(line);
+    f[kLog].append(line + "\r");
+    f[kMonsterAp].setText(std::to_string(actions % 10));
   }
   void duelEnded(const net::DuelEnd&) override { std::_Exit(0); }
 };
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
   const double join = Millis(Clock::now() - joinStart);
   const std::uint64_t sentBefore = guest.session->bytesSent(), receivedBefore = guest.session->bytesReceived();
 
-  tk::Control& log = guest.windows.app.form("Form1")["Memo1"];
+  tk::Control& log = guest.windows.app.form("Form1")[kLog];
   std::vector<double> times;
   times.reserve(static_cast<std::size_t>(trips));
   for (int i = 0; i < trips; ++i) {

@@ -6,10 +6,10 @@
 #include <tuple>
 #include <type_traits>
 
-#include "files/character_file.h"
-#include "files/item_format.h"
+#include "files/character_record.h"
+#include "files/item.h"
+#include "toolkit/lines.h"
 #include "toolkit/network.h"
-#include "toolkit/text.h"
 
 namespace velloran::net {
 
@@ -29,7 +29,7 @@ inline constexpr std::size_t MaxReasonBytes = 1024;
 // the record and two of each item, each within the line bound, an item per
 // slot at most, and pictures within a byte bound of their own (the decoder bounds
 // their pixels).
-inline constexpr std::size_t RecordLines = std::tuple_size_v<CharacterRecord>;
+inline constexpr std::size_t RecordLines = RecordLineCount;
 inline constexpr std::size_t ItemLines =
     std::tuple_size_v<std::invoke_result_t<decltype(EncodeItemLines), const ItemValues&>>;
 inline constexpr std::size_t MaxLineBytes = tk::MaxLineLength;

@@ -7,27 +7,23 @@
 #include <cerrno>
 #include <cstring>
 
-#include "files/character_name.h"
-#include "files/character_paths.h"
-#include "files/equipment.h"
+#include "files/item.h"
+#include "files/names.h"
 #include "toolkit/error.h"
-#include "toolkit/text.h"
+#include "toolkit/input_file.h"
 
 namespace velloran::net {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view ItemEnding = ".wep";
-constexpr std::string_view ItemPictureEnding = ".jpg";
-
 std::string Megabytes(std::size_t bytes) { return std::to_string(bytes >> 20) + " МБ"; }
 
 // A picture file within the byte bound, read whole.
-std::string ReadPicture(const fs::path& path) {
+std::string ReadPicture(const tk::FilePath& path) {
   tk::InputFile file(path);
   if (file.size() > MaxFolderPictureBytes)
-    throw tk::Error("Картинка \"" + tk::displayPath(path) + "\" больше " + Megabytes(MaxFolderPictureBytes));
+    throw tk::Error("Картинка \"" + path.text() + "\" больше " + Megabytes(MaxFolderPictureBytes));
   std::string bytes(static_cast<std::size_t>(file.size()), '\0');
   std::size_t have = 0;
   while (have < bytes.size()) {
@@ -46,34 +42,26 @@ std::size_t LinesBytes(const std::vector<std::string>& lines) {
   return n;
 }
 
-std::vector<std::string> FirstLines(const fs::path& path, std::size_t count) {
-  std::vector<std::string> lines = tk::readFirstLines(path, count, MaxLineBytes);
-  // The readers end a line at a lone LF as well; a lone CR stays inside it.
-  return lines;
-}
-
 }  // namespace
 
-DuelCharacter ReadDuelCharacter(const fs::path& root, std::string_view name) {
+DuelCharacter ReadDuelCharacter(const DataFolder& data, std::string_view name) {
   CheckCharacterName(name);
-  CheckCharacterPaths(name, /*withChronicle=*/false, root);
+  CheckCharacterPaths(data, name, /*withChronicle=*/false);
   DuelCharacter c;
   c.name = std::string(name);
-  c.record = FirstLines(CharacterFile(name, ".hed", root), RecordLines);
-  c.portrait = ReadPicture(CharacterFile(name, ".JPG", root));
+  c.record = tk::readFirstLines(CharacterFile(data, name, RecordEnding), RecordLines, MaxLineBytes);
+  c.portrait = ReadPicture(CharacterFile(data, name, PortraitEnding));
   std::size_t total = LinesBytes(c.record) + c.portrait.size();
   for (const EquipmentSlot& slot : EquipmentSlots) {
-    const auto found = FirstItemFile(EquipmentFolder(name, slot.folder, root));
+    const auto found = FirstItemFile(EquipmentFolder(data, name, slot.folder));
     if (!found) continue;
-    const fs::path file = InsideCharacter(name, *found, root);
-    const std::string fileName = file.filename().string();
+    const tk::FilePath file = InsideCharacter(data, name, *found);
     CharacterItem item;
     item.slot = std::string(slot.folder);
-    item.name = fileName.substr(0, fileName.size() - ItemEnding.size());
+    item.name = ItemName(file);
     CheckCharacterName(item.name);
-    item.lines = FirstLines(file, ItemLines);
-    item.picture =
-        ReadPicture(InsideCharacter(name, file.parent_path() / (item.name + std::string(ItemPictureEnding)), root));
+    item.lines = tk::readFirstLines(file, ItemLines, MaxLineBytes);
+    item.picture = ReadPicture(InsideCharacter(data, name, ItemPictureFile(file)));
     total += LinesBytes(item.lines) + item.picture.size();
     c.items.push_back(std::move(item));
   }
@@ -172,12 +160,12 @@ bool CharacterReceiver::take(const Message& m) {
   } else if (const auto* record = std::get_if<CharacterRecord>(&m)) {
     if (stage_ != Stage::Begun) outOfOrder();
     count(LinesBytes(record->lines));
-    write(root_ / name_ / (name_ + ".hed"), record->lines);
+    write(root_ / name_ / (name_ + std::string(RecordEnding)), record->lines);
     stage_ = Stage::Record;
   } else if (const auto* portrait = std::get_if<CharacterPortrait>(&m)) {
     if (stage_ != Stage::Record) outOfOrder();
     count(portrait->jpeg.size());
-    write(root_ / name_ / (name_ + ".JPG"), portrait->jpeg);
+    write(root_ / name_ / (name_ + std::string(PortraitEnding)), portrait->jpeg);
     stage_ = Stage::Portrait;
   } else if (const auto* item = std::get_if<CharacterItem>(&m)) {
     if (stage_ != Stage::Portrait) outOfOrder();
@@ -185,8 +173,9 @@ bool CharacterReceiver::take(const Message& m) {
       if (slot == item->slot) throw ProtocolError("два предмета на одном месте");
     slots_.push_back(item->slot);
     count(LinesBytes(item->lines) + item->picture.size());
-    const fs::path folder = root_ / name_ / "Equipement" / item->slot;
-    MakeFolder(root_ / name_ / "Equipement");
+    const fs::path equipment = root_ / name_ / std::string(EquipmentFolderName);
+    const fs::path folder = equipment / item->slot;
+    MakeFolder(equipment);
     MakeFolder(folder);
     write(folder / (item->name + std::string(ItemEnding)), item->lines);
     write(folder / (item->name + std::string(ItemPictureEnding)), item->picture);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/paths.h"
 #include "net/messages.h"
 
 namespace velloran::net {
@@ -18,12 +19,12 @@ struct DuelCharacter {
   std::vector<CharacterItem> items;  // the first item of each slot, in the slots' order
 };
 
-// Reads a character from a characters folder as the start sequence would: the
-// first 19 lines of the record, the portrait, the first item file of each slot
-// (two lines) and its picture; every path checked to stay inside the folder.
-// Throws tk::Error with the readers' messages, or when a picture or the whole
-// folder is above its bound.
-DuelCharacter ReadDuelCharacter(const std::filesystem::path& charactersRoot, std::string_view name);
+// Reads a character from a data folder as the start sequence would: the first
+// 19 lines of the record, the portrait, the first item file of each slot (two
+// lines) and its picture; every path checked to stay inside its Characters
+// folder. Throws tk::Error with the readers' messages, or when a picture or
+// the whole folder is above its bound.
+DuelCharacter ReadDuelCharacter(const DataFolder& data, std::string_view name);
 // The messages that carry it, in their order.
 std::vector<Message> CharacterMessages(const DuelCharacter& character);
 
@@ -37,9 +38,11 @@ class PrivateFolder {
   ~PrivateFolder();
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;
-  // A data folder: the guest's character lands in its Characters/<name>/.
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path charactersRoot() const { return path_ / "Characters"; }
+  // The data folder the game loads the guest's character from: its
+  // Characters/<name>/. Messages name its files "соперник/Characters/...".
+  DataFolder data() const { return DataFolder(path_, "соперник"); }
 
  private:
   std::filesystem::path path_;

@@ -167,7 +167,7 @@ void HostSession::take(const Message& m) {
     if (state_ != State::Joined) throw ProtocolError("персонаж не к месту");
     if (receiver_->take(m)) {
       state_ = State::CharacterArrived;
-      events_.characterArrived(receiver_->name(), folder_->path());
+      events_.characterArrived(receiver_->name(), folder_->data());
     }
     return;
   }

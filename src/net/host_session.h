@@ -28,7 +28,7 @@ class HostEvents {
   virtual void guestRefused(Refusal) {}
   // The guest's character is whole in the data folder's Characters/<name>/; the
   // game loads it from there and answers with acceptCharacter or refuseCharacter.
-  virtual void characterArrived(const std::string& name, const std::filesystem::path& dataFolder) = 0;
+  virtual void characterArrived(const std::string& name, const DataFolder& dataFolder) = 0;
   // The guest clicked one of the buttons it may click, in the battle.
   virtual void guestClicked(const std::string& button) = 0;
   // The duel is over for a reason the host did not choose; nothing more comes.

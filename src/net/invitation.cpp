@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "toolkit/error.h"
-#include "toolkit/text.h"
+#include "toolkit/case_fold.h"
 
 namespace velloran::net {
 

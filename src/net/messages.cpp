@@ -2,8 +2,9 @@
 
 #include <type_traits>
 
-#include "files/character_name.h"
-#include "files/equipment.h"
+#include "files/item.h"
+#include "files/names.h"
+#include "toolkit/utf8.h"
 
 namespace velloran::net {
 namespace {
@@ -101,7 +102,7 @@ struct Encoder {
     // A long reason is cut rather than refused: it is only shown.
     std::string_view reason = m.reason;
     if (reason.size() > MaxReasonBytes) reason = reason.substr(0, MaxReasonBytes);
-    while (!reason.empty() && !IsUtf8(reason)) reason.remove_suffix(1);
+    while (!reason.empty() && !tk::isUtf8(reason)) reason.remove_suffix(1);
     w.shortBytes(reason);
   }
   void operator()(const BattleStart& m) {
@@ -194,7 +195,7 @@ Message DecodePayload(MessageType type, PayloadReader& r) {
         case Property::Append:
         case Property::Hint: {
           const std::string_view text = r.longBytes(MaxChangeTextBytes, "text");
-          if (!IsUtf8(text)) throw ProtocolError("текст не в UTF-8");
+          if (!tk::isUtf8(text)) throw ProtocolError("текст не в UTF-8");
           m.text = std::string(text);
           break;
         }

@@ -1,6 +1,7 @@
 #include "net/wire.h"
 
 #include "net/bounds.h"
+#include "toolkit/utf8.h"
 
 namespace velloran::net {
 namespace {
@@ -164,7 +165,7 @@ std::string_view PayloadReader::longBytes(std::size_t max, const char* field) {
 
 std::string PayloadReader::text(std::size_t max, const char* field) {
   const std::string_view bytes = shortBytes(max, field);
-  if (!IsUtf8(bytes)) throw ProtocolError(std::string("поле ") + field + " не в UTF-8");
+  if (!tk::isUtf8(bytes)) throw ProtocolError(std::string("поле ") + field + " не в UTF-8");
   return std::string(bytes);
 }
 
@@ -176,37 +177,6 @@ bool PayloadReader::flag(const char* field) {
 
 void PayloadReader::end() {
   if (!rest_.empty()) throw ProtocolError("лишние байты в конце сообщения");
-}
-
-bool IsUtf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    std::size_t n = 0;
-    char32_t cp = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      n = 1, cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      n = 2, cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      n = 3, cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + n >= bytes.size()) return false;
-    for (std::size_t k = 1; k <= n; ++k) {
-      const auto cc = static_cast<unsigned char>(bytes[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if ((n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += n + 1;
-  }
-  return true;
 }
 
 }  // namespace velloran::net

@@ -117,7 +117,4 @@ class PayloadReader {
   std::string_view rest_;
 };
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsUtf8(std::string_view bytes);
-
 }  // namespace velloran::net

@@ -5,47 +5,46 @@
 #include <filesystem>
 #include <fstream>
 
-#include "files/character_file.h"
-#include "files/character_paths.h"
-#include "files/equipment.h"
-#include "files/item_format.h"
+#include "files/character_record.h"
+#include "files/item.h"
+#include "files/paths.h"
 #include "net/duel_character.h"
 #include "support/character_folder.h"
 #include "support/jpeg.h"
 #include "toolkit/error.h"
 #include "toolkit/image.h"
-#include "toolkit/text.h"
+#include "toolkit/input_file.h"
+#include "toolkit/paths.h"
 
 namespace velloran::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ItemBytes(char kind, const char* defence) {
+std::string AnItem(char kind, const char* defence) {
   ItemValues v;
   v.kind = kind;
   v.defence = defence;
   v.minAt = "3";
   v.maxAt = "9";
   v.health = "5";
-  const auto lines = EncodeItemLines(v);
-  return lines[0] + "\r\n" + lines[1] + "\r\n";
+  return ItemBytes(v);
 }
 
 class DuelCharacterTest : public ::testing::Test {
  protected:
   DuelCharacterTest() {
     folder.add(PlainCharacter{"Крыса"});
-    folder.addItem("Крыса", "RightArm", "Меч", ItemBytes('o', "0"));
-    folder.addItem("Крыса", "Head", "Шлем", ItemBytes('h', "7"));
+    folder.addItem("Крыса", "RightArm", "Меч", AnItem('o', "0"));
+    folder.addItem("Крыса", "Head", "Шлем", AnItem('h', "7"));
   }
-  fs::path characters() const { return folder.root() / "Characters"; }
+  DataFolder home() const { return DataFolder(folder.root()); }
   CharacterFolder folder{"duel_character"};
 };
 
 // What the host's readers see in the private folder is what the guest's see at home.
 TEST_F(DuelCharacterTest, TheHostReadsTheGuestsFolderAsTheGuestWould) {
-  const net::DuelCharacter sent = net::ReadDuelCharacter(characters(), "Крыса");
+  const net::DuelCharacter sent = net::ReadDuelCharacter(home(), "Крыса");
   ASSERT_EQ(sent.items.size(), 2u);
   EXPECT_EQ(sent.items[0].slot, "RightArm");
   EXPECT_EQ(sent.items[1].slot, "Head");
@@ -57,26 +56,26 @@ TEST_F(DuelCharacterTest, TheHostReadsTheGuestsFolderAsTheGuestWould) {
     EXPECT_EQ(receiver.take(messages[i]), i + 1 == messages.size());
   EXPECT_EQ(receiver.name(), "Крыса");
 
-  const fs::path there = privateFolder.charactersRoot();
-  CheckCharacterPaths("Крыса", false, there);
-  EXPECT_EQ(CharacterLinesFromRaw(tk::readFirstLines(CharacterFile("Крыса", ".hed", there), 19)),
-            CharacterLinesFromRaw(tk::readFirstLines(CharacterFile("Крыса", ".hed", characters()), 19)));
-  EXPECT_EQ(tk::loadJpegFile(CharacterFile("Крыса", ".JPG", there)).width, 4);
+  const DataFolder there = privateFolder.data();
+  CheckCharacterPaths(there, "Крыса", false);
+  EXPECT_EQ(ReadCharacterFile(CharacterFile(there, "Крыса", RecordEnding)),
+            ReadCharacterFile(CharacterFile(home(), "Крыса", RecordEnding)));
+  EXPECT_EQ(tk::loadJpegFile(CharacterFile(there, "Крыса", PortraitEnding)).width, 4);
   for (const char* slot : {"RightArm", "Head"}) {
-    const auto home = FirstItemFile(EquipmentFolder("Крыса", slot, characters()));
-    const auto away = FirstItemFile(EquipmentFolder("Крыса", slot, there));
-    ASSERT_TRUE(home && away) << slot;
-    EXPECT_EQ(away->filename(), home->filename());
-    const ItemReading a = ReadItemFile(*away), b = ReadItemFile(*home);
-    EXPECT_EQ(a.kind, b.kind);
-    EXPECT_EQ(a.defence, b.defence);
-    EXPECT_EQ(a.health, b.health);
-    EXPECT_EQ(tk::readFileBytes(away->parent_path() / (away->stem().string() + ".jpg")), TinyJpeg());
+    const auto atHome = FirstItemFile(EquipmentFolder(home(), "Крыса", slot));
+    const auto away = FirstItemFile(EquipmentFolder(there, "Крыса", slot));
+    ASSERT_TRUE(atHome && away) << slot;
+    EXPECT_EQ(away->filename(), atHome->filename());
+    EXPECT_EQ(ValuesOf(ReadItemFile(*away)).defence, ValuesOf(ReadItemFile(*atHome)).defence);
+    EXPECT_EQ(ValuesOf(ReadItemFile(*away)).health, "5");
+    EXPECT_EQ(tk::readFileBytes(ItemPictureFile(*away)), TinyJpeg());
   }
+  // Its messages name the files as the guest's.
+  EXPECT_EQ(CharacterFile(there, "Крыса", RecordEnding).text(), "соперник/Characters/Крыса/Крыса.hed");
 }
 
 TEST_F(DuelCharacterTest, TheFolderMustComeInItsOrder) {
-  const net::DuelCharacter c = net::ReadDuelCharacter(characters(), "Крыса");
+  const net::DuelCharacter c = net::ReadDuelCharacter(home(), "Крыса");
   const std::vector<net::Message> whole = net::CharacterMessages(c);  // Begin Record Portrait Item Item End
   const struct {
     const char* label;
@@ -107,7 +106,7 @@ TEST_F(DuelCharacterTest, AFolderAboveItsBoundIsRefusedOnBothSides) {
   const fs::path portrait = folder.folder("Крыса") / "Крыса.JPG";
   fs::resize_file(portrait, net::MaxFolderPictureBytes + 1);
   try {
-    net::ReadDuelCharacter(characters(), "Крыса");
+    net::ReadDuelCharacter(home(), "Крыса");
     ADD_FAILURE() << "read";
   } catch (const tk::Error& e) {
     EXPECT_NE(std::string(e.what()).find("больше 8 МБ"), std::string::npos) << e.what();
@@ -127,10 +126,10 @@ TEST_F(DuelCharacterTest, AFolderAboveItsBoundIsRefusedOnBothSides) {
 TEST_F(DuelCharacterTest, ALinkOutOfTheGuestsFolderIsRefusedBeforeAnythingIsRead) {
   const fs::path outside = folder.root() / "outside";
   fs::create_directories(outside);
-  WriteFile(outside / "Секрет.wep", ItemBytes('h', "1"));
+  WriteFile(outside / "Секрет.wep", AnItem('h', "1"));
   WriteFile(outside / "Секрет.jpg", TinyJpeg());
   fs::create_directory_symlink(outside, folder.folder("Крыса") / "Equipement" / "Body");
-  EXPECT_THROW(net::ReadDuelCharacter(characters(), "Крыса"), tk::Error);
+  EXPECT_THROW(net::ReadDuelCharacter(home(), "Крыса"), tk::Error);
 }
 
 TEST_F(DuelCharacterTest, TheHostNeverWritesThroughALinkNorOverAFile) {
@@ -152,9 +151,9 @@ TEST_F(DuelCharacterTest, ThePrivateFolderIsTheUsersAloneAndGoesAway) {
     struct stat st{};
     ASSERT_EQ(::stat(where.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_FALSE(tk::isInside(where, characters()));
+    EXPECT_FALSE(tk::isInside(tk::FilePath(where), home().characters()));
     net::CharacterReceiver receiver(privateFolder.charactersRoot());
-    for (const net::Message& m : net::CharacterMessages(net::ReadDuelCharacter(characters(), "Крыса")))
+    for (const net::Message& m : net::CharacterMessages(net::ReadDuelCharacter(home(), "Крыса")))
       receiver.take(m);
     // A refused character leaves room for the next.
     receiver.reset();

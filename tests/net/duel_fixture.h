@@ -72,7 +72,7 @@ struct Side {
   tk::LinearRandom random;
   tk::Application app{boxes, clock, random};
   Side() { BuildDuelWindows(app); }
-  tk::Control& operator()(const char* form, const char* control) { return app.form(form)[control]; }
+  tk::Control& operator()(const char* form, const char* control) { return app.form(form)[tk::Name(control)]; }
 };
 
 struct HostLog : net::HostEvents {
@@ -84,9 +84,9 @@ struct HostLog : net::HostEvents {
   std::vector<net::DuelEnd> ended;
   void guestJoined() override { ++joined; }
   void guestRefused(net::Refusal r) override { refused.push_back(r); }
-  void characterArrived(const std::string& name, const std::filesystem::path& folder) override {
+  void characterArrived(const std::string& name, const DataFolder& folder) override {
     arrived.push_back(name);
-    dataFolder = folder;
+    dataFolder = folder.root();
   }
   void guestClicked(const std::string& button) override { clicks.push_back(button); }
   void duelEnded(const net::DuelEnd& end) override { ended.push_back(end); }

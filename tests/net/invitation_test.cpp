@@ -7,7 +7,7 @@
 #include "net/duel_address.h"
 #include "net/invitation.h"
 #include "toolkit/error.h"
-#include "toolkit/text.h"
+#include "toolkit/case_fold.h"
 
 namespace velloran::testing {
 namespace {

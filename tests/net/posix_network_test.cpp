@@ -110,7 +110,7 @@ struct HostProcess : net::HostEvents {
   net::MirrorSource mirror{DuelPlan(side.app)};
   std::unique_ptr<net::HostSession> session;
   void guestJoined() override {}
-  void characterArrived(const std::string&, const std::filesystem::path&) override {
+  void characterArrived(const std::string&, const DataFolder&) override {
     session->acceptCharacter();
     session->startBattle(mirror, {});
   }
@@ -212,7 +212,7 @@ TEST(TwoProcessDuel, AKilledGuestEndsTheHostsDuel) {
     net::MirrorSource* mirror = nullptr;
     std::vector<net::DuelEnd> ended;
     void guestJoined() override {}
-    void characterArrived(const std::string&, const std::filesystem::path&) override {
+    void characterArrived(const std::string&, const DataFolder&) override {
       session->acceptCharacter();
       session->startBattle(*mirror, {});
     }

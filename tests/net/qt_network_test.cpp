@@ -39,7 +39,7 @@ bool RunUntil(const std::function<bool()>& done, net::PosixNetwork* posix = null
 struct Host : HostLog {
   net::HostSession* session = nullptr;
   net::MirrorSource* mirror = nullptr;
-  void characterArrived(const std::string& name, const std::filesystem::path& folder) override {
+  void characterArrived(const std::string& name, const DataFolder& folder) override {
     HostLog::characterArrived(name, folder);
     session->acceptCharacter();
     session->startBattle(*mirror, {});

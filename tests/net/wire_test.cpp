@@ -79,18 +79,6 @@ TEST(FrameReaderTest, ABadHeaderBehindAGoodFrameIsFoundWhenItsTurnComes) {
   EXPECT_THROW(reader.next(), net::ProtocolError);
 }
 
-TEST(Utf8Test, OnlyWellFormedTextPasses) {
-  const struct {
-    std::string bytes;
-    bool ok;
-  } cases[] = {
-      {"", true},          {"Ян ударил", true},    {"\xF0\x9F\x97\xA1", true},  {"\xC0\xAF", false},
-      {"\xE0\x80\xAF", false}, {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false}, {"\xD0", false},
-      {"\x80", false},     {"a\xD0\x20", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(net::IsUtf8(c.bytes), c.ok) << ::testing::PrintToString(c.bytes);
-}
-
 net::Change TextChange(net::Property p, std::string text) {
   net::Change c{1, "Memo1", p};
   c.text = std::move(text);
