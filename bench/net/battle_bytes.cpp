@@ -15,7 +15,7 @@
 #include "names/battle_window.h"
 #include "names/start_dialog.h"
 #include "toolkit/utf8.h"
-#include "net/mirror.h"
+#include "net/battle_plan.h"
 #include "ui/gauge.h"
 
 namespace fs = std::filesystem;
@@ -42,21 +42,7 @@ struct Game {
 
 namespace B = BattleWindow;
 
-// What a duel would mirror: the battle window but its command line, its timer
-// and the host's own press overlay; the gauges as drawings; the sheets whole.
-net::MirrorPlan Plan(const Game& g) {
-  net::MirrorPlan plan;
-  plan.forms = {g.world->Form1, g.world->Form2, g.world->Form4};
-  plan.mirrored = [battleWindow = g.world->Form1](const tk::Control& c) -> unsigned {
-    const bool battle = &c.form() == battleWindow;
-    if (c.kind() == tk::Kind::Timer || (battle && (B::Press == c.name() || B::Edit1 == c.name()))) return 0;
-    if (battle && (B::Health == c.name() || B::HealthM == c.name())) return net::MirrorRedrawn;
-    unsigned bits = net::MirrorText | net::MirrorVisible | net::MirrorBounds | net::MirrorHint;
-    if (c.kind() == tk::Kind::Picture) bits |= net::MirrorPicture;
-    return bits;
-  };
-  return plan;
-}
+net::MirrorPlan Plan(const Game& g) { return net::BattlePlan(*g.world->Form1, *g.world->Form2, *g.world->Form4); }
 
 struct Counted {
   std::size_t messages = 0, bytes = 0, pictureBytes = 0;
