@@ -21,10 +21,12 @@ unsigned BitOf(tk::Change what) {
   }
 }
 
-// The longest start of a text that fits a change and ends on a whole
-// character, never between the CR and LF of a line break.
+// The longest start of a text that fits a change and ends a line, so every
+// piece is whole lines (the chronicle's check reads them so); a single line too
+// long for one is cut on a whole character, never between CR and LF.
 std::size_t PieceLength(std::string_view text) {
   if (text.size() <= MaxChangeTextBytes) return text.size();
+  if (const std::size_t end = text.rfind('\n', MaxChangeTextBytes - 1); end != std::string_view::npos) return end + 1;
   std::size_t n = MaxChangeTextBytes;
   while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
   if (n > 0 && text[n - 1] == '\r' && text[n] == '\n') --n;

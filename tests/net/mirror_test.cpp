@@ -107,13 +107,20 @@ TEST_F(MirrorTest, ALoadedPictureGoesOnceCutToWhatItsControlShows) {
   EXPECT_FALSE(guest("Form1", "Image1").picture());
 }
 
-TEST_F(MirrorTest, ALongLogTravelsInPiecesThatNeverSplitALineBreak) {
+TEST_F(MirrorTest, ALongLogTravelsInPiecesOfWholeLines) {
   std::string log;
   while (log.size() < 3 * net::MaxChangeTextBytes) log += "Волк защищается\r\n";
   host("Form1", "Memo1").setText(log);
   stream();
   EXPECT_GT(sent.size(), 3u);
+  for (const net::Message& m : sent) EXPECT_TRUE(std::get<net::Change>(m).text.ends_with("\r\n"));
   EXPECT_EQ(guest("Form1", "Memo1").text(), log);
+  // One line longer than a piece is cut on a whole letter, never between CR and LF.
+  sent.clear();
+  const std::string line = std::string(net::MaxChangeTextBytes - 1, 'a') + "\r\n" + "Ж";
+  host("Form1", "Memo1").append(line);
+  EXPECT_EQ(sent.size(), 2u);
+  EXPECT_EQ(guest("Form1", "Memo1").text(), log + line);
 }
 
 struct Refusal {
