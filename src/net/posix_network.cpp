@@ -232,7 +232,7 @@ void PosixNetwork::readIn(tk::PeerId id, Peer& peer) {
   drop(id, CauseOf(errno), errno);
 }
 
-bool PosixNetwork::pump(tk::Millis maxWait) {
+bool PosixNetwork::pump(tk::Millis maxWait, int alsoReadable) {
   // What was queued since the last pump goes first.
   for (auto it = peers_.begin(); it != peers_.end();) {
     const tk::PeerId id = (it++)->first;
@@ -247,6 +247,10 @@ bool PosixNetwork::pump(tk::Millis maxWait) {
 
   std::vector<pollfd> fds;
   std::vector<tk::PeerId> ids;
+  if (alsoReadable >= 0) {
+    fds.push_back({alsoReadable, POLLIN, 0});
+    ids.push_back(0);
+  }
   for (int fd : listening_) {
     fds.push_back({fd, POLLIN, 0});
     ids.push_back(0);
@@ -259,7 +263,7 @@ bool PosixNetwork::pump(tk::Millis maxWait) {
   }
   const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(std::min<tk::Millis>(timeout, 1 << 30)));
   for (std::size_t i = 0; ready > 0 && i < fds.size(); ++i) {
-    if (!fds[i].revents) continue;
+    if (!fds[i].revents || fds[i].fd == alsoReadable) continue;
     if (ids[i] == 0) {
       for (int k = 0; k < kAcceptsPerPump; ++k) {
         const int fd = ::accept4(fds[i].fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);

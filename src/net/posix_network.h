@@ -24,8 +24,10 @@ class PosixNetwork : public tk::Network {
 
   // Waits up to maxWait for something to happen (0: only what is there now, and
   // never past the wake-up asked for), then delivers it. True when anything was
-  // delivered.
-  bool pump(tk::Millis maxWait);
+  // delivered. The wait also ends when `alsoReadable` (a file descriptor, such
+  // as a script coming through a pipe) has something to read, so the owner can
+  // wait for both at once.
+  bool pump(tk::Millis maxWait, int alsoReadable = -1);
 
   void setListener(tk::NetworkListener* listener) override { listener_ = listener; }
   std::uint16_t listen(std::uint16_t port) override;

@@ -102,6 +102,19 @@ TEST(PosixNetworkTest, AWakeUpComesWithinAPumpAndOnlyOnce) {
   EXPECT_EQ(me.wakes, 1);
 }
 
+TEST(PosixNetworkTest, AWaitAlsoEndsWhenAScriptLineComes) {
+  net::PosixNetwork a;
+  Endpoint me(a);
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  (void)!::write(pipe[1], "x", 1);
+  const auto start = Clock::now();
+  a.pump(60'000, pipe[0]);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
+  ::close(pipe[0]);
+  ::close(pipe[1]);
+}
+
 // A host in a process of its own, on real sockets: it takes the guest's
 // character at once, starts the battle and writes each click into the log.
 struct HostProcess : net::HostEvents {
