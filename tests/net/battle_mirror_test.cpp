@@ -56,7 +56,7 @@ class BattleMirrorTest : public ::testing::Test {
     host.app.mouseMove(host.battle());
   }
 
-  CharacterFolder folder{"battle_mirror"};
+  CharacterFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
   GameFixture host{folder.root()}, guest{folder.root()};
   net::MirrorSource source{PlanOf(host)};
   net::MirrorSink sink{PlanOf(guest), [this](tk::Control& gauge) {

@@ -39,7 +39,7 @@ class DuelCharacterTest : public ::testing::Test {
     folder.addItem("Крыса", "Head", "Шлем", AnItem('h', "7"));
   }
   DataFolder home() const { return DataFolder(folder.root()); }
-  CharacterFolder folder{"duel_character"};
+  CharacterFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 };
 
 // What the host's readers see in the private folder is what the guest's see at home.
