@@ -108,8 +108,7 @@ void ToHost(std::string_view stream, std::size_t piece) {
   Windows windows;
   net::MirrorSource mirror(fuzz::Plan(windows.app));
   Host events;
-  net::HostSession session(hostNet, events,
-                           net::HostSession::Settings{47470, {"Image18", "Image20"}, fuzz::kCode});
+  net::HostSession session(hostNet, events, net::HostSession::Settings{47470, {"Image18", "Image20"}, fuzz::kCode});
   events.session = &session;
   events.mirror = &mirror;
   Raw guest(guestNet);
@@ -143,9 +142,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view stream(reinterpret_cast<const char*>(data) + 2, size - 2);
   const std::size_t piece = 1 + std::size_t{data[1] % 64u} * (data[1] >= 128 ? 1024u : 1u);
   switch (data[0] % 3) {
-    case 0: Frames(stream, piece); break;
-    case 1: ToHost(stream, piece); break;
-    case 2: ToGuest(stream, piece); break;
+    case 0:
+      Frames(stream, piece);
+      break;
+    case 1:
+      ToHost(stream, piece);
+      break;
+    case 2:
+      ToGuest(stream, piece);
+      break;
   }
   return 0;
 }

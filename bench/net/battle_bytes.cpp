@@ -4,18 +4,19 @@
 // game's windows, as the guest's would. Prints the bytes the battle took and
 // whether the guest's windows ended up as the host's. Asserts nothing.
 // Usage: battle_bytes [HERO MONSTER]
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "app/game.h"
 #include "names/battle_window.h"
 #include "names/start_dialog.h"
-#include "toolkit/utf8.h"
 #include "net/battle_plan.h"
+#include "toolkit/utf8.h"
 #include "ui/gauge.h"
 
 namespace fs = std::filesystem;
@@ -128,9 +129,10 @@ int main(int argc, char** argv) {
 
   std::printf("%s against %s, manual control, %d actions, the battle %s\n", heroName.c_str(), monsterName.c_str(),
               actions, Shows(host, B::Image7) ? "undecided" : "decided");
-  std::printf("the start (what differs from the design: names, portraits, items, sheets): %6zu bytes in %zu messages,"
-              " %zu of them pictures\n",
-              start.bytes, start.messages, start.pictureBytes);
+  std::printf(
+      "the start (what differs from the design: names, portraits, items, sheets): %6zu bytes in %zu messages,"
+      " %zu of them pictures\n",
+      start.bytes, start.messages, start.pictureBytes);
   std::printf("the battle:                                                %6zu bytes in %zu messages (%.0f a action)\n",
               battle.bytes, battle.messages, actions ? static_cast<double>(battle.bytes) / actions : 0.0);
   std::printf("a battle's bytes, start included: %zu (goal: at most 100 KB)\n", start.bytes + battle.bytes);

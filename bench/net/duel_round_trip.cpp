@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "net/guest_session.h"
-#include "toolkit/application.h"
 #include "net/host_session.h"
 #include "net/picture_bytes.h"
 #include "net/posix_network.h"
+#include "toolkit/application.h"
 
 using namespace velloran;
 using Clock = std::chrono::steady_clock;
@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
   if (child == 0) {
     ::close(ready[0]);
     Host host;
-    host.session = std::make_unique<net::HostSession>(host.network, host,
-                                                      net::HostSession::Settings{0, {"Image18"}, kCode});
+    host.session =
+        std::make_unique<net::HostSession>(host.network, host, net::HostSession::Settings{0, {"Image18"}, kCode});
     const std::uint16_t port = host.session->port();
     (void)!::write(ready[1], &port, sizeof port);
     for (;;) host.network.pump(1000);

@@ -1,11 +1,10 @@
 #include "desktop/qt_network.h"
 
-#include <algorithm>
-
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 
 #include "toolkit/error.h"
 
@@ -17,12 +16,17 @@ constexpr int kLingerMs = 3000;
 
 tk::CloseCause CauseOf(QAbstractSocket::SocketError error) {
   switch (error) {
-    case QAbstractSocket::ConnectionRefusedError: return tk::CloseCause::Refused;
-    case QAbstractSocket::HostNotFoundError: return tk::CloseCause::NotFound;
-    case QAbstractSocket::RemoteHostClosedError: return tk::CloseCause::Closed;
+    case QAbstractSocket::ConnectionRefusedError:
+      return tk::CloseCause::Refused;
+    case QAbstractSocket::HostNotFoundError:
+      return tk::CloseCause::NotFound;
+    case QAbstractSocket::RemoteHostClosedError:
+      return tk::CloseCause::Closed;
     case QAbstractSocket::NetworkError:
-    case QAbstractSocket::SocketTimeoutError: return tk::CloseCause::Unreachable;
-    default: return tk::CloseCause::Other;
+    case QAbstractSocket::SocketTimeoutError:
+      return tk::CloseCause::Unreachable;
+    default:
+      return tk::CloseCause::Other;
   }
 }
 
@@ -79,10 +83,11 @@ tk::PeerId QtNetwork::adopt(QTcpSocket* socket) {
   sockets_[peer] = socket;
   socket->setParent(this);
   socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-  QObject::connect(socket, &QTcpSocket::readyRead, this, [this, peer] { readFrom(peer); }, Qt::QueuedConnection);
   QObject::connect(
-      socket, &QTcpSocket::disconnected, this,
-      [this, peer] { lost(peer, tk::CloseCause::Closed, {}); }, Qt::QueuedConnection);
+      socket, &QTcpSocket::readyRead, this, [this, peer] { readFrom(peer); }, Qt::QueuedConnection);
+  QObject::connect(
+      socket, &QTcpSocket::disconnected, this, [this, peer] { lost(peer, tk::CloseCause::Closed, {}); },
+      Qt::QueuedConnection);
   QObject::connect(
       socket, &QTcpSocket::errorOccurred, this,
       [this, peer, socket](QAbstractSocket::SocketError error) { lost(peer, CauseOf(error), socket->errorString()); },
@@ -107,7 +112,8 @@ void QtNetwork::readFrom(tk::PeerId peer) {
   auto it = sockets_.find(peer);
   if (it == sockets_.end()) return;
   const QByteArray bytes = it->second->readAll();
-  if (!bytes.isEmpty() && listener_) listener_->received(peer, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (!bytes.isEmpty() && listener_)
+    listener_->received(peer, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 void QtNetwork::lost(tk::PeerId peer, tk::CloseCause cause, const QString& detail) {

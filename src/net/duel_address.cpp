@@ -50,8 +50,8 @@ DuelAddress ParseDuelAddress(std::string_view text) {
       if (after.front() != ':') throw tk::Error("Неверный адрес: \"" + std::string(text) + "\"");
       address.port = ParsePort(after.substr(1));
     }
-  } else if (const std::size_t colon = text.find(':'); colon != std::string_view::npos &&
-                                                       text.find(':', colon + 1) == std::string_view::npos) {
+  } else if (const std::size_t colon = text.find(':');
+             colon != std::string_view::npos && text.find(':', colon + 1) == std::string_view::npos) {
     // One colon parts a name or an IPv4 address from its port; more make an IPv6 address.
     address.host = std::string(text.substr(0, colon));
     address.port = ParsePort(text.substr(colon + 1));

@@ -115,7 +115,7 @@ namespace {
 void MakeFolder(const fs::path& path) {
   if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
     throw tk::Error("Cannot create the folder \"" + tk::displayPath(path) + "\". " + std::strerror(errno));
-  struct stat st{};
+  struct stat st {};
   // Only a real folder of ours: never one reached through a link.
   if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     throw tk::Error("Cannot create the folder \"" + tk::displayPath(path) + "\"");

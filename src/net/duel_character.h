@@ -14,8 +14,8 @@ namespace velloran::net {
 
 struct DuelCharacter {
   std::string name;
-  std::vector<std::string> record;  // the first lines of <name>.hed, raw
-  std::string portrait;             // <name>.JPG
+  std::vector<std::string> record;   // the first lines of <name>.hed, raw
+  std::string portrait;              // <name>.JPG
   std::vector<CharacterItem> items;  // the first item of each slot, in the slots' order
 };
 

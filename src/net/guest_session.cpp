@@ -10,10 +10,14 @@ namespace {
 
 std::string Reason(tk::CloseCause cause, const std::string& detail) {
   switch (cause) {
-    case tk::CloseCause::Refused: return "по этому адресу никто не ждёт соперника";
-    case tk::CloseCause::NotFound: return "адрес не найден";
-    case tk::CloseCause::Unreachable: return "адрес недоступен";
-    default: return detail;
+    case tk::CloseCause::Refused:
+      return "по этому адресу никто не ждёт соперника";
+    case tk::CloseCause::NotFound:
+      return "адрес не найден";
+    case tk::CloseCause::Unreachable:
+      return "адрес недоступен";
+    default:
+      return detail;
   }
 }
 
@@ -49,7 +53,7 @@ void GuestSession::sendCharacter(const DuelCharacter& character) {
       throw tk::Error("Персонаж \"" + character.name + "\" не помещается в сообщение");
     }
   }
-  for (std::string& frame : frames) link_->sendFrame(std::move(frame));
+  for (const std::string& frame : frames) link_->sendFrame(frame);
   state_ = State::CharacterSent;
   schedule();
 }
@@ -104,13 +108,14 @@ void GuestSession::take(const Message& m) {
       events_.joined();
       return;
     }
-    if (const auto* refused = std::get_if<Refused>(&m)) return fail(EndCause::Refused, RefusalText(refused->reason), false);
+    if (const auto* refused = std::get_if<Refused>(&m))
+      return fail(EndCause::Refused, RefusalText(refused->reason), false);
     throw ProtocolError("ответ не на приглашение");
   }
   if (const auto* end = std::get_if<End>(&m)) {
     const EndCause cause = end->reason == EndReason::BattleOver ? EndCause::BattleOver
-                           : end->reason == EndReason::Fault   ? EndCause::PeerFault
-                                                               : EndCause::PeerClosed;
+                           : end->reason == EndReason::Fault    ? EndCause::PeerFault
+                                                                : EndCause::PeerClosed;
     finish();
     events_.duelEnded(EndedBy(cause));
     return;

@@ -30,7 +30,8 @@ HostSession::~HostSession() {
 
 void HostSession::setHeroName(const std::string& name) {
   heroName_ = name;
-  const bool before = state_ == State::Joined || state_ == State::CharacterArrived || state_ == State::CharacterAccepted;
+  const bool before =
+      state_ == State::Joined || state_ == State::CharacterArrived || state_ == State::CharacterAccepted;
   // A name the guest could not take is not sent; the guest sees it once it is one.
   if (before && guest_ && !name.empty() && name.size() <= MaxNameBytes) guest_->send(HeroName{name});
   schedule();

@@ -7,26 +7,38 @@
 namespace velloran::net {
 
 DuelEnd EndedBy(EndCause cause, const std::string& detail) {
-  const auto with = [&](std::string text) { return detail.empty() ? text + "." : text + ": " + detail + "."; };
+  const auto with = [&](const std::string& text) { return detail.empty() ? text + "." : text + ": " + detail + "."; };
   switch (cause) {
-    case EndCause::BattleOver: return {cause, "Бой окончен."};
-    case EndCause::PeerClosed: return {cause, "Соперник вышел из боя."};
-    case EndCause::Dropped: return {cause, "Связь с соперником потеряна."};
-    case EndCause::Fault: return {cause, with("Соперник прислал неверное сообщение, бой прерван") };
-    case EndCause::PeerFault: return {cause, "Соперник не принял наше сообщение, бой прерван."};
-    case EndCause::Refused: return {cause, detail};
-    case EndCause::Unreachable: return {cause, with("Не удалось подключиться к сопернику")};
-    case EndCause::Failed: return {cause, with("Сетевой бой прерван")};
+    case EndCause::BattleOver:
+      return {cause, "Бой окончен."};
+    case EndCause::PeerClosed:
+      return {cause, "Соперник вышел из боя."};
+    case EndCause::Dropped:
+      return {cause, "Связь с соперником потеряна."};
+    case EndCause::Fault:
+      return {cause, with("Соперник прислал неверное сообщение, бой прерван")};
+    case EndCause::PeerFault:
+      return {cause, "Соперник не принял наше сообщение, бой прерван."};
+    case EndCause::Refused:
+      return {cause, detail};
+    case EndCause::Unreachable:
+      return {cause, with("Не удалось подключиться к сопернику")};
+    case EndCause::Failed:
+      return {cause, with("Сетевой бой прерван")};
   }
   return {cause, detail};
 }
 
 std::string RefusalText(Refusal reason) {
   switch (reason) {
-    case Refusal::WrongCode: return "Неверный код приглашения.";
-    case Refusal::Paused: return "Слишком много неверных кодов. Попробуйте через минуту.";
-    case Refusal::Busy: return "У этого боя уже есть соперник.";
-    case Refusal::Version: return "У соперника другая версия игры.";
+    case Refusal::WrongCode:
+      return "Неверный код приглашения.";
+    case Refusal::Paused:
+      return "Слишком много неверных кодов. Попробуйте через минуту.";
+    case Refusal::Busy:
+      return "У этого боя уже есть соперник.";
+    case Refusal::Version:
+      return "У соперника другая версия игры.";
   }
   return "Соперник отказал в подключении.";
 }
@@ -38,7 +50,7 @@ Link::Link(tk::Network& network, tk::PeerId peer, tk::Millis now, FrameReader re
 
 void Link::send(const Message& message) { sendFrame(Encode(message)); }
 
-void Link::sendFrame(std::string frame) {
+void Link::sendFrame(std::string_view frame) {
   if (!open_) return;
   sent_ += frame.size();
   lastSent_ = network_.now();

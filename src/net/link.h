@@ -39,7 +39,7 @@ class Link {
 
   void send(const Message& message);
   // A frame already encoded.
-  void sendFrame(std::string frame);
+  void sendFrame(std::string_view frame);
   // Takes bytes as they come. Throws ProtocolError for a bad header.
   void feed(std::string_view bytes);
   // The next whole message. Throws ProtocolError for a malformed one.

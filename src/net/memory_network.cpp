@@ -130,10 +130,14 @@ void MemoryNetwork::dispatch(const MemoryHub::Event& e) {
   }
   if (!listener_) return;
   switch (e.kind) {
-    case MemoryHub::Event::Accepted: return listener_->accepted(e.peer);
-    case MemoryHub::Event::Connected: return listener_->connected(e.peer);
-    case MemoryHub::Event::Received: return listener_->received(e.peer, e.bytes);
-    case MemoryHub::Event::Closed: return listener_->closed(e.peer, e.cause, "");
+    case MemoryHub::Event::Accepted:
+      return listener_->accepted(e.peer);
+    case MemoryHub::Event::Connected:
+      return listener_->connected(e.peer);
+    case MemoryHub::Event::Received:
+      return listener_->received(e.peer, e.bytes);
+    case MemoryHub::Event::Closed:
+      return listener_->closed(e.peer, e.cause, "");
   }
 }
 

@@ -231,9 +231,11 @@ Message DecodePayload(MessageType type, PayloadReader& r) {
 
 template <typename T>
 constexpr MessageType TypeFor();
-#define VELLORAN_MESSAGE(T) \
-  template <>               \
-  constexpr MessageType TypeFor<T>() { return MessageType::T; }
+#define VELLORAN_MESSAGE(T)            \
+  template <>                          \
+  constexpr MessageType TypeFor<T>() { \
+    return MessageType::T;             \
+  }
 VELLORAN_MESSAGE(Hello)
 VELLORAN_MESSAGE(Welcome)
 VELLORAN_MESSAGE(Refused)

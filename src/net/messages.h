@@ -81,8 +81,8 @@ struct BattleStart {
 
 // What of a control a change sets.
 enum class Property : std::uint8_t {
-  Text = 1,     // a caption or a text, whole
-  Append = 2,   // a piece added to a memo
+  Text = 1,    // a caption or a text, whole
+  Append = 2,  // a piece added to a memo
   Visible = 3,
   Enabled = 4,
   Checked = 5,
@@ -96,9 +96,9 @@ struct Change {
   std::uint8_t form = 0;
   std::string control;
   Property property = Property::Text;
-  std::string text = {};                     // Text, Append, Hint
-  bool flag = false;                         // Visible, Enabled, Checked
-  std::array<std::int32_t, 4> bounds{};      // Bounds: left, top, width, height
+  std::string text = {};                 // Text, Append, Hint
+  bool flag = false;                     // Visible, Enabled, Checked
+  std::array<std::int32_t, 4> bounds{};  // Bounds: left, top, width, height
 };
 // Host to guest: a control's picture as JPEG bytes, cut to the control; empty
 // for no picture.
@@ -113,9 +113,9 @@ struct Click {
   std::string button;
 };
 
-using Message = std::variant<Hello, Welcome, Refused, Ping, End, HeroName, CharacterBegin, CharacterRecord,
-                             CharacterPortrait, CharacterItem, CharacterEnd, CharacterAccepted, CharacterRefused,
-                             BattleStart, Change, Picture, Click>;
+using Message =
+    std::variant<Hello, Welcome, Refused, Ping, End, HeroName, CharacterBegin, CharacterRecord, CharacterPortrait,
+                 CharacterItem, CharacterEnd, CharacterAccepted, CharacterRefused, BattleStart, Change, Picture, Click>;
 
 MessageType TypeOf(const Message& message);
 // A whole frame. Throws std::logic_error for a field beyond its bound.

@@ -10,14 +10,22 @@ namespace {
 // (focus, timers, a window's own changes).
 unsigned BitOf(tk::Change what) {
   switch (what) {
-    case tk::Change::Text: return MirrorText;
-    case tk::Change::Visible: return MirrorVisible;
-    case tk::Change::Enabled: return MirrorEnabled;
-    case tk::Change::Checked: return MirrorChecked;
-    case tk::Change::Hint: return MirrorHint;
-    case tk::Change::Bounds: return MirrorBounds;
-    case tk::Change::Picture: return MirrorPicture | MirrorRedrawn;
-    default: return 0;
+    case tk::Change::Text:
+      return MirrorText;
+    case tk::Change::Visible:
+      return MirrorVisible;
+    case tk::Change::Enabled:
+      return MirrorEnabled;
+    case tk::Change::Checked:
+      return MirrorChecked;
+    case tk::Change::Hint:
+      return MirrorHint;
+    case tk::Change::Bounds:
+      return MirrorBounds;
+    case tk::Change::Picture:
+      return MirrorPicture | MirrorRedrawn;
+    default:
+      return 0;
   }
 }
 
@@ -35,8 +43,8 @@ std::size_t PieceLength(std::string_view text) {
 
 // The bits in the order a snapshot sends them: the values first, the pictures
 // next, and the redrawing last, when the values it draws from are in.
-constexpr unsigned kSnapshotOrder[] = {MirrorBounds, MirrorVisible, MirrorEnabled, MirrorChecked, MirrorHint,
-                                       MirrorText};
+constexpr unsigned kSnapshotOrder[] = {MirrorBounds,  MirrorVisible, MirrorEnabled,
+                                       MirrorChecked, MirrorHint,    MirrorText};
 
 }  // namespace
 
@@ -44,8 +52,8 @@ MirrorSource::MirrorSource(MirrorPlan plan) : plan_(std::move(plan)) {
   for (tk::Form* form : plan_.forms) {
     for (const auto& c : form->controls()) {
       if (!plan_.mirrored(*c)) continue;
-      design_[c.get()] = Design{c->text(),    c->hint(), c->visible(), c->enabled(), c->checked(),
-                                c->left(),    c->top(),  c->width(),   c->height()};
+      design_[c.get()] = Design{c->text(), c->hint(), c->visible(), c->enabled(), c->checked(),
+                                c->left(), c->top(),  c->width(),   c->height()};
     }
     form->addObserver(this);
   }
@@ -96,10 +104,14 @@ void MirrorSource::sendPicture(const tk::Control& c) {
 void MirrorSource::sendProperty(const tk::Control& c, unsigned bit) {
   const std::uint8_t form = *formIndex(c);
   switch (bit) {
-    case MirrorText: return sendText(c, c.text(), true);
-    case MirrorVisible: return send_(Change{form, c.name(), Property::Visible, {}, c.visible()});
-    case MirrorEnabled: return send_(Change{form, c.name(), Property::Enabled, {}, c.enabled()});
-    case MirrorChecked: return send_(Change{form, c.name(), Property::Checked, {}, c.checked()});
+    case MirrorText:
+      return sendText(c, c.text(), true);
+    case MirrorVisible:
+      return send_(Change{form, c.name(), Property::Visible, {}, c.visible()});
+    case MirrorEnabled:
+      return send_(Change{form, c.name(), Property::Enabled, {}, c.enabled()});
+    case MirrorChecked:
+      return send_(Change{form, c.name(), Property::Checked, {}, c.checked()});
     case MirrorHint: {
       // Hints are a few lines; one too long for a change is cut on a whole character.
       const std::string_view hint = c.hint();
@@ -110,8 +122,10 @@ void MirrorSource::sendProperty(const tk::Control& c, unsigned bit) {
       change.bounds = {c.left(), c.top(), c.width(), c.height()};
       return send_(change);
     }
-    case MirrorPicture: return sendPicture(c);
-    case MirrorRedrawn: return send_(Change{form, c.name(), Property::Redrawn});
+    case MirrorPicture:
+      return sendPicture(c);
+    case MirrorRedrawn:
+      return send_(Change{form, c.name(), Property::Redrawn});
   }
 }
 
@@ -124,8 +138,11 @@ void MirrorSource::snapshot() {
       if (touched == touched_.end()) continue;
       const Design& d = design_.at(&c);
       const bool differs[] = {c.left() != d.left || c.top() != d.top || c.width() != d.width || c.height() != d.height,
-                              c.visible() != d.visible, c.enabled() != d.enabled, c.checked() != d.checked,
-                              c.hint() != d.hint,       c.text() != d.text};
+                              c.visible() != d.visible,
+                              c.enabled() != d.enabled,
+                              c.checked() != d.checked,
+                              c.hint() != d.hint,
+                              c.text() != d.text};
       for (std::size_t i = 0; i < std::size(kSnapshotOrder); ++i)
         if ((touched->second & kSnapshotOrder[i]) && differs[i]) sendProperty(c, kSnapshotOrder[i]);
       if (touched->second & MirrorPicture) sendProperty(c, MirrorPicture);
@@ -195,10 +212,14 @@ void MirrorSink::apply(const Change& m) {
       c.append(m.text);
       return;
     }
-    case Property::Visible: return target(m.form, m.control, MirrorVisible).setVisible(m.flag);
-    case Property::Enabled: return target(m.form, m.control, MirrorEnabled).setEnabled(m.flag);
-    case Property::Checked: return target(m.form, m.control, MirrorChecked).setChecked(m.flag);
-    case Property::Hint: return target(m.form, m.control, MirrorHint).setHint(m.text);
+    case Property::Visible:
+      return target(m.form, m.control, MirrorVisible).setVisible(m.flag);
+    case Property::Enabled:
+      return target(m.form, m.control, MirrorEnabled).setEnabled(m.flag);
+    case Property::Checked:
+      return target(m.form, m.control, MirrorChecked).setChecked(m.flag);
+    case Property::Hint:
+      return target(m.form, m.control, MirrorHint).setHint(m.text);
     case Property::Bounds:
       return target(m.form, m.control, MirrorBounds).setBounds(m.bounds[0], m.bounds[1], m.bounds[2], m.bounds[3]);
     case Property::Redrawn: {

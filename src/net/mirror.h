@@ -18,7 +18,7 @@ namespace velloran::net {
 
 // What of a control is mirrored.
 enum Mirrored : unsigned {
-  MirrorText = 1u << 0,     // caption or text, appends included
+  MirrorText = 1u << 0,  // caption or text, appends included
   MirrorVisible = 1u << 1,
   MirrorEnabled = 1u << 2,
   MirrorChecked = 1u << 3,
@@ -73,7 +73,8 @@ class MirrorSource : public tk::Observer {
   MirrorPlan plan_;
   std::map<const tk::Control*, Design> design_;
   std::map<const tk::Control*, unsigned> touched_;  // what changed before streaming
-  std::map<const tk::Control*, std::shared_ptr<const tk::Image>> sentPictures_;  // kept, so no new picture takes an old one's place
+  std::map<const tk::Control*, std::shared_ptr<const tk::Image>>
+      sentPictures_;  // kept, so no new picture takes an old one's place
   Send send_;
   bool attached_ = true;
 };

@@ -29,15 +29,19 @@ constexpr int kAcceptsPerPump = 16;
 
 tk::CloseCause CauseOf(int error) {
   switch (error) {
-    case ECONNREFUSED: return tk::CloseCause::Refused;
+    case ECONNREFUSED:
+      return tk::CloseCause::Refused;
     case ENETUNREACH:
     case EHOSTUNREACH:
     case ETIMEDOUT:
-    case ENETDOWN: return tk::CloseCause::Unreachable;
+    case ENETDOWN:
+      return tk::CloseCause::Unreachable;
     case ECONNRESET:
     case EPIPE:
-    case ECONNABORTED: return tk::CloseCause::Reset;
-    default: return tk::CloseCause::Other;
+    case ECONNABORTED:
+      return tk::CloseCause::Reset;
+    default:
+      return tk::CloseCause::Other;
   }
 }
 
@@ -124,8 +128,8 @@ tk::PeerId PosixNetwork::connect(const std::string& host, std::uint16_t port) {
   if (status != 0) {
     peers_.erase(id);
     const bool unknown = status == EAI_NONAME || status == EAI_NODATA || status == EAI_FAIL;
-    events_.push_back({Event::Closed, id, {}, unknown ? tk::CloseCause::NotFound : tk::CloseCause::Other,
-                       ::gai_strerror(status)});
+    events_.push_back(
+        {Event::Closed, id, {}, unknown ? tk::CloseCause::NotFound : tk::CloseCause::Other, ::gai_strerror(status)});
     return id;
   }
   peer.trying = peer.addresses;
@@ -334,11 +338,21 @@ void PosixNetwork::deliver() {
       if (it == peers_.end() || it->second.closing) continue;
     }
     switch (e.kind) {
-      case Event::Accepted: listener_->accepted(e.peer); break;
-      case Event::Connected: listener_->connected(e.peer); break;
-      case Event::Received: listener_->received(e.peer, e.bytes); break;
-      case Event::Closed: listener_->closed(e.peer, e.cause, e.detail); break;
-      case Event::Woke: listener_->woke(); break;
+      case Event::Accepted:
+        listener_->accepted(e.peer);
+        break;
+      case Event::Connected:
+        listener_->connected(e.peer);
+        break;
+      case Event::Received:
+        listener_->received(e.peer, e.bytes);
+        break;
+      case Event::Closed:
+        listener_->closed(e.peer, e.cause, e.detail);
+        break;
+      case Event::Woke:
+        listener_->woke();
+        break;
     }
   }
 }

@@ -43,7 +43,7 @@ class PosixNetwork : public tk::Network {
   struct Peer {
     int fd = -1;
     bool connecting = false;
-    bool closing = false;       // closed by us: what is queued goes, nothing comes
+    bool closing = false;  // closed by us: what is queued goes, nothing comes
     bool shutDown = false;
     tk::Millis closeBy = 0;
     std::string out;

@@ -1,3 +1,5 @@
+#include "net/duel_character.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include "files/character_record.h"
 #include "files/item.h"
 #include "files/paths.h"
-#include "net/duel_character.h"
 #include "support/character_folder.h"
 #include "support/jpeg.h"
 #include "toolkit/error.h"
@@ -52,8 +53,7 @@ TEST_F(DuelCharacterTest, TheHostReadsTheGuestsFolderAsTheGuestWould) {
   net::PrivateFolder privateFolder;
   net::CharacterReceiver receiver(privateFolder.charactersRoot());
   const std::vector<net::Message> messages = net::CharacterMessages(sent);
-  for (std::size_t i = 0; i < messages.size(); ++i)
-    EXPECT_EQ(receiver.take(messages[i]), i + 1 == messages.size());
+  for (std::size_t i = 0; i < messages.size(); ++i) EXPECT_EQ(receiver.take(messages[i]), i + 1 == messages.size());
   EXPECT_EQ(receiver.name(), "Крыса");
 
   const DataFolder there = privateFolder.data();
@@ -148,13 +148,12 @@ TEST_F(DuelCharacterTest, ThePrivateFolderIsTheUsersAloneAndGoesAway) {
   {
     net::PrivateFolder privateFolder;
     where = privateFolder.path();
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(where.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_FALSE(tk::isInside(tk::FilePath(where), home().characters()));
     net::CharacterReceiver receiver(privateFolder.charactersRoot());
-    for (const net::Message& m : net::CharacterMessages(net::ReadDuelCharacter(home(), "Крыса")))
-      receiver.take(m);
+    for (const net::Message& m : net::CharacterMessages(net::ReadDuelCharacter(home(), "Крыса"))) receiver.take(m);
     // A refused character leaves room for the next.
     receiver.reset();
     EXPECT_FALSE(fs::exists(privateFolder.charactersRoot() / "Крыса"));

@@ -13,18 +13,16 @@
 #include "net/host_session.h"
 #include "net/messages.h"
 #include "net/mirror.h"
+#include "support/jpeg.h"
 #include "toolkit/application.h"
 #include "toolkit/network.h"
-#include "support/jpeg.h"
 
 namespace velloran::testing {
 
 // A small character as the guest sends one.
 inline net::DuelCharacter Rat() {
-  return net::DuelCharacter{"Крыса",
-                            {"ab", "Крыса", "c", "d"},
-                            TinyJpeg(),
-                            {net::CharacterItem{"Head", "Шлем", {"l1", "l2"}, TinyJpeg()}}};
+  return net::DuelCharacter{
+      "Крыса", {"ab", "Крыса", "c", "d"}, TinyJpeg(), {net::CharacterItem{"Head", "Шлем", {"l1", "l2"}, TinyJpeg()}}};
 }
 
 class QuietMessages : public tk::MessageService {

@@ -1,3 +1,5 @@
+#include "net/invitation.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -5,9 +7,8 @@
 
 #include "net/bounds.h"
 #include "net/duel_address.h"
-#include "net/invitation.h"
-#include "toolkit/error.h"
 #include "toolkit/case_fold.h"
+#include "toolkit/error.h"
 
 namespace velloran::testing {
 namespace {
@@ -91,14 +92,10 @@ TEST(DuelAddressTest, ABadAddressOrPortIsToldInRussian) {
     const char* typed;
     const char* message;
   } cases[] = {
-      {"", "Не указан адрес соперника"},
-      {"host:0", "Неверный порт: \"0\""},
-      {"host:65536", "Неверный порт: \"65536\""},
-      {"host:", "Неверный порт: \"\""},
-      {"host:80x", "Неверный порт: \"80x\""},
-      {"[::1", "Неверный адрес: \"[::1\""},
-      {"[::1]x", "Неверный адрес: \"[::1]x\""},
-      {"-oProxyCommand=x", "Неверный адрес: \"-oProxyCommand=x\""},
+      {"", "Не указан адрес соперника"},          {"host:0", "Неверный порт: \"0\""},
+      {"host:65536", "Неверный порт: \"65536\""}, {"host:", "Неверный порт: \"\""},
+      {"host:80x", "Неверный порт: \"80x\""},     {"[::1", "Неверный адрес: \"[::1\""},
+      {"[::1]x", "Неверный адрес: \"[::1]x\""},   {"-oProxyCommand=x", "Неверный адрес: \"-oProxyCommand=x\""},
       {"a b", "Неверный адрес: \"a b\""},
   };
   for (const auto& c : cases) {

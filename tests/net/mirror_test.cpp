@@ -1,3 +1,5 @@
+#include "net/mirror.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "duel_fixture.h"
-#include "net/mirror.h"
 #include "net/picture_bytes.h"
 #include "support/jpeg.h"
 #include "toolkit/image.h"

@@ -1,3 +1,5 @@
+#include "net/posix_network.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "duel_fixture.h"
-#include "net/posix_network.h"
 #include "support/child.h"
 
 namespace velloran::testing {
@@ -155,8 +156,8 @@ pid_t StartHostProcess(std::uint16_t& port) {
   const pid_t pid = RepeatUntilKilled([&, pipe](long step) {
     if (step == 0) {
       host = std::make_shared<HostProcess>();
-      host->session = std::make_unique<net::HostSession>(host->network, *host,
-                                                         net::HostSession::Settings{0, {"Image18"}, kCode});
+      host->session =
+          std::make_unique<net::HostSession>(host->network, *host, net::HostSession::Settings{0, {"Image18"}, kCode});
       const std::uint16_t p = host->session->port();
       (void)!::write(pipe[1], &p, sizeof p);
       return;
@@ -176,7 +177,8 @@ class TwoProcessDuelTest : public ::testing::Test {
     ASSERT_GT(pid, 0);
     guest.session = std::make_unique<net::GuestSession>(guest.network, guest, guest.sink,
                                                         net::DuelAddress{"127.0.0.1", port}, net::ShownCode(kCode));
-    ASSERT_TRUE(PumpUntil([&] { return guest.session->state() == net::GuestSession::State::Battle; }, {&guest.network}));
+    ASSERT_TRUE(
+        PumpUntil([&] { return guest.session->state() == net::GuestSession::State::Battle; }, {&guest.network}));
   }
   void TearDown() override {
     if (pid > 0) {

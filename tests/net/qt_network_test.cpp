@@ -1,6 +1,8 @@
 // The network service on Qt Network, as the desktop program has it: the duel
 // between two of them, and between one and the driver's POSIX sockets, which
 // must speak the same.
+#include "desktop/qt_network.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-#include "desktop/qt_network.h"
 #include "duel_fixture.h"
 #include "net/posix_network.h"
 
@@ -58,15 +59,14 @@ class QtDuelTest : public ::testing::Test {
  protected:
   QtDuelTest() { Qt(); }
   void host(tk::Network& network) {
-    hostSession = std::make_unique<net::HostSession>(network, hostLog,
-                                                     net::HostSession::Settings{0, {"Image18"}, code});
+    hostSession =
+        std::make_unique<net::HostSession>(network, hostLog, net::HostSession::Settings{0, {"Image18"}, code});
     hostLog.session = hostSession.get();
     hostLog.mirror = &mirror;
   }
   void join(tk::Network& network, const char* address) {
-    guestSession = std::make_unique<net::GuestSession>(network, guestLog, sink,
-                                                       net::DuelAddress{address, hostSession->port()},
-                                                       net::ShownCode(code));
+    guestSession = std::make_unique<net::GuestSession>(
+        network, guestLog, sink, net::DuelAddress{address, hostSession->port()}, net::ShownCode(code));
     guestLog.session = guestSession.get();
   }
   // The battle begins, a click crosses, the log comes back, the host leaves.

@@ -234,7 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadGuestCase{"UnknownType", true, Header(0, 0x66), "неизвестное сообщение 0x66"},
         BadGuestCase{"OversizedClick", true, Header(100, 0x30), "слишком длинное сообщение Click"},
-        BadGuestCase{"MalformedClick", true, Header(3, 0x30) + std::string("\x00\x05" "I", 3),
+        BadGuestCase{"MalformedClick", true,
+                     Header(3, 0x30) + std::string("\x00\x05"
+                                                   "I",
+                                                   3),
                      "сообщение оборвано на поле button"},
         BadGuestCase{"ClickBeforeTheBattle", false, net::Encode(net::Click{"Image18"}), "нажатие до начала боя"},
         BadGuestCase{"RecordBeforeItsBegin", false, net::Encode(net::CharacterRecord{{"a"}}),
@@ -279,17 +282,16 @@ TEST_P(BadHostTest, EndsTheDuelOnTheGuestWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Session, BadHostTest,
-    ::testing::Values(
-        BadHostCase{"ChangesBeforeTheBattle", {Append("Memo1", "x")}, "изменение окна до начала боя"},
-        BadHostCase{"StartBeforeTheCharacterIsTaken", {net::BattleStart{}}, "начало боя не к месту"},
-        BadHostCase{"TheCommandLine",
-                    {net::CharacterAccepted{}, net::BattleStart{}, Append("Edit1", "runeofdawn")},
-                    "элемент окна Edit1 не повторяется"},
-        BadHostCase{"AClick", {net::Click{"Image4"}}, "сообщение Click не к месту"},
-        BadHostCase{"AHeroNameInTheBattle",
-                    {net::CharacterAccepted{}, net::BattleStart{}, net::HeroName{"Ян"}},
-                    "имя героя не к месту"},
-        BadHostCase{"AWelcomeAgain", {net::Welcome{}}, "сообщение Welcome не к месту"}));
+    ::testing::Values(BadHostCase{"ChangesBeforeTheBattle", {Append("Memo1", "x")}, "изменение окна до начала боя"},
+                      BadHostCase{"StartBeforeTheCharacterIsTaken", {net::BattleStart{}}, "начало боя не к месту"},
+                      BadHostCase{"TheCommandLine",
+                                  {net::CharacterAccepted{}, net::BattleStart{}, Append("Edit1", "runeofdawn")},
+                                  "элемент окна Edit1 не повторяется"},
+                      BadHostCase{"AClick", {net::Click{"Image4"}}, "сообщение Click не к месту"},
+                      BadHostCase{"AHeroNameInTheBattle",
+                                  {net::CharacterAccepted{}, net::BattleStart{}, net::HeroName{"Ян"}},
+                                  "имя героя не к месту"},
+                      BadHostCase{"AWelcomeAgain", {net::Welcome{}}, "сообщение Welcome не к месту"}));
 
 TEST_F(DuelTest, AHostThatIsNoDuelHostIsToldApart) {
   RawPeer raw(hostNet);

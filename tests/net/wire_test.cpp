@@ -1,3 +1,5 @@
+#include "net/wire.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "net/bounds.h"
 #include "net/messages.h"
-#include "net/wire.h"
 #include "support/jpeg.h"
 
 namespace velloran::testing {
@@ -194,13 +195,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadPayload{"NoSuchEnd", net::MessageType::End, std::string("\x00", 1), "неверное значение поля reason"},
         BadPayload{"HeroDotDot", net::MessageType::HeroName, Payload(net::Ping{}) + std::string("\x00\x02..", 4),
                    "недопустимое имя персонажа"},
-        BadPayload{"CharacterWithSlash", net::MessageType::CharacterBegin, std::string("\x00\x03" "a/b", 5),
+        BadPayload{"CharacterWithSlash", net::MessageType::CharacterBegin,
+                   std::string("\x00\x03"
+                               "a/b",
+                               5),
                    "недопустимое имя персонажа"},
         BadPayload{"CharacterEmpty", net::MessageType::CharacterBegin, std::string("\x00\x00", 2),
                    "недопустимое имя персонажа"},
         BadPayload{"TwentyLines", net::MessageType::CharacterRecord, std::string("\x14", 1), "слишком много строк"},
         BadPayload{"LineBreakInALine", net::MessageType::CharacterRecord,
-                   std::string("\x01\x00\x00\x00\x03" "a\nb", 8), "перевод строки внутри строки файла"},
+                   std::string("\x01\x00\x00\x00\x03"
+                               "a\nb",
+                               8),
+                   "перевод строки внутри строки файла"},
         BadPayload{"LineAboveTheBound", net::MessageType::CharacterRecord, std::string("\x01\x00\x01\x00\x01", 5),
                    "слишком длинное поле line"},
         BadPayload{"PortraitNotJpeg", net::MessageType::CharacterPortrait, std::string("\x00\x00\x00\x02PK", 6),
@@ -228,8 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadPayload{"TextAboveTheBound", net::MessageType::Change, ChangePayload("Memo1", 2, Ints({65537})),
                    "слишком длинное поле text"},
         BadPayload{"PictureNotJpeg", net::MessageType::Picture,
-                   WithByte(Payload(net::Picture{0, "Image1", TinyJpeg()}), 13, 'X'),
-                   "поле picture не картинка JPEG"},
+                   WithByte(Payload(net::Picture{0, "Image1", TinyJpeg()}), 13, 'X'), "поле picture не картинка JPEG"},
         BadPayload{"EmptyButton", net::MessageType::Click, std::string("\x00\x00", 2),
                    "недопустимое имя в поле button"}));
 
