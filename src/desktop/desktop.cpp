@@ -25,9 +25,11 @@ Desktop::Desktop(tk::Application& app, Start start) : app_(app) {
       windows_.emplace_back();
   }
   if (start == Start::Now) return;
-  // The hidden windows (their widgets, fonts and pictures) are made right after
-  // the first window is on the screen, before the player can have done anything,
-  // so starting shows the dialog sooner and nothing else changes.
+  // The hidden windows are made right after the first window is on the screen,
+  // before the player can have done anything, so starting shows the dialog
+  // sooner and nothing else changes. They run their timers from then on; their
+  // widgets, native windows and pictures are made when each is first shown, so
+  // the dialog alone takes no more memory than it needs.
   waiting_ = true;
   for (const auto& w : windows_) {
     if (w) {
@@ -65,7 +67,7 @@ void Desktop::createWaiting() {
   if (!waiting_) return;
   waiting_ = false;
   for (std::size_t i = 0; i < windows_.size(); ++i)
-    if (!windows_[i]) windows_[i] = std::make_unique<FormWindow>(*app_.forms()[i]);
+    if (!windows_[i]) windows_[i] = std::make_unique<FormWindow>(*app_.forms()[i], FormWindow::Build::WhenShown);
   for (auto& work : std::exchange(afterFirst_, {})) work();
 }
 

@@ -14,7 +14,8 @@ class Desktop : public QObject {
  public:
   enum class Start {
     Now,    // every window is made at once
-    Shown,  // the windows shown at start first; the hidden ones once the first has been drawn
+    Shown,  // the windows shown at start first; the hidden ones once the first has been
+            // drawn, each built when it is first shown (FormWindow::Build::WhenShown)
   };
   // Must not outlive the application's forms.
   explicit Desktop(tk::Application& app, Start start = Start::Now);

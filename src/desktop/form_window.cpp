@@ -67,7 +67,8 @@ QString tooltipText(const Control& c) {
 
 }  // namespace
 
-FormWindow::FormWindow(tk::Form& form) : QWidget(nullptr, flagsFor(form.border)), form_(form), app_(form.app()) {
+FormWindow::FormWindow(tk::Form& form, Build build)
+    : QWidget(nullptr, flagsFor(form.border)), form_(form), app_(form.app()) {
   Syncing guard;
   setAttribute(Qt::WA_QuitOnClose, false);  // the toolkit decides when the game ends
   setAttribute(Qt::WA_AlwaysShowToolTips);  // hints show over every window of the game, active or not
@@ -75,9 +76,14 @@ FormWindow::FormWindow(tk::Form& form) : QWidget(nullptr, flagsFor(form.border))
   setFont(qtFont(form_.font));
   setWindowTitle(toQt(form_.title()));
   applyGeometry();
-  for (const auto& c : form_.controls()) create(*c);
-  for (const auto& c : form_.controls()) applyAll(*c);
-  applyFocusPolicies();
+  // A hidden window's timers run as the game made them; what it shows can wait
+  // until the player first sees it, read then from the form as it stands.
+  for (const auto& c : form_.controls()) {
+    if (c->kind() != Kind::Timer) continue;
+    create(*c);
+    applyTimer(*c);
+  }
+  if (build == Build::Now || form_.visible()) buildControls();
   form_.addObserver(this);
   if (form_.visible()) {
     show();
@@ -109,6 +115,15 @@ QTimer* FormWindow::timer(const Control& control) const {
 tk::Control* FormWindow::controlFor(const QObject* object) const {
   auto it = controls_.find(object);
   return it == controls_.end() ? nullptr : it->second;
+}
+
+void FormWindow::buildControls() {
+  built_ = true;
+  for (const auto& c : form_.controls())
+    if (!entry(*c)) create(*c);
+  for (const auto& c : form_.controls())
+    if (c->kind() != Kind::Timer) applyAll(*c);
+  applyFocusPolicies();
 }
 
 FormWindow::Entry& FormWindow::create(Control& c) {
@@ -341,6 +356,12 @@ void FormWindow::scrollToEnd(Control& memo) {
 
 void FormWindow::changed(Control* control, Change what) {
   Syncing guard;
+  if (!built_) {
+    // Until the window is built only its timers follow the form; the rest is
+    // read from the form when it is first shown.
+    if (control && control->kind() != Kind::Timer) return;
+    if (!control && what == Change::Visible && form_.visible()) buildControls();
+  }
   if (!control) {
     switch (what) {
       case Change::Bounds:
@@ -410,6 +431,7 @@ void FormWindow::changed(Control* control, Change what) {
 }
 
 void FormWindow::appended(Control& control, std::string_view piece) {
+  if (!built_) return;  // the whole text is shown once the window is built
   Syncing guard;
   Entry* e = entry(control);
   auto* memo = e ? qobject_cast<QPlainTextEdit*>(e->widget) : nullptr;

@@ -17,14 +17,21 @@ namespace velloran::desktop {
 
 class FormWindow : public QWidget, private tk::Observer {
  public:
+  enum class Build {
+    Now,        // every control's widget at once
+    WhenShown,  // the timers now; the widgets, the native window and the pictures
+                // once the form is first shown (at once when it is shown already)
+  };
   // Must not outlive the form.
-  explicit FormWindow(tk::Form& form);
+  explicit FormWindow(tk::Form& form, Build build = Build::Now);
   ~FormWindow() override;
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
 
   tk::Form& form() const { return form_; }
-  // The widget that shows a control; null for timers.
+  // Whether the controls' widgets have been made.
+  bool built() const { return built_; }
+  // The widget that shows a control; null for timers, and before the window is built.
   QWidget* widget(const tk::Control& control) const;
   // The Qt timer that drives a timer control; null for other controls.
   QTimer* timer(const tk::Control& control) const;
@@ -49,6 +56,7 @@ class FormWindow : public QWidget, private tk::Observer {
   void appended(tk::Control& control, std::string_view piece) override;
 
   Entry& create(tk::Control& control);
+  void buildControls();
   void applyAll(tk::Control& control);
   void applyGeometry();
   void applyBounds(tk::Control& control);
@@ -80,6 +88,7 @@ class FormWindow : public QWidget, private tk::Observer {
   // A second press of a double click on a picture or label gives no click.
   tk::Control* doubleClicked_ = nullptr;
   QPointer<QWindow> watchedWindow_;
+  bool built_ = false;
 };
 
 }  // namespace velloran::desktop
