@@ -19,6 +19,7 @@
 #include "items_page.h"
 #include "look.h"
 #include "new_character_dialog.h"
+#include "shown_path.h"
 #include "workshop/characters.h"
 
 namespace workshop::ui {
@@ -65,7 +66,7 @@ WorkshopWindow::WorkshopWindow(const std::filesystem::path& dataFolder, Boxes& b
   layout->addLayout(left);
   layout->addWidget(tabs_, 1);
   setCentralWidget(central);
-  statusBar()->showMessage(QStringLiteral("Папка данных: ") + QString::fromStdString(dataFolder.string()));
+  statusBar()->showMessage(QStringLiteral("Папка данных: ") + QString::fromStdString(shownPath(dataFolder)));
   // Within a small screen, room left for the window's frame.
   resize(QSize(1100, 700).boundedTo(screen()->availableGeometry().size() - QSize(16, 48)));
 
