@@ -25,12 +25,29 @@ endforeach()
 
 # The programs find these from their own folder (../share/velloran).
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/Characters DESTINATION ${CMAKE_INSTALL_DATADIR}/velloran)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velloran)
+# The player's guide is the package's README, with the pictures it shows beside
+# it; the guide itself says which they are.
+set(doc_folder ${CMAKE_INSTALL_DATADIR}/doc/velloran)
+set(guide ${PROJECT_SOURCE_DIR}/docs/guide.md)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${guide})
+file(READ ${guide} guide_text)
+# "(name.png)": the links themselves, without the brackets a CMake list would trip on.
+string(REGEX MATCHALL "\\([^()/ ]+\\.png\\)" links "${guide_text}")
+set(guide_pictures)
+foreach(link IN LISTS links)
+  string(REGEX REPLACE "^\\((.*)\\)$" "\\1" picture "${link}")
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/docs/${picture})
+    message(FATAL_ERROR "docs/guide.md shows ${picture}, which is not in docs/")
+  endif()
+  list(APPEND guide_pictures ${PROJECT_SOURCE_DIR}/docs/${picture})
+endforeach()
+list(REMOVE_DUPLICATES guide_pictures)
+install(FILES ${guide} DESTINATION ${doc_folder} RENAME README.md)
+install(FILES ${guide_pictures} DESTINATION ${doc_folder})
 
 # Debian's documents: the machine-readable copyright as it stands, the
 # changelog compressed as Debian keeps it (-n: no name or time inside, so the
 # same changelog gives the same bytes).
-set(doc_folder ${CMAKE_INSTALL_DATADIR}/doc/velloran)
 install(FILES ${PROJECT_SOURCE_DIR}/data/debian/copyright DESTINATION ${doc_folder})
 set(changelog_output ${PROJECT_BINARY_DIR}/doc/changelog.gz)
 add_custom_command(
