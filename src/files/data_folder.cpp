@@ -5,16 +5,21 @@
 #include <stdio.h>  // renameat2
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "files/paths.h"
+#include "toolkit/atomic_write.h"
 #include "toolkit/case_fold.h"
 #include "toolkit/error.h"
 #include "toolkit/file_path.h"
+#include "toolkit/input_file.h"
 
 #ifndef VELLORAN_DATA_FROM_BIN
 #define VELLORAN_DATA_FROM_BIN "../share/velloran"
@@ -32,10 +37,10 @@ namespace velloran {
 
 namespace {
 
-std::string Quoted(const fs::path& path) { return "\"" + tk::displayPath(path) + "\""; }
+std::string Quoted(const fs::path& path) { return "«" + tk::displayPath(path) + "»"; }
 
 [[noreturn]] void Fail(const std::string& what, const fs::path& path, int code) {
-  throw tk::Error(what + " " + Quoted(path) + ". " + std::strerror(code));
+  throw tk::Error(what + " " + Quoted(path) + ": " + SystemReason(code) + ".");
 }
 
 bool IsDirectory(const fs::path& path) {
@@ -76,7 +81,7 @@ class TemporaryFolder {
  public:
   explicit TemporaryFolder(const fs::path& parent) {
     std::string pattern = (parent / ".velloran-copy-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) Fail("Cannot write into the folder", parent, errno);
+    if (!::mkdtemp(pattern.data())) Fail("Не удалось записать в папку", parent, errno);
     path_ = pattern;
   }
   ~TemporaryFolder() {
@@ -95,11 +100,11 @@ class TemporaryFolder {
 bool RenameIfAbsent(const fs::path& from, const fs::path& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EEXIST) return false;
-  if (errno != EINVAL && errno != ENOSYS) Fail("Cannot write into the folder", to.parent_path(), errno);
+  if (errno != EINVAL && errno != ENOSYS) Fail("Не удалось записать в папку", to.parent_path(), errno);
   // A file system without RENAME_NOREPLACE: rename(2) would replace an empty folder.
   std::error_code ec;
   if (fs::exists(fs::symlink_status(to, ec))) return false;
-  if (::rename(from.c_str(), to.c_str()) != 0) Fail("Cannot write into the folder", to.parent_path(), errno);
+  if (::rename(from.c_str(), to.c_str()) != 0) Fail("Не удалось записать в папку", to.parent_path(), errno);
   return true;
 }
 
@@ -111,8 +116,8 @@ void CopyWhole(const fs::path& from, const fs::path& to) {
   try {
     CopyTree(from, copy);
   } catch (const fs::filesystem_error& e) {
-    throw tk::Error("Cannot copy the bundled characters from " + Quoted(from) + " to " + Quoted(to) + ". " +
-                    e.code().message());
+    throw tk::Error("Не удалось скопировать персонажей игры из " + Quoted(from) + " в " + Quoted(to) + ": " +
+                    SystemReason(e.code().value()) + ".");
   }
   RenameIfAbsent(copy, to);
 }
@@ -122,24 +127,85 @@ std::set<std::string> FoldedNames(const fs::path& folder) {
   std::set<std::string> names;
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
-  if (ec) Fail("Cannot read the folder", folder, ec.value());
+  if (ec) Fail("Не удалось прочитать папку", folder, ec.value());
   for (; it != fs::directory_iterator(); it.increment(ec)) names.insert(tk::foldCase(it->path().filename().string()));
-  if (ec) Fail("Cannot read the folder", folder, ec.value());
+  if (ec) Fail("Не удалось прочитать папку", folder, ec.value());
   return names;
 }
 
-void AddMissingCharacters(const fs::path& characters, const fs::path& bundledCharacters) {
-  const std::set<std::string> present = FoldedNames(characters);
+// The bundled characters: the folders of the bundled Characters, hidden ones left out.
+std::vector<std::string> BundledNames(const fs::path& bundledCharacters) {
+  std::vector<std::string> names;
   std::error_code ec;
   fs::directory_iterator it(bundledCharacters, ec);
-  if (ec) Fail("Cannot read the bundled characters in", bundledCharacters, ec.value());
+  if (ec) Fail("Не удалось прочитать персонажей игры в папке", bundledCharacters, ec.value());
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.starts_with(".") || !fs::is_directory(it->symlink_status())) continue;
-    if (present.contains(tk::foldCase(name))) continue;
-    CopyWhole(it->path(), characters / name);
+    if (!name.starts_with(".") && fs::is_directory(it->symlink_status())) names.push_back(name);
   }
-  if (ec) Fail("Cannot read the bundled characters in", bundledCharacters, ec.value());
+  if (ec) Fail("Не удалось прочитать персонажей игры в папке", bundledCharacters, ec.value());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A name the deleted folder keeps a character under: "Воин", or "Воин (2)" for a second one.
+std::string DeletedName(std::string name) {
+  const std::size_t open = name.rfind(" (");
+  if (open != std::string::npos && name.ends_with(")") && open + 3 < name.size() &&
+      name.find_first_not_of("0123456789", open + 2) == name.size() - 1)
+    name.erase(open);
+  return name;
+}
+
+// The names on the list; nothing when there is no list that reads. The list
+// only keeps deleted characters away, so a damaged one is made anew.
+std::optional<std::vector<std::string>> ReadGiven(const fs::path& folder) {
+  try {
+    std::vector<std::string> names;
+    for (const std::string& line : tk::readFirstLines(folder / std::string(GivenCharactersFile), 100000))
+      if (!line.empty()) names.push_back(line);
+    return names;
+  } catch (const tk::Error&) {
+    return std::nullopt;
+  }
+}
+
+void WriteGiven(const fs::path& folder, const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += name + "\n";
+  // A list that cannot be written only lets a deleted character come back at
+  // a later start; the game plays on.
+  try {
+    tk::writeFileAtomically(folder / std::string(GivenCharactersFile), text);
+  } catch (const tk::Error&) {
+  }
+}
+
+// After this, every bundled character is on the list: added now, or one the
+// player has a character of that name already.
+void AddMissingCharacters(const fs::path& folder, const fs::path& characters, const fs::path& bundledCharacters) {
+  const std::set<std::string> present = FoldedNames(characters);
+  const std::optional<std::vector<std::string>> list = ReadGiven(folder);
+  std::vector<std::string> given = list.value_or(std::vector<std::string>{});
+  std::set<std::string> folded;
+  for (const std::string& name : given) folded.insert(tk::foldCase(name));
+  if (!list) {
+    // A folder from before the list: what it holds or keeps deleted was given.
+    folded.insert(present.begin(), present.end());
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder / std::string(DeletedFolderName), ec))
+      folded.insert(tk::foldCase(DeletedName(entry.path().filename().string())));
+  }
+  bool changed = !list;
+  for (const std::string& name : BundledNames(bundledCharacters)) {
+    const std::string key = tk::foldCase(name);
+    if (!list || !folded.contains(key)) given.push_back(name);
+    if (folded.contains(key)) continue;
+    changed = true;
+    if (!present.contains(key)) CopyWhole(bundledCharacters / name, characters / name);
+    folded.insert(key);
+  }
+  if (changed) WriteGiven(folder, given);
 }
 
 }  // namespace
@@ -148,7 +214,7 @@ fs::path PlayerDataFolder(std::string_view xdgDataHome, std::string_view home) {
   // Relative values of the XDG variables are to be ignored.
   if (!xdgDataHome.empty() && fs::path(xdgDataHome).is_absolute()) return fs::path(xdgDataHome) / "velloran";
   if (home.empty())
-    throw tk::Error("The player's data folder is unknown: neither HOME nor XDG_DATA_HOME is set (use --data DIR).");
+    throw tk::Error("Папка данных игрока неизвестна: не заданы ни HOME, ни XDG_DATA_HOME (укажите папку: --data DIR).");
   return fs::path(home) / ".local" / "share" / "velloran";
 }
 
@@ -183,9 +249,9 @@ fs::path BundledDataFolder(const fs::path& program) {
 void PrepareDataFolder(const fs::path& folder, const fs::path& bundled) {
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec && !IsDirectory(folder)) Fail("Cannot create the data folder", folder, ec.value());
-  if (!IsDirectory(folder)) Fail("Cannot create the data folder", folder, ENOTDIR);
-  if (::access(folder.c_str(), R_OK | X_OK) != 0) Fail("Cannot read the data folder", folder, errno);
+  if (ec && !IsDirectory(folder)) Fail("Не удалось создать папку данных", folder, ec.value());
+  if (!IsDirectory(folder)) Fail("Не удалось создать папку данных", folder, ENOTDIR);
+  if (::access(folder.c_str(), R_OK | X_OK) != 0) Fail("Не удалось прочитать папку данных", folder, errno);
 
   const fs::path characters = DataFolder(folder).characters().full();
   const bool hasCharacters = fs::exists(fs::symlink_status(characters, ec));
@@ -193,14 +259,59 @@ void PrepareDataFolder(const fs::path& folder, const fs::path& bundled) {
   const bool hasBundled = !bundled.empty() && IsDirectory(bundledCharacters);
   if (!hasCharacters) {
     if (!hasBundled)
-      throw tk::Error("The data folder " + Quoted(folder) +
-                      " has no Characters folder, and the game's bundled characters were not found.");
+      throw tk::Error("В папке данных " + Quoted(folder) +
+                      " нет папки Characters, а персонажи, с которыми поставляется игра, не найдены.");
+    const std::vector<std::string> names = BundledNames(bundledCharacters);
     CopyWhole(bundledCharacters, folder / "Characters");
+    WriteGiven(folder, names);
     return;
   }
-  if (!IsDirectory(characters)) Fail("Cannot read the folder", characters, ENOTDIR);
-  if (::access(characters.c_str(), R_OK | X_OK) != 0) Fail("Cannot read the folder", characters, errno);
-  if (hasBundled) AddMissingCharacters(characters, bundledCharacters);
+  if (!IsDirectory(characters)) Fail("Не удалось прочитать папку", characters, ENOTDIR);
+  if (::access(characters.c_str(), R_OK | X_OK) != 0) Fail("Не удалось прочитать папку", characters, errno);
+  if (hasBundled) AddMissingCharacters(folder, characters, bundledCharacters);
+}
+
+std::string SystemReason(int code) {
+  switch (code) {
+    case EACCES:
+    case EPERM:
+      return "нет доступа";
+    case ENOENT:
+      return "нет такой папки или файла";
+    case ENOTDIR:
+      return "это не папка";
+    case EISDIR:
+      return "это папка, а не файл";
+    case EEXIST:
+      return "такое имя уже есть";
+    case ENOTEMPTY:
+      return "папка не пуста";
+    case ENOSPC:
+      return "на диске нет места";
+    case EDQUOT:
+      return "исчерпана квота на диске";
+    case EROFS:
+      return "диск доступен только для чтения";
+    case EFBIG:
+      return "файл слишком велик";
+    case ENAMETOOLONG:
+      return "слишком длинное имя";
+    case ELOOP:
+      return "слишком много ссылок подряд";
+    case EXDEV:
+      return "папки на разных дисках";
+    case EBUSY:
+      return "занято другой программой";
+    case ENOMEM:
+      return "не хватает памяти";
+    case EMFILE:
+    case ENFILE:
+      return "открыто слишком много файлов";
+    case EIO:
+      return "ошибка чтения или записи на диске";
+    default:
+      return std::strerror(code);
+  }
 }
 
 }  // namespace velloran

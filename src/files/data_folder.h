@@ -2,6 +2,7 @@
 // The folder a program plays in: the player's own data folder, or one named on
 // the command line, filled from the bundled characters the game was installed with.
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace velloran {
@@ -21,12 +22,25 @@ std::filesystem::path BundledDataFolder(const std::filesystem::path& program);
 std::filesystem::path BundledDataFolder(const std::filesystem::path& program, const std::filesystem::path& buildTree,
                                         const std::filesystem::path& sourceData);
 
+// The list, in the data folder, of the bundled characters it was given: one
+// name a line. A character given once is not given again, so one the player
+// deleted stays deleted.
+inline constexpr std::string_view GivenCharactersFile = ".given-characters";
+// Where deleted characters and items are kept, in the data folder.
+inline constexpr std::string_view DeletedFolderName = ".deleted";
+
 // Makes `folder` ready to play in: creates it when missing; without a
 // Characters folder copies the bundled one; otherwise adds each bundled
-// character whose name the player has in no letter case. Nothing already there
-// is changed, and every copy is made in a temporary folder and renamed into
-// place whole. An empty `bundled` adds nothing. Throws tk::Error with a message
-// for the player when the folder cannot be created, read or filled.
+// character it was never given (GivenCharactersFile) and whose name the player
+// has in no letter case. A folder without the list counts as given what it
+// holds and what lies in its DeletedFolderName. Nothing already there is
+// changed, and every copy is made in a temporary folder and renamed into place
+// whole. An empty `bundled` adds nothing. Throws tk::Error with a message for
+// the player, in Russian, when the folder cannot be created, read or filled.
 void PrepareDataFolder(const std::filesystem::path& folder, const std::filesystem::path& bundled);
+
+// The system's reason for an error number, in Russian for the common ones
+// ("нет доступа" for EACCES), else as the system words it.
+std::string SystemReason(int code);
 
 }  // namespace velloran

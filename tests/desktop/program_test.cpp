@@ -111,7 +111,8 @@ TEST_F(Program, AFolderThatCannotBeMadeEndsWithStatusOne) {
   const fs::path wanted = folder_ / "plain-file" / "game";
   const ProgramRun run = Start({VELLORAN_PROGRAM, "--data", wanted.string()}, Offscreen(), folder_);
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_NE(run.err.find("Cannot create the data folder \"" + wanted.string() + "\""), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Не удалось создать папку данных «" + wanted.string() + "»: это не папка."), std::string::npos)
+      << run.err;
 }
 
 TEST_F(Program, TheDriverPlaysInTheFolderItIsGiven) {

@@ -1,10 +1,14 @@
 #include "files/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "files_fixture.h"
 #include "support/file_limit.h"
@@ -99,10 +103,12 @@ TEST(PrepareDataFolder, AFreshFolderIsCreatedAndFilledWhole) {
   const fs::path folder = scratch.path() / "home" / ".local" / "share" / "velloran";
   PrepareDataFolder(folder, bundled);
   EXPECT_EQ(Tree(folder / "Characters"), Tree(bundled / "Characters"));
-  EXPECT_EQ(Tree(folder).size(), Tree(bundled).size()) << "no temporary folder is left";
+  EXPECT_EQ(ReadBytes(folder / ".given-characters"), "Воин\nКрыса\nМаг\n");
+  EXPECT_EQ(Tree(folder).size(), Tree(bundled).size() + 1) << "the list beside, and no temporary folder left";
   // A second start finds everything in place and changes nothing.
+  const auto filled = Tree(folder);
   PrepareDataFolder(folder, bundled);
-  EXPECT_EQ(Tree(folder), Tree(bundled));
+  EXPECT_EQ(Tree(folder), filled);
 }
 
 TEST(PrepareDataFolder, AddsOnlyTheCharactersThePlayerLacksAndOverwritesNothing) {
@@ -140,7 +146,7 @@ TEST(PrepareDataFolder, ANewBundledCharacterIsAddedWhole) {
       EXPECT_EQ(tree.at(path), bytes) << path;
     }
   }
-  EXPECT_EQ(Tree(folder).size(), tree.size() + 1) << "only Characters beside it";
+  EXPECT_EQ(Tree(folder).size(), tree.size() + 2) << "only Characters and the list beside it";
 }
 
 TEST(PrepareDataFolder, UsesACharactersFolderSpelledInAnotherCase) {
@@ -177,10 +183,11 @@ TEST(PrepareDataFolder, AFailedCopyLeavesNothingHalfMade) {
   WriteBytes(player / "Characters" / "Крыса" / "Крыса.hed", "my rat");
   {
     testing::SmallFileLimit limit(16 * 1024);
-    EXPECT_NE(ErrorOf([&] { PrepareDataFolder(fresh, bundled); }).find("Cannot copy the bundled characters"),
-              std::string::npos);
-    EXPECT_NE(ErrorOf([&] { PrepareDataFolder(player, bundled); }).find("Cannot copy the bundled characters"),
-              std::string::npos);
+    for (const fs::path& folder : {fresh, player}) {
+      const std::string error = ErrorOf([&] { PrepareDataFolder(folder, bundled); });
+      EXPECT_TRUE(error.starts_with("Не удалось скопировать персонажей игры из «" + (bundled / "Characters").string()))
+          << error;
+    }
   }
   EXPECT_TRUE(fs::is_empty(fresh)) << "no Characters and no temporary folder";
   const auto tree = Tree(player);
@@ -195,17 +202,83 @@ TEST(PrepareDataFolder, FoldersThatCannotBeUsedAreRefusedWithTheirPath) {
   WriteBytes(scratch.path() / "odd" / "Characters", "a file where the folder should be");
   fs::create_directories(scratch.path() / "empty");
 
-  const std::string underFile =
-      ErrorOf([&] { PrepareDataFolder(scratch.path() / "plain-file" / "velloran", bundled); });
-  EXPECT_TRUE(underFile.starts_with("Cannot create the data folder \"" + (scratch.path() / "plain-file").string()))
-      << underFile;
-  const std::string aFile = ErrorOf([&] { PrepareDataFolder(scratch.path() / "plain-file", bundled); });
-  EXPECT_TRUE(aFile.starts_with("Cannot create the data folder")) << aFile;
-  const std::string charactersFile = ErrorOf([&] { PrepareDataFolder(scratch.path() / "odd", bundled); });
-  EXPECT_TRUE(charactersFile.starts_with("Cannot read the folder")) << charactersFile;
-  const std::string nothingBundled = ErrorOf([&] { PrepareDataFolder(scratch.path() / "empty", fs::path()); });
-  EXPECT_NE(nothingBundled.find("bundled characters were not found"), std::string::npos) << nothingBundled;
+  // Each says, in Russian, what could not be done, with which folder, and why.
+  const struct {
+    const char* name;
+    fs::path folder;
+    fs::path bundled;
+    std::string said;
+  } cases[] = {
+      {"UnderAFile", scratch.path() / "plain-file" / "velloran", bundled,
+       "Не удалось создать папку данных «" + (scratch.path() / "plain-file" / "velloran").string() +
+           "»: это не папка."},
+      {"AFile", scratch.path() / "plain-file", bundled,
+       "Не удалось создать папку данных «" + (scratch.path() / "plain-file").string() + "»: это не папка."},
+      {"CharactersIsAFile", scratch.path() / "odd", bundled,
+       "Не удалось прочитать папку «" + (scratch.path() / "odd" / "Characters").string() + "»: это не папка."},
+      {"NothingBundled", scratch.path() / "empty", fs::path(),
+       "В папке данных «" + (scratch.path() / "empty").string() +
+           "» нет папки Characters, а персонажи, с которыми поставляется игра, не найдены."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { PrepareDataFolder(c.folder, c.bundled); }), c.said) << c.name;
   EXPECT_TRUE(fs::is_empty(scratch.path() / "empty"));
+  EXPECT_EQ(ErrorOf([] { PlayerDataFolder("", ""); }).find("Папка данных игрока неизвестна"), 0u);
+}
+
+TEST(PrepareDataFolder, TheSystemsCommonReasonsAreSaidInRussian) {
+  const struct {
+    int code;
+    const char* reason;
+  } cases[] = {{EACCES, "нет доступа"},
+               {ENOTDIR, "это не папка"},
+               {ENOSPC, "на диске нет места"},
+               {EROFS, "диск доступен только для чтения"},
+               {ENOENT, "нет такой папки или файла"}};
+  for (const auto& c : cases) EXPECT_EQ(SystemReason(c.code), c.reason) << c.code;
+  EXPECT_EQ(SystemReason(ENOTSOCK), std::strerror(ENOTSOCK)) << "a rare one as the system words it";
+}
+
+// A bundled character once given is not given again: one the player deleted stays deleted.
+TEST(PrepareDataFolder, GivesEachBundledCharacterOnlyOnce) {
+  const struct {
+    const char* name;
+    std::vector<std::string> has;      // the player's characters
+    std::vector<std::string> deleted;  // folders in .deleted
+    const char* list;                  // the list as it stands; null: none yet
+    std::vector<std::string> added;
+    const char* listAfter;
+  } cases[] = {
+      {"ADeletedOneStaysDeleted", {"Крыса"}, {}, "воин\nКРЫСА\nМаг\n", {}, "воин\nКРЫСА\nМаг\n"},
+      {"ANewlyBundledOneIsGiven", {"Воин", "Крыса"}, {}, "Воин\nКрыса\n", {"Маг"}, "Воин\nКрыса\nМаг\n"},
+      {"OneNoLongerBundledStaysListed", {"Воин"}, {}, "Лекарь\nВоин\nКрыса\nМаг\n", {}, "Лекарь\nВоин\nКрыса\nМаг\n"},
+      {"AFolderFromBeforeTheListKeepsWhatItDeleted", {"Крыса"}, {"Воин (2)"}, nullptr, {"Маг"}, "Воин\nКрыса\nМаг\n"},
+      {"AListThatIsNoFileCountsAsNone", {"Крыса"}, {}, "", {"Воин", "Маг"}, "Воин\nКрыса\nМаг\n"},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder scratch;
+    const fs::path bundled = MakeBundled(scratch.path() / "installed");
+    const fs::path folder = scratch.path() / "player";
+    fs::create_directories(folder / "Characters");
+    for (const std::string& name : c.has) WriteBytes(folder / "Characters" / name / (name + ".hed"), "mine");
+    for (const std::string& name : c.deleted) WriteBytes(folder / ".deleted" / name / "Воин.hed", "deleted");
+    if (c.list && *c.list) WriteBytes(folder / ".given-characters", c.list);
+    // A FIFO, which must neither hang the start nor be read.
+    if (c.list && !*c.list) {
+      ASSERT_EQ(::mkfifo((folder / ".given-characters").c_str(), 0600), 0);
+    }
+    const auto before = Tree(folder / "Characters");
+    PrepareDataFolder(folder, bundled);
+    const auto after = Tree(folder / "Characters");
+    std::vector<std::string> added;
+    for (const auto& [path, bytes] : after)
+      if (path.find('/') == std::string::npos && !before.contains(path)) added.push_back(path);
+    EXPECT_EQ(added, c.added) << c.name;
+    for (const auto& [path, bytes] : before) EXPECT_EQ(after.at(path), bytes) << c.name << ": " << path;
+    EXPECT_EQ(ReadBytes(folder / ".given-characters"), c.listAfter) << c.name;
+    // The next start adds nothing more.
+    PrepareDataFolder(folder, bundled);
+    EXPECT_EQ(Tree(folder / "Characters"), after) << c.name;
+  }
 }
 
 TEST(PrepareDataFolder, WithoutBundledDataAPlayersFolderStillPlays) {

@@ -53,7 +53,9 @@ TEST(WorkshopProgram, AFolderThatCannotBeMadeEndsWithStatusOne) {
   std::ofstream(folder) << "x";
   const auto run = RunProgram(VELLORAN_WORKSHOP, {"--data", (folder / "data").string()}, "", Offscreen);
   EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << run.out;
-  EXPECT_NE(run.out.find("Cannot create the data folder"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Не удалось создать папку данных «" + (folder / "data").string() + "»: это не папка."),
+            std::string::npos)
+      << run.out;
   fs::remove(folder);
 }
 
