@@ -1,20 +1,86 @@
 #include "workshop/names.h"
 
+#include "files/item.h"
 #include "files/names.h"
 #include "toolkit/case_fold.h"
+#include "toolkit/utf8.h"
 
 namespace workshop {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The game decides; the wording is ours, since the game's box speaks English.
-std::optional<std::string> GameRuleProblem(std::string_view name, std::string_view what) {
-  if (!velloran::CharacterNameProblem(name)) return std::nullopt;
-  if (name.empty()) return std::string(what) + ": имя не может быть пустым.";
-  return std::string(what) + ": имя «" + std::string(name) +
-         "» не подходит. Нельзя «.» и «..», знаки «/» и «\\», управляющие знаки, буквы вне кодировки "
-         "Windows-1251 и имена длиннее, чем вмещает имя файла.";
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\u00A0'; }
+
+std::string Quoted(std::string_view name) { return "«" + velloran::ShownName(name) + "»"; }
+
+// The longest name, in bytes, the game takes with `ending` after it. The game's
+// own rule is asked, so that the limit said is the one it keeps.
+std::size_t LongestName(std::string_view ending) {
+  std::size_t low = 0, high = 4096;
+  while (low < high) {
+    const std::size_t middle = (low + high + 1) / 2;
+    if (velloran::CharacterNameProblem(std::string(middle, 'a') + std::string(ending)))
+      high = middle - 1;
+    else
+      low = middle;
+  }
+  return low;
+}
+
+// The rules of the workshop's own, for what it makes: names a maker could not
+// tell apart in the list, or that the system treats as no name at all.
+std::optional<std::string> OwnRuleProblem(std::string_view name) {
+  const std::u32string letters = tk::codePoints(name);
+  bool blank = true, dots = true;
+  for (char32_t c : letters) {
+    blank = blank && IsSpace(c);
+    dots = dots && c == U'.';
+  }
+  if (blank) return std::string("Имя не может быть пустым или из одних пробелов.");
+  if (IsSpace(letters.front()))
+    return "Имя " + Quoted(name) +
+           " начинается с пробела: в списке его не отличить от имени без пробела. "
+           "Уберите пробел в начале.";
+  if (IsSpace(letters.back()))
+    return "Имя " + Quoted(name) +
+           " кончается пробелом: в списке его не отличить от имени без пробела. "
+           "Уберите пробел в конце.";
+  if (dots)
+    return "Имя " + Quoted(name) +
+           " состоит из одних точек: для системы точки в начале имени значат папку или скрытый файл. Дайте имя с "
+           "буквами.";
+  return std::nullopt;
+}
+
+// The game decides whether it takes a name; when it refuses, its rule is
+// found by asking it again about the length alone and about each letter
+// alone, so that the refusal names the one rule broken.
+std::optional<std::string> GameRuleProblem(std::string_view name, std::string_view ending) {
+  const auto refusal = velloran::CharacterNameProblem(std::string(name) + std::string(ending));
+  if (!refusal) return std::nullopt;
+  const std::size_t longest = LongestName(ending);
+  if (name.size() > longest)
+    return "Имя слишком длинное: имя файла вмещает не больше " + std::to_string(longest) +
+           " байт, а русская буква занимает два байта, так что русских букв в имени может быть не больше " +
+           std::to_string(longest / 2) + " (здесь " + std::to_string(name.size()) + " байт).";
+  for (char32_t c : tk::codePoints(name)) {
+    std::string alone = "a";
+    tk::appendUtf8(alone, c);
+    if (!velloran::CharacterNameProblem(alone + std::string(ending))) continue;
+    if (c == U'/' || c == U'\\')
+      return "В имени не может быть знака «" + std::string(1, static_cast<char>(c)) +
+             "»: он делит путь к файлу на папки.";
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+      return "В имени " + Quoted(name) +
+             " есть управляющий знак (табуляция, перевод строки): его нельзя записать в "
+             "имя файла.";
+    std::string letter;
+    tk::appendUtf8(letter, c);
+    return "Знака «" + letter + "» нет в кодировке Windows-1251, в которой игра хранит имена: выберите другой.";
+  }
+  // A rule the probes above do not single out: the game's own words say it.
+  return "Игра не примет имя " + Quoted(name) + ": " + *refusal + ".";
 }
 
 }  // namespace
@@ -29,13 +95,18 @@ std::optional<std::string> TakenName(const fs::path& folder, std::string_view na
   return std::nullopt;
 }
 
+std::optional<std::string> NameProblem(std::string_view name, std::string_view ending) {
+  if (auto problem = OwnRuleProblem(name)) return problem;
+  return GameRuleProblem(name, ending);
+}
+
 std::optional<std::string> NewCharacterNameProblem(const fs::path& charactersRoot, std::string_view name,
                                                    std::string_view renaming) {
-  if (auto problem = GameRuleProblem(name, "Персонаж")) return problem;
+  if (auto problem = NameProblem(name, {})) return problem;
   if (auto taken = TakenName(charactersRoot, name)) {
     // Renaming a folder to another letter case of itself is no clash.
     if (renaming.empty() || *taken != renaming)
-      return "Имя «" + std::string(name) + "» уже занято: есть персонаж «" + *taken +
+      return "Имя " + Quoted(name) + " уже занято: есть персонаж «" + *taken +
              "». Игра не различает имена, которые отличаются лишь регистром букв.";
   }
   return std::nullopt;
@@ -44,11 +115,10 @@ std::optional<std::string> NewCharacterNameProblem(const fs::path& charactersRoo
 std::optional<std::string> NewItemNameProblem(const fs::path& slotFolder, std::string_view name,
                                               std::string_view renaming) {
   // Item names become file names too, under the same rules.
-  if (auto problem = GameRuleProblem(std::string(name) + ".wep", "Предмет")) return problem;
-  if (name.empty()) return "Предмет: имя не может быть пустым.";
-  if (auto taken = TakenName(slotFolder, name, ".wep")) {
-    if (renaming.empty() || *taken != std::string(renaming) + ".wep")
-      return "Имя «" + std::string(name) + "» уже занято в этой ячейке: «" + *taken + "».";
+  if (auto problem = NameProblem(name, velloran::ItemEnding)) return problem;
+  if (auto taken = TakenName(slotFolder, name, velloran::ItemEnding)) {
+    if (renaming.empty() || *taken != std::string(renaming) + std::string(velloran::ItemEnding))
+      return "Имя " + Quoted(name) + " уже занято в этой ячейке: «" + *taken + "».";
   }
   return std::nullopt;
 }

@@ -1,12 +1,19 @@
 #pragma once
-// Names the workshop gives to characters and items: the game's own rules,
-// and a name already taken in any letter case refused.
+// Names the workshop gives to characters and items: the game's own rules, a
+// few of the workshop's for names a maker could not tell apart (blank, a space
+// at either end, only dots), and a name already taken in any letter case
+// refused. What the game already reads is read on; these rules are for names
+// the workshop makes.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace workshop {
+
+// Why the workshop will not give a file the name `name` + `ending`, in
+// Russian, naming the one rule broken and quoting the name as typed; or nothing.
+std::optional<std::string> NameProblem(std::string_view name, std::string_view ending);
 
 // Why a new character cannot be called `name`, in Russian, or nothing.
 // `renaming` is the folder being renamed, which does not count as taken.

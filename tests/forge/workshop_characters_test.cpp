@@ -68,6 +68,71 @@ TEST_F(WorkshopCharacters, ANewNameFollowsTheGameAndIsNotTakenInAnyLetterCase) {
   EXPECT_TRUE(NewCharacterNameProblem(root, "Маг", "Воин"));
 }
 
+// The refusal names the one rule broken, quoting the name as typed.
+TEST_F(WorkshopCharacters, NamesAMakerCouldNotTellApartAreRefusedSayingWhy) {
+  auto letters = [](int n) {
+    std::string name;
+    for (int i = 0; i < n; ++i) name += "я";
+    return name;
+  };
+  const fs::path root = data / "Characters";
+  const fs::path slot = hero("Воин") / "Equipement/Head";
+  const struct {
+    const char* label;
+    std::string name;
+    const char* character;  // words of the refusal of a character so named; null: taken
+    const char* item;       // the same for an item
+  } cases[] = {
+      {"a plain name", "Ратибор", nullptr, nullptr},
+      {"words with a space", "Старый волк", nullptr, nullptr},
+      {"a hidden name", ".Тень", nullptr, nullptr},
+      {"empty", "", "не может быть пустым", "не может быть пустым"},
+      {"blank", "   ", "не может быть пустым", "не может быть пустым"},
+      {"a space after", "Ратибор ", "«Ратибор » кончается пробелом", "«Ратибор » кончается пробелом"},
+      {"a space before", " Ратибор", "« Ратибор» начинается с пробела", "« Ратибор» начинается с пробела"},
+      {"one dot", ".", "«.» состоит из одних точек", "«.» состоит из одних точек"},
+      {"two dots", "..", "«..» состоит из одних точек", "«..» состоит из одних точек"},
+      {"three dots", "...", "«...» состоит из одних точек", "«...» состоит из одних точек"},
+      {"a slash", "a/b", "знака «/»", "знака «/»"},
+      {"a backslash", "a\\b", "знака «\\»", "знака «\\»"},
+      {"a tab", "tab\there", "управляющий знак", "управляющий знак"},
+      {"beyond Windows-1251", "смайл 😀", "«😀» нет в кодировке Windows-1251", "«😀» нет в кодировке"},
+      {"as long as a file name holds", letters(121), nullptr, nullptr},
+      {"too long for an item", letters(122), nullptr, "не больше 242 байт"},
+      {"too long for a character", letters(124), "не больше 246 байт", "не больше 242 байт"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [problem, words] : {std::pair{NewCharacterNameProblem(root, c.name), c.character},
+                                         std::pair{NewItemNameProblem(slot, c.name), c.item}}) {
+      if (!words) {
+        EXPECT_FALSE(problem) << c.label << ": " << *problem;
+        continue;
+      }
+      ASSERT_TRUE(problem) << c.label;
+      EXPECT_NE(problem->find(words), std::string::npos) << c.label << ": " << *problem;
+      EXPECT_EQ(problem->find(".wep"), std::string::npos) << c.label << ": " << *problem;
+      // One rule: no list of every rule there is.
+      EXPECT_EQ(problem->find("Нельзя"), std::string::npos) << c.label << ": " << *problem;
+    }
+  }
+  EXPECT_NE(NewCharacterNameProblem(root, letters(124))->find("не больше 123 ("), std::string::npos);
+  EXPECT_THROW(MakeCharacter(data, {"Ян ", "Воин", true, ""}), tk::Error);
+  MakeCharacter(data, {"Ян", "Воин", true, ""});
+  EXPECT_THROW(RenameCharacter(data, "Ян", "   "), tk::Error);
+  EXPECT_TRUE(fs::exists(hero("Ян") / "Ян.hed"));
+}
+
+// What the game reads, the workshop reads on: the new rules are for new names only.
+TEST_F(WorkshopCharacters, ACharacterMadeByHandUnderSuchANameStillOpensAndCanBeRenamed) {
+  fs::copy(hero("Воин"), hero("Ратибор "), fs::copy_options::recursive);
+  fs::rename(hero("Ратибор ") / "Воин.hed", hero("Ратибор ") / "Ратибор .hed");
+  const auto entry = ReadCharacter(data, "Ратибор ");
+  ASSERT_TRUE(entry);
+  EXPECT_TRUE(entry->values) << entry->problem;
+  RenameCharacter(data, "Ратибор ", "Ратибор");
+  EXPECT_TRUE(fs::exists(hero("Ратибор") / "Ратибор.hed"));
+}
+
 TEST_F(WorkshopCharacters, MakesAHeroFromAnyCharacterWithOrWithoutItsEquipment) {
   const std::string portrait = velloran::testing::TinyJpeg(90, 90);
   MakeCharacter(data, {"Ян", "Воин", true, portrait});
