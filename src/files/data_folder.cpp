@@ -148,15 +148,6 @@ std::vector<std::string> BundledNames(const fs::path& bundledCharacters) {
   return names;
 }
 
-// A name the deleted folder keeps a character under: "Воин", or "Воин (2)" for a second one.
-std::string DeletedName(std::string name) {
-  const std::size_t open = name.rfind(" (");
-  if (open != std::string::npos && name.ends_with(")") && open + 3 < name.size() &&
-      name.find_first_not_of("0123456789", open + 2) == name.size() - 1)
-    name.erase(open);
-  return name;
-}
-
 // The names on the list; nothing when there is no list that reads. The list
 // only keeps deleted characters away, so a damaged one is made anew.
 std::optional<std::vector<std::string>> ReadGiven(const fs::path& folder) {
@@ -194,7 +185,7 @@ void AddMissingCharacters(const fs::path& folder, const fs::path& characters, co
     folded.insert(present.begin(), present.end());
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder / std::string(DeletedFolderName), ec))
-      folded.insert(tk::foldCase(DeletedName(entry.path().filename().string())));
+      folded.insert(tk::foldCase(DeletedCharacterName(entry.path().filename().string())));
   }
   bool changed = !list;
   for (const std::string& name : BundledNames(bundledCharacters)) {
@@ -269,6 +260,24 @@ void PrepareDataFolder(const fs::path& folder, const fs::path& bundled) {
   if (!IsDirectory(characters)) Fail("Не удалось прочитать папку", characters, ENOTDIR);
   if (::access(characters.c_str(), R_OK | X_OK) != 0) Fail("Не удалось прочитать папку", characters, errno);
   if (hasBundled) AddMissingCharacters(folder, characters, bundledCharacters);
+}
+
+fs::path DeletedCharacterPlace(const fs::path& data, std::string_view name) {
+  const fs::path deleted = data / std::string(DeletedFolderName);
+  fs::path place = deleted / std::string(name);
+  std::error_code ec;
+  for (int n = 2; fs::exists(fs::symlink_status(place, ec)); ++n)
+    place = deleted / (std::string(name) + " (" + std::to_string(n) + ")");
+  return place;
+}
+
+std::string DeletedCharacterName(std::string_view folderName) {
+  std::string name(folderName);
+  const std::size_t open = name.rfind(" (");
+  if (open != std::string::npos && name.ends_with(")") && open + 3 < name.size() &&
+      name.find_first_not_of("0123456789", open + 2) == name.size() - 1)
+    name.erase(open);
+  return name;
 }
 
 std::string SystemReason(int code) {

@@ -28,6 +28,11 @@ std::filesystem::path BundledDataFolder(const std::filesystem::path& program, co
 inline constexpr std::string_view GivenCharactersFile = ".given-characters";
 // Where deleted characters and items are kept, in the data folder.
 inline constexpr std::string_view DeletedFolderName = ".deleted";
+// The folder of the deleted folder a character called `name` is kept in:
+// "<name>", or "<name> (2)" and on when that is taken.
+std::filesystem::path DeletedCharacterPlace(const std::filesystem::path& data, std::string_view name);
+// The name a folder of the deleted folder keeps: "Воин" for "Воин (2)" and for "Воин".
+std::string DeletedCharacterName(std::string_view folderName);
 
 // Makes `folder` ready to play in: creates it when missing; without a
 // Characters folder copies the bundled one; otherwise adds each bundled

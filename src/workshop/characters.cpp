@@ -1,9 +1,14 @@
 #include "workshop/characters.h"
 
+#include <fcntl.h>
+#include <stdio.h>  // renameat2
+
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "files/character_record.h"
+#include "files/data_folder.h"
 #include "files/hero_lock.h"
 #include "files/item.h"
 #include "files/names.h"
@@ -212,12 +217,7 @@ void RenameCharacter(const fs::path& data, const std::string& name, const std::s
 }
 
 fs::path DeletedPlace(const fs::path& data, const std::string& name) {
-  const fs::path deleted = data / ".deleted";
-  fs::path place = deleted / name;
-  std::error_code ec;
-  for (int n = 2; fs::exists(fs::symlink_status(place, ec)); ++n)
-    place = deleted / (name + " (" + std::to_string(n) + ")");
-  return place;
+  return velloran::DeletedCharacterPlace(data, name);
 }
 
 fs::path DeleteCharacter(const fs::path& data, const std::string& name) {
@@ -232,6 +232,75 @@ fs::path DeleteCharacter(const fs::path& data, const std::string& name) {
   const fs::path lockFile = place / lock.path().filename();
   lock.release();
   fs::remove(lockFile, ec);
+  return place;
+}
+
+namespace {
+
+// The character a folder of the deleted folder keeps: named after the folder,
+// or after the folder without its " (2)"; nothing for a folder of items alone.
+std::optional<DeletedCharacter> DeletedIn(const fs::path& deleted, const std::string& folder) {
+  for (const std::string& name : {folder, velloran::DeletedCharacterName(folder)}) {
+    const tk::FilePath base(deleted / folder, {});
+    const tk::FilePath record = tk::resolveCase(base / (name + std::string(velloran::RecordEnding)));
+    if (!IsRegularFile(record)) continue;
+    DeletedCharacter entry{
+        folder, name, tk::resolveCase(base / (name + std::string(velloran::PortraitEnding))).full(), {}, {}};
+    try {
+      entry.values = velloran::DecodeCharacterValues(velloran::ReadCharacterFile(record));
+    } catch (const std::exception& e) {
+      entry.problem = e.what();
+    }
+    return entry;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<DeletedCharacter> ListDeleted(const fs::path& data) {
+  const fs::path deleted = data / std::string(velloran::DeletedFolderName);
+  std::vector<std::string> folders;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(deleted, ec))
+    if (fs::is_directory(entry.symlink_status(ec))) folders.push_back(entry.path().filename().string());
+  std::sort(folders.begin(), folders.end());
+  std::vector<DeletedCharacter> list;
+  for (const std::string& folder : folders)
+    if (auto entry = DeletedIn(deleted, folder)) list.push_back(std::move(*entry));
+  return list;
+}
+
+std::optional<std::string> RestoreProblem(const fs::path& data, const DeletedCharacter& deleted) {
+  if (auto taken = TakenName(DataFolder(data).characters().full(), deleted.name))
+    return "Персонаж «" + *taken + "» уже есть: пока он не удалён или не переименован, удалённый «" + deleted.name +
+           "» вернуться не может.";
+  if (velloran::CharacterNameProblem(deleted.name))
+    return "Имя «" + velloran::ShownName(deleted.name) + "» игра не примет.";
+  return std::nullopt;
+}
+
+std::string RestoreCharacter(const fs::path& data, const std::string& folder) {
+  const fs::path deleted = data / std::string(velloran::DeletedFolderName);
+  const auto entry = DeletedIn(deleted, folder);
+  if (!entry) throw tk::Error("В папке удалённых нет персонажа «" + folder + "».");
+  if (auto problem = RestoreProblem(data, *entry)) throw tk::Error(*problem);
+  const tk::FilePath root = DataFolder(data).characters();
+  std::error_code ec;
+  fs::create_directories(root.full(), ec);
+  const fs::path from = deleted / folder;
+  const fs::path to = (root / entry->name).full();
+  // Never over a folder that appeared meanwhile.
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
+    throw tk::Error("Не удалось вернуть персонажа «" + entry->name + "»: " + velloran::SystemReason(errno) + ".");
+  return entry->name;
+}
+
+fs::path DeletedItemsPlace(const fs::path& data, const std::string& character) {
+  const fs::path deleted = data / std::string(velloran::DeletedFolderName);
+  fs::path place = deleted / character;
+  for (int n = 2; DeletedIn(deleted, place.filename().string()); ++n)
+    place = deleted / (character + " (" + std::to_string(n) + ")");
   return place;
 }
 

@@ -66,4 +66,24 @@ fs::path DeleteCharacter(const fs::path& data, const std::string& name);
 // <data>/.deleted/<name>, or "<name> (2)" and on when that is taken.
 fs::path DeletedPlace(const fs::path& data, const std::string& name);
 
+struct DeletedCharacter {
+  std::string folder;  // below <data>/.deleted: "Воин", "Воин (2)"
+  std::string name;    // the name it comes back under, its files' name
+  fs::path portrait;   // may be missing
+  std::optional<RecordValues> values;
+  std::string problem;  // why the values are missing
+};
+// The characters kept in <data>/.deleted, in folder order: each folder that
+// holds a character file named after it. Items deleted alone are not listed.
+std::vector<DeletedCharacter> ListDeleted(const fs::path& data);
+// Why a deleted character cannot come back now, in Russian, or nothing.
+std::optional<std::string> RestoreProblem(const fs::path& data, const DeletedCharacter& deleted);
+// Moves <data>/.deleted/<folder> back to Characters/<its name>; refused while
+// a character of that name exists in any letter case. Returns the name.
+std::string RestoreCharacter(const fs::path& data, const std::string& folder);
+
+// Where the items of `character` deleted alone go: <data>/.deleted/<character>,
+// or the first "<character> (N)" that holds no deleted character.
+fs::path DeletedItemsPlace(const fs::path& data, const std::string& character);
+
 }  // namespace workshop

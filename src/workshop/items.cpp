@@ -149,8 +149,9 @@ void DeleteItem(const fs::path& data, const std::string& character, const vellor
   const fs::path picture = tk::resolveCase(velloran::ItemPictureFile(itemFile)).full();
   if (auto refusal = WriteRefusal(data, character)) throw tk::Error(*refusal);
   const velloran::HeroLock lock = velloran::LockHero(velloran::DataFolder(data), character);
+  // Never into a deleted character's folder, whose slot would then wear it.
   const fs::path place =
-      data / ".deleted" / character / std::string(velloran::EquipmentFolderName) / std::string(slot.folder);
+      DeletedItemsPlace(data, character) / std::string(velloran::EquipmentFolderName) / std::string(slot.folder);
   std::error_code ec;
   fs::create_directories(place, ec);
   // The item and its picture keep one name there, so they still belong together.

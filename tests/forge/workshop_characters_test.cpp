@@ -6,6 +6,7 @@
 #include "support/file_limit.h"
 #include "toolkit/error.h"
 #include "workshop/characters.h"
+#include "workshop/items.h"
 #include "workshop/names.h"
 #include "workshop/record.h"
 #include "workshop_fixture.h"
@@ -229,6 +230,42 @@ TEST_F(WorkshopCharacters, DeletesIntoTheDeletedFolderKeepingEarlierOnes) {
   EXPECT_TRUE(fs::exists(second / "Ян.hed"));
   EXPECT_FALSE(fs::exists(hero("Ян")));
   EXPECT_FALSE(ReadCharacter(data, "Ян"));
+}
+
+// "Удалённые" lists what .deleted keeps and brings one back, as the deletion promised.
+TEST_F(WorkshopCharacters, ADeletedCharacterIsListedAndComesBackUnlessItsNameIsTaken) {
+  MakeCharacter(data, {"Ян", "Воин", true, ""});
+  DeleteCharacter(data, "Ян");
+  MakeCharacter(data, {"Ян", "Маг", true, ""});
+  // An item deleted alone goes beside, never into the deleted Ян, whose slot would wear it.
+  DeleteItem(data, "Ян", *velloran::FindEquipmentSlot("RightArm"), "Жезл");
+  DeleteItem(data, "Воин", *velloran::FindEquipmentSlot("Head"), "Шлем");
+  EXPECT_FALSE(fs::exists(data / ".deleted/Ян/Equipement/RightArm/Жезл.wep"));
+  EXPECT_TRUE(fs::exists(data / ".deleted/Ян (2)/Equipement/RightArm/Жезл.wep"));
+  EXPECT_TRUE(fs::exists(data / ".deleted/Воин/Equipement/Head/Шлем.wep"));
+
+  // The template, deleted after its helmet: beside the helmet's folder.
+  EXPECT_EQ(DeleteCharacter(data, "Воин"), data / ".deleted" / "Воин (2)");
+  std::vector<std::string> listed;
+  for (const DeletedCharacter& d : ListDeleted(data)) listed.push_back(d.folder + " → " + d.name);
+  EXPECT_EQ(listed, (std::vector<std::string>{"Воин (2) → Воин", "Ян → Ян"}));
+
+  // Ян is taken again: the deleted one waits.
+  const DeletedCharacter first = ListDeleted(data)[1];
+  ASSERT_TRUE(RestoreProblem(data, first));
+  EXPECT_NE(RestoreProblem(data, first)->find("«Ян» уже есть"), std::string::npos) << *RestoreProblem(data, first);
+  EXPECT_THROW(RestoreCharacter(data, "Ян"), tk::Error);
+  EXPECT_TRUE(fs::exists(data / ".deleted/Ян/Ян.hed"));
+  EXPECT_EQ(ReadCharacter(data, "Ян")->values->lines, ReadCharacter(data, "Маг")->values->lines);
+
+  EXPECT_EQ(RestoreCharacter(data, "Воин (2)"), "Воин");
+  EXPECT_TRUE(fs::exists(hero("Воин") / "Воин.hed"));
+  EXPECT_FALSE(fs::exists(hero("Воин") / "Equipement/Head/Шлем.wep")) << "the helmet was deleted before";
+  DeleteCharacter(data, "Ян");
+  EXPECT_EQ(RestoreCharacter(data, "Ян"), "Ян");
+  EXPECT_EQ(ReadCharacter(data, "Ян")->values->value(5), ReadCharacter(data, "Воин")->values->value(5));
+  EXPECT_TRUE(fs::exists(hero("Ян") / "Equipement/RightArm/Меч.wep"));
+  EXPECT_FALSE(fs::exists(hero("Ян") / "Equipement/RightArm/Жезл.wep"));
 }
 
 }  // namespace
