@@ -2,11 +2,13 @@
 
 #include <stdlib.h>  // mkdtemp
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 
 #include "app/game.h"
 #include "battle/action_table.h"
+#include "files/data_folder.h"
 #include "files/paths.h"
 #include "game/equipment.h"
 #include "game/loading.h"
@@ -81,7 +83,7 @@ bool IsRegularFile(const fs::path& path) {
 void WriteScratch(const fs::path& file, std::string_view bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) throw tk::Error("Cannot write file \"" + tk::displayPath(file) + "\"");
+  if (!out.flush()) throw tk::Error("Не удалось записать файл предпросмотра «" + tk::displayPath(file) + "».");
 }
 
 // Copies the regular files of a folder tree; links stay behind.
@@ -103,7 +105,8 @@ class ScratchFolder {
   ScratchFolder() {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "velloran-workshop-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw tk::Error("Cannot create a scratch folder for the preview");
+    if (!::mkdtemp(pattern.data()))
+      throw tk::Error("Не удалось создать временную папку для предпросмотра: " + velloran::SystemReason(errno) + ".");
     path_ = pattern;
   }
   ~ScratchFolder() {

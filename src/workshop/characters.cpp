@@ -17,6 +17,7 @@
 #include "toolkit/error.h"
 #include "toolkit/input_file.h"
 #include "toolkit/paths.h"
+#include "workshop/errors.h"
 #include "workshop/names.h"
 
 namespace workshop {
@@ -50,7 +51,7 @@ std::vector<std::pair<fs::path, std::string>> EquipmentFiles(const tk::FilePath&
 
 // Holds the hero's lock while a write runs, so that no game starts it midway.
 velloran::HeroLock LockForWriting(const fs::path& data, const std::string& name) {
-  if (auto refusal = WriteRefusal(data, name)) throw tk::Error(*refusal);
+  if (auto refusal = WriteRefusal(data, name)) throw Refusal(*refusal);
   return velloran::LockHero(DataFolder(data), name);
 }
 
@@ -122,10 +123,10 @@ std::optional<std::string> WriteRefusal(const fs::path& data, const std::string&
   return std::nullopt;
 }
 
-void MakeCharacter(const fs::path& data, const NewCharacter& request) {
-  const DataFolder folder(data);
+namespace {
+
+void MakeFolder(const DataFolder& folder, const NewCharacter& request) {
   const tk::FilePath root = folder.characters();
-  if (auto problem = NewCharacterNameProblem(root.full(), request.name)) throw tk::Error(*problem);
   const tk::FilePath source = velloran::CharacterFolder(folder, request.source);
   RecordValues values = velloran::DecodeCharacterValues(
       velloran::ReadCharacterFile(velloran::CharacterFile(folder, request.source, velloran::RecordEnding)));
@@ -143,8 +144,8 @@ void MakeCharacter(const fs::path& data, const NewCharacter& request) {
   fs::create_directories(root.full(), ec);
   const tk::FilePath made = root / request.name;
   if (!fs::create_directory(made.full(), ec)) {
-    if (ec) throw tk::Error("Cannot create folder \"" + made.text() + "\". " + ec.message());
-    throw tk::Error("Имя «" + request.name + "» уже занято.");
+    if (ec) throw std::filesystem::filesystem_error("create_directory", made.full(), ec);
+    throw Refusal("Имя «" + request.name + "» уже занято.");
   }
   try {
     tk::writeFileAtomically(made / (request.name + std::string(velloran::RecordEnding)), record);
@@ -159,29 +160,53 @@ void MakeCharacter(const fs::path& data, const NewCharacter& request) {
   }
 }
 
-void SaveCharacter(const fs::path& data, const std::string& name, const RecordValues& values,
-                   const std::string& portraitJpeg, const RecordValues* opened) {
+}  // namespace
+
+void MakeCharacter(const fs::path& data, const NewCharacter& request) {
   const DataFolder folder(data);
+  const tk::FilePath root = folder.characters();
+  if (auto problem = NewCharacterNameProblem(root.full(), request.name)) throw Refusal(*problem);
+  Guarded("Не удалось создать персонажа «" + velloran::ShownName(request.name) + "»",
+          [&] { MakeFolder(folder, request); });
+}
+
+namespace {
+
+void WriteCharacter(const DataFolder& folder, const std::string& name, const RecordValues& values,
+                    const std::string& portraitJpeg, const RecordValues* opened) {
+  const fs::path data = folder.root();
   const std::string record = RecordFileBytes(values);
   const velloran::HeroLock lock = LockForWriting(data, name);
   const tk::FilePath file = velloran::CharacterFile(folder, name, velloran::RecordEnding);
   // Under the lock no game can save the hero between this look and the write.
   if (opened && velloran::DecodeCharacterValues(velloran::ReadCharacterFile(file)) != *opened)
-    throw tk::Error("Файл героя «" + name +
-                    "» изменился, пока он был открыт здесь (игра сохранила героя после боя?). Изменения не "
-                    "записаны, чтобы не стереть сохранённое; откройте героя заново.");
+    throw Refusal("Файл героя «" + name +
+                  "» изменился, пока он был открыт здесь (игра сохранила героя после боя?). Изменения не "
+                  "записаны, чтобы не стереть сохранённое; откройте героя заново.");
   tk::writeFileAtomically(file, record);
   if (!portraitJpeg.empty())
     tk::writeFileAtomically(velloran::CharacterFile(folder, name, velloran::PortraitEnding), portraitJpeg);
 }
 
-void RenameCharacter(const fs::path& data, const std::string& name, const std::string& newName) {
+}  // namespace
+
+void SaveCharacter(const fs::path& data, const std::string& name, const RecordValues& values,
+                   const std::string& portraitJpeg, const RecordValues* opened) {
+  const DataFolder folder(data);
+  if (auto problem = RecordProblem(values)) throw Refusal(*problem);
+  Guarded("Не удалось сохранить «" + velloran::ShownName(name) + "»",
+          [&] { WriteCharacter(folder, name, values, portraitJpeg, opened); });
+}
+
+namespace {
+
+void RenameFolder(const fs::path& data, const std::string& name, const std::string& newName) {
   const DataFolder dataFolder(data);
   const tk::FilePath root = dataFolder.characters();
   const tk::FilePath folder = velloran::CharacterFolder(dataFolder, name);
   const std::string folderName = folder.filename().string();
   if (newName == folderName) return;
-  if (auto problem = NewCharacterNameProblem(root.full(), newName, folderName)) throw tk::Error(*problem);
+  if (auto problem = NewCharacterNameProblem(root.full(), newName, folderName)) throw Refusal(*problem);
   // The record's own lines, line 2 the new name.
   velloran::CharacterRecord lines =
       velloran::ReadCharacterFile(velloran::CharacterFile(dataFolder, name, velloran::RecordEnding));
@@ -192,7 +217,7 @@ void RenameCharacter(const fs::path& data, const std::string& name, const std::s
   const tk::FilePath target = root / newName;
   std::error_code ec;
   fs::rename(folder.full(), target.full(), ec);
-  if (ec) throw tk::Error("Cannot rename folder \"" + folder.text() + "\". " + ec.message());
+  if (ec) throw std::filesystem::filesystem_error("rename", folder.full(), target.full(), ec);
   // Inside the folder, each file named after the character follows it.
   std::vector<std::pair<fs::path, fs::path>> moved;
   try {
@@ -204,11 +229,11 @@ void RenameCharacter(const fs::path& data, const std::string& name, const std::s
       moved.push_back({from, to});
     }
     tk::writeFileAtomically(target / (newName + std::string(velloran::RecordEnding)), renamed);
-  } catch (const std::exception& e) {
+  } catch (...) {
     // Put everything back as it was.
     for (auto it = moved.rbegin(); it != moved.rend(); ++it) fs::rename(it->second, it->first, ec);
     fs::rename(target.full(), folder.full(), ec);
-    throw tk::Error(std::string("Переименовать не удалось: ") + e.what());
+    throw;
   }
   // The lock file kept the old name: it goes with the lock.
   const fs::path lockFile = (target / lock.path().filename()).full();
@@ -216,11 +241,20 @@ void RenameCharacter(const fs::path& data, const std::string& name, const std::s
   fs::remove(lockFile, ec);
 }
 
+}  // namespace
+
+void RenameCharacter(const fs::path& data, const std::string& name, const std::string& newName) {
+  Guarded("Не удалось переименовать «" + velloran::ShownName(name) + "» в «" + velloran::ShownName(newName) + "»",
+          [&] { RenameFolder(data, name, newName); });
+}
+
 fs::path DeletedPlace(const fs::path& data, const std::string& name) {
   return velloran::DeletedCharacterPlace(data, name);
 }
 
-fs::path DeleteCharacter(const fs::path& data, const std::string& name) {
+namespace {
+
+fs::path MoveToDeleted(const fs::path& data, const std::string& name) {
   const tk::FilePath folder = velloran::CharacterFolder(DataFolder(data), name);
   const std::string folderName = folder.filename().string();
   velloran::HeroLock lock = LockForWriting(data, name);
@@ -228,14 +262,12 @@ fs::path DeleteCharacter(const fs::path& data, const std::string& name) {
   std::error_code ec;
   fs::create_directories(place.parent_path(), ec);
   fs::rename(folder.full(), place, ec);
-  if (ec) throw tk::Error("Cannot move folder \"" + folder.text() + "\". " + ec.message());
+  if (ec) throw std::filesystem::filesystem_error("rename", folder.full(), place, ec);
   const fs::path lockFile = place / lock.path().filename();
   lock.release();
   fs::remove(lockFile, ec);
   return place;
 }
-
-namespace {
 
 // The character a folder of the deleted folder keeps: named after the folder,
 // or after the folder without its " (2)"; nothing for a folder of items alone.
@@ -257,6 +289,10 @@ std::optional<DeletedCharacter> DeletedIn(const fs::path& deleted, const std::st
 }
 
 }  // namespace
+
+fs::path DeleteCharacter(const fs::path& data, const std::string& name) {
+  return Guarded("Не удалось удалить «" + velloran::ShownName(name) + "»", [&] { return MoveToDeleted(data, name); });
+}
 
 std::vector<DeletedCharacter> ListDeleted(const fs::path& data) {
   const fs::path deleted = data / std::string(velloran::DeletedFolderName);
@@ -283,8 +319,8 @@ std::optional<std::string> RestoreProblem(const fs::path& data, const DeletedCha
 std::string RestoreCharacter(const fs::path& data, const std::string& folder) {
   const fs::path deleted = data / std::string(velloran::DeletedFolderName);
   const auto entry = DeletedIn(deleted, folder);
-  if (!entry) throw tk::Error("В папке удалённых нет персонажа «" + folder + "».");
-  if (auto problem = RestoreProblem(data, *entry)) throw tk::Error(*problem);
+  if (!entry) throw Refusal("В папке удалённых нет персонажа «" + folder + "».");
+  if (auto problem = RestoreProblem(data, *entry)) throw Refusal(*problem);
   const tk::FilePath root = DataFolder(data).characters();
   std::error_code ec;
   fs::create_directories(root.full(), ec);

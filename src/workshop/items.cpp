@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/hero_lock.h"
+#include "files/names.h"
 #include "files/paths.h"
 #include "sheet/sheet_window.h"
 #include "toolkit/atomic_write.h"
@@ -11,6 +12,7 @@
 #include "toolkit/integer.h"
 #include "toolkit/paths.h"
 #include "workshop/characters.h"
+#include "workshop/errors.h"
 #include "workshop/names.h"
 
 namespace workshop {
@@ -108,54 +110,60 @@ std::optional<std::string> ItemWarning(const velloran::ItemValues& item) {
 }
 
 std::string ItemFileBytes(const velloran::EquipmentSlot& slot, const velloran::ItemValues& item) {
-  if (auto problem = ItemProblem(slot, item)) throw tk::Error(*problem);
+  if (auto problem = ItemProblem(slot, item)) throw Refusal(*problem);
   return velloran::ItemBytes(item);
 }
 
-void SaveItem(const fs::path& data, const std::string& character, const velloran::EquipmentSlot& slot,
-              const ItemChange& change) {
+namespace {
+
+bool IsRegularFile(const tk::FilePath& path) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::symlink_status(path.full(), ec));
+}
+
+void WriteItem(const fs::path& data, const std::string& character, const velloran::EquipmentSlot& slot,
+               const ItemChange& change) {
   const tk::FilePath folder = velloran::EquipmentFolder(velloran::DataFolder(data), character, slot.folder);
   const bool renamed = !change.previousName.empty() && change.previousName != change.name;
   if (change.previousName.empty() || renamed)
-    if (auto problem = NewItemNameProblem(folder.full(), change.name, change.previousName)) throw tk::Error(*problem);
+    if (auto problem = NewItemNameProblem(folder.full(), change.name, change.previousName)) throw Refusal(*problem);
   const std::string bytes = ItemFileBytes(slot, change.values);
   std::string picture = change.pictureJpeg;
   const tk::FilePath newFile = folder / (change.name + std::string(velloran::ItemEnding));
   const tk::FilePath oldFile = tk::resolveCase(folder / (change.previousName + std::string(velloran::ItemEnding)));
   const tk::FilePath oldPicture = tk::resolveCase(velloran::ItemPictureFile(oldFile));
   if (picture.empty()) {
-    if (change.previousName.empty()) throw tk::Error("У нового предмета должна быть картинка.");
+    if (change.previousName.empty() || !IsRegularFile(oldPicture)) throw Refusal(std::string(PictureMissing));
     picture = tk::readFileBytes(oldPicture);
   }
-  if (auto refusal = WriteRefusal(data, character)) throw tk::Error(*refusal);
+  if (auto refusal = WriteRefusal(data, character)) throw Refusal(*refusal);
   const velloran::HeroLock lock = velloran::LockHero(velloran::DataFolder(data), character);
-  std::error_code ec;
-  fs::create_directories(folder.full(), ec);
-  if (ec) throw tk::Error("Cannot create folder \"" + folder.text() + "\". " + ec.message());
+  fs::create_directories(folder.full());
   // The picture first: an item file without its picture would stop the game's start.
   tk::writeFileAtomically(velloran::ItemPictureFile(newFile), picture);
   tk::writeFileAtomically(newFile, bytes);
   if (renamed) {
+    std::error_code ec;
     fs::remove(oldFile.full(), ec);
     if (!(oldPicture == velloran::ItemPictureFile(newFile))) fs::remove(oldPicture.full(), ec);
   }
 }
 
-void DeleteItem(const fs::path& data, const std::string& character, const velloran::EquipmentSlot& slot,
-                const std::string& name) {
+void MoveItemToDeleted(const fs::path& data, const std::string& character, const velloran::EquipmentSlot& slot,
+                       const std::string& name) {
   const tk::FilePath folder = velloran::EquipmentFolder(velloran::DataFolder(data), character, slot.folder);
   const tk::FilePath itemFile = tk::resolveCase(folder / (name + std::string(velloran::ItemEnding)));
   const fs::path file = itemFile.full();
   const fs::path picture = tk::resolveCase(velloran::ItemPictureFile(itemFile)).full();
-  if (auto refusal = WriteRefusal(data, character)) throw tk::Error(*refusal);
+  if (auto refusal = WriteRefusal(data, character)) throw Refusal(*refusal);
   const velloran::HeroLock lock = velloran::LockHero(velloran::DataFolder(data), character);
   // Never into a deleted character's folder, whose slot would then wear it.
   const fs::path place =
       DeletedItemsPlace(data, character) / std::string(velloran::EquipmentFolderName) / std::string(slot.folder);
-  std::error_code ec;
-  fs::create_directories(place, ec);
+  fs::create_directories(place);
   // The item and its picture keep one name there, so they still belong together.
   std::string kept = name;
+  std::error_code ec;
   auto taken = [&](const std::string& n) {
     return fs::exists(fs::symlink_status(place / (n + std::string(velloran::ItemEnding)), ec)) ||
            fs::exists(fs::symlink_status(place / (n + std::string(velloran::ItemPictureEnding)), ec));
@@ -164,9 +172,22 @@ void DeleteItem(const fs::path& data, const std::string& character, const vellor
   for (const auto& [from, ending] :
        {std::pair{file, velloran::ItemEnding}, std::pair{picture, velloran::ItemPictureEnding}}) {
     if (!fs::exists(fs::symlink_status(from, ec))) continue;
-    fs::rename(from, place / (kept + std::string(ending)), ec);
-    if (ec) throw tk::Error("Cannot move file \"" + tk::displayPath(from) + "\". " + ec.message());
+    fs::rename(from, place / (kept + std::string(ending)));
   }
+}
+
+}  // namespace
+
+void SaveItem(const fs::path& data, const std::string& character, const velloran::EquipmentSlot& slot,
+              const ItemChange& change) {
+  Guarded("Не удалось сохранить предмет «" + velloran::ShownName(change.name) + "»",
+          [&] { WriteItem(data, character, slot, change); });
+}
+
+void DeleteItem(const fs::path& data, const std::string& character, const velloran::EquipmentSlot& slot,
+                const std::string& name) {
+  Guarded("Не удалось удалить предмет «" + velloran::ShownName(name) + "»",
+          [&] { MoveItemToDeleted(data, character, slot, name); });
 }
 
 }  // namespace workshop

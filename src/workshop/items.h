@@ -53,6 +53,8 @@ std::vector<SlotView> ReadEquipment(const fs::path& data, const std::string& cha
 std::optional<std::string> ItemProblem(const velloran::EquipmentSlot& slot, const velloran::ItemValues& item);
 // A warning that does not stop the item: an attack whose minimum is above its maximum.
 std::optional<std::string> ItemWarning(const velloran::ItemValues& item);
+// Why an item cannot be saved without a picture chosen for it.
+inline constexpr std::string_view PictureMissing = "Выберите картинку: без неё игра не начнёт бой.";
 // The item file's bytes; throws tk::Error when refused.
 std::string ItemFileBytes(const velloran::EquipmentSlot& slot, const velloran::ItemValues& item);
 

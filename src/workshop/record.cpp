@@ -1,6 +1,6 @@
 #include "workshop/record.h"
 
-#include "toolkit/error.h"
+#include "workshop/errors.h"
 
 namespace workshop {
 
@@ -32,7 +32,7 @@ std::optional<std::string> RecordProblem(const RecordValues& values) {
 }
 
 std::string RecordFileBytes(const RecordValues& values) {
-  if (auto problem = RecordProblem(values)) throw tk::Error(*problem);
+  if (auto problem = RecordProblem(values)) throw Refusal(*problem);
   return velloran::EncodeCharacterValues(values);
 }
 
