@@ -69,7 +69,7 @@ BattleStart Run(const fs::path& data, const std::string& name) {
     start.hints[i] = (*world.Form2)[velloran::EquipmentSlots[i].picture].hint();
   if (start.error.empty())
     for (tk::Name button : velloran::HeroButtons())
-      if (battle[button].visible()) start.actions.push_back(battle[button].hint());
+      if (battle[button].visible()) start.actions.push_back(ActionName(battle[button].hint()));
   return start;
 }
 
@@ -122,6 +122,13 @@ class ScratchFolder {
 };
 
 }  // namespace
+
+std::string ActionName(std::string_view hint) {
+  // "Атака(-1 ЕХ, Растояние - 1)": the name, then what the action costs.
+  std::string name(hint.substr(0, hint.find('(')));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
 
 const std::string& BattleStart::field(std::string_view name) const {
   static const std::string none;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sheet/character_sheet.h"
@@ -25,10 +26,13 @@ struct BattleStart {
   bool hasBow = false;
   std::int32_t healPotions = 0, manaPotions = 0;
   std::array<std::string, 7> hints;  // per slot, in the game's order; empty for an empty slot
-  std::vector<std::string> actions;  // hints of the hero's action buttons the battle shows
+  std::vector<std::string> actions;  // names of the hero's action buttons the battle shows: "Атака"
 
   const std::string& field(std::string_view name) const;
 };
+
+// An action's name from its button's hint: "Атака" of "Атака(-1 ЕХ, Растояние - 1)".
+std::string ActionName(std::string_view hint);
 
 // The hero as its files in <data> stand.
 BattleStart PreviewBattleStart(const fs::path& data, const std::string& name);

@@ -89,12 +89,16 @@ std::vector<CharacterEntry> ListCharacters(const fs::path& data) {
   return entries;
 }
 
+std::string SummaryLine(const RecordValues& v) {
+  namespace F = velloran::Field;
+  return "Е.Ж. " + FieldValue(v, F::Health) + "/" + FieldValue(v, F::MaxHealth) + " · опыт " + FieldValue(v, F::Now) +
+         "/" + FieldValue(v, F::Next) + " · золото " + FieldValue(v, F::Gold);
+}
+
 std::string SummaryLine(const CharacterEntry& entry) {
   if (!entry.values) return "файл не читается: " + entry.problem;
   if (!entry.refusal.empty()) return "игра не загрузит: " + entry.refusal;
-  const RecordValues& v = *entry.values;
-  return "Е.Ж. " + v.value(4) + "/" + v.value(5) + " · опыт " + v.value(16) + "/" + v.value(17) + " · золото " +
-         v.value(3);
+  return SummaryLine(*entry.values);
 }
 
 std::string FolderStamp(const fs::path& data, const std::string& name) {

@@ -31,6 +31,7 @@ std::vector<CharacterEntry> ListCharacters(const fs::path& data);
 std::optional<CharacterEntry> ReadCharacter(const fs::path& data, const std::string& name);
 // "Е.Ж. 120/120 · опыт 0/1000 · золото 10", from the file's values.
 std::string SummaryLine(const CharacterEntry& entry);
+std::string SummaryLine(const RecordValues& values);
 
 // What a game changes in a character's folder, to notice when it did: whether
 // a game holds the hero, its character file, and the size and time of its

@@ -1,5 +1,8 @@
 #include "workshop/check_rows.h"
 
+#include <cctype>
+
+#include "files/item.h"
 #include "forge/check_tree.h"
 #include "toolkit/case_fold.h"
 
@@ -20,6 +23,15 @@ std::vector<CheckRow> CheckRows(const std::filesystem::path& data) {
     if (parts.size() >= 2 && tk::foldCase(parts[0]) == "characters") row.character = parts[1];
     if (parts.size() >= 4 && tk::foldCase(parts[2]) == "equipement") row.slot = parts[3];
     if (parts.size() >= 5) row.item = std::filesystem::path(parts[4]).stem().string();
+    // The slot as the equipment page names it, not by its folder.
+    if (const velloran::EquipmentSlot* slot = velloran::FindEquipmentSlot(row.slot)) {
+      const std::string folder = "ячейке " + std::string(slot->folder);
+      const std::size_t at = row.what.find(folder);
+      const std::size_t end = at + folder.size();
+      if (at != std::string::npos &&
+          (end == row.what.size() || !std::isalnum(static_cast<unsigned char>(row.what[end]))))
+        row.what.replace(at, folder.size(), "ячейке «" + std::string(slot->russian) + "»");
+    }
     rows.push_back(std::move(row));
   }
   return rows;

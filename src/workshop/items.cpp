@@ -1,6 +1,7 @@
 #include "workshop/items.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "files/hero_lock.h"
 #include "files/names.h"
@@ -65,39 +66,66 @@ std::vector<SlotView> ReadEquipment(const fs::path& data, const std::string& cha
   return slots;
 }
 
-std::optional<std::string> ItemProblem(const velloran::EquipmentSlot& slot, const velloran::ItemValues& item) {
-  if (slot.kinds.find(static_cast<unsigned char>(item.kind)) == std::u32string_view::npos)
-    return "Вид «" + std::string(KindTitle(item.kind)) + "» не подходит к ячейке «" + std::string(SlotTitle(slot)) +
-           "»: игра пропустит такой предмет.";
+const std::array<ItemField, 9> ItemFields{{
+    {velloran::Field::MinAt, "Атака от", "наименьшая атака", &velloran::ItemValues::minAt},
+    {velloran::Field::MaxAt, "Атака до", "наибольшая атака", &velloran::ItemValues::maxAt},
+    {velloran::Field::Defence, "Защита", "защита", &velloran::ItemValues::defence},
+    {velloran::Field::Health, "+ Е.Ж.", "Е.Ж.", &velloran::ItemValues::health},
+    {velloran::Field::Mana, "+ Е.М.", "Е.М.", &velloran::ItemValues::mana},
+    {velloran::Field::Streight, "+ Сила", "сила", &velloran::ItemValues::streight},
+    {velloran::Field::Dexterity, "+ Ловкость", "ловкость", &velloran::ItemValues::dexterity},
+    {velloran::Field::Intellegence, "+ Интеллект", "интеллект", &velloran::ItemValues::intellegence},
+    {velloran::Field::Wisdom, "+ Мудрость", "мудрость", &velloran::ItemValues::wisdom},
+}};
+
+const ItemField& ItemFieldOf(tk::Name field) {
+  for (const ItemField& f : ItemFields)
+    if (f.field == field) return f;
+  throw std::out_of_range("no item value " + field.str());
+}
+
+bool KindHasField(char kind, tk::Name field) {
+  const bool weapon = velloran::IsWeaponKind(static_cast<unsigned char>(kind));
+  if (field == velloran::Field::MinAt || field == velloran::Field::MaxAt) return weapon;
+  if (field == velloran::Field::Defence) return !weapon;
+  return true;
+}
+
+std::vector<std::pair<tk::Name, std::string>> ItemFieldProblems(const velloran::ItemValues& item) {
+  std::vector<std::pair<tk::Name, std::string>> problems;
   const std::string range = "от 0 до " + std::to_string(velloran::ItemValueMax);
-  struct Checked {
-    const std::string& text;
-    const char* name;
-  };
-  std::vector<Checked> checked;
-  if (velloran::IsWeaponKind(static_cast<unsigned char>(item.kind))) {
-    checked.push_back({item.minAt, "наименьшая атака"});
-    checked.push_back({item.maxAt, "наибольшая атака"});
-  } else {
-    checked.push_back({item.defence, "защита"});
-  }
-  checked.push_back({item.health, "Е.Ж."});
-  checked.push_back({item.mana, "Е.М."});
-  checked.push_back({item.streight, "сила"});
-  checked.push_back({item.dexterity, "ловкость"});
-  checked.push_back({item.intellegence, "интеллект"});
-  checked.push_back({item.wisdom, "мудрость"});
-  for (const Checked& c : checked)
-    if (!velloran::IsItemValue(c.text))
-      return std::string("Поле «") + c.name + "»: нужно число " + range + " (в файле предмета не больше " +
-             std::to_string(velloran::ItemValueLength) + " цифр, без знака).";
+  for (const ItemField& f : ItemFields)
+    if (KindHasField(item.kind, f.field) && !velloran::IsItemValue(item.*f.member))
+      problems.emplace_back(f.field, "Поле «" + std::string(f.name) + "»: нужно число " + range +
+                                         " (в файле предмета не больше " + std::to_string(velloran::ItemValueLength) +
+                                         " цифр, без знака).");
+  if (!problems.empty()) return problems;
   const std::size_t leading = velloran::LeadingBonusLength(item);
   if (leading > velloran::LeadingBonusDigits) {
-    return "Прибавки Е.Ж., Е.М., мудрость, интеллект и ловкость вместе занимают " + std::to_string(leading) +
-           " цифр, а строка прибавок вмещает " + std::to_string(velloran::LeadingBonusDigits) +
-           ": игра ищет метки только в первых " + std::to_string(velloran::ItemTagPositions) +
-           " знаках строки, и метка силы оказалась бы дальше. Уменьшите эти прибавки (лишние нули тоже цифры).";
+    const std::string said =
+        "Прибавки Е.Ж., Е.М., мудрость, интеллект и ловкость вместе занимают " + std::to_string(leading) +
+        " цифр, а строка прибавок вмещает " + std::to_string(velloran::LeadingBonusDigits) +
+        ": игра ищет метки только в первых " + std::to_string(velloran::ItemTagPositions) +
+        " знаках строки, и метка силы оказалась бы дальше. Уменьшите эти прибавки (лишние нули тоже цифры).";
+    // Every bonus whose tag comes before the last shares the room.
+    for (std::size_t t = 0; t + 1 < velloran::BonusTags.size(); ++t)
+      problems.emplace_back(velloran::BonusTags[t].field, said);
   }
+  return problems;
+}
+
+std::optional<std::string> ItemProblem(const velloran::EquipmentSlot& slot, const velloran::ItemValues& item) {
+  if (slot.kinds.find(static_cast<unsigned char>(item.kind)) == std::u32string_view::npos) {
+    std::string taken;
+    for (char32_t kind : slot.kinds)
+      taken += (taken.empty() ? "«" : ", «") + std::string(KindTitle(static_cast<char>(kind))) + "»";
+    const std::string_view title = KindTitle(item.kind);
+    return "Вид " + (title.empty() ? "«" + std::string(1, item.kind) + "»" : "«" + std::string(title) + "»") +
+           " не подходит к ячейке «" + std::string(SlotTitle(slot)) +
+           "»: игра пропустит такой предмет. Ячейка принимает " + taken + ".";
+  }
+  const auto problems = ItemFieldProblems(item);
+  if (!problems.empty()) return problems.front().second;
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "files/item.h"
@@ -48,8 +49,25 @@ fs::path SlotFolder(const fs::path& data, const std::string& character, const ve
 // The seven slots in the game's order, each with its items in sorted order.
 std::vector<SlotView> ReadEquipment(const fs::path& data, const std::string& character);
 
+// The values of an item as the workshop shows them, each by the sheet field
+// it adds to, in the order the sheet window lists them.
+struct ItemField {
+  tk::Name field;          // Field::MinAt, Field::Defence, Field::Health, ...
+  std::string_view label;  // beside its box: "Атака от", "+ Е.Ж."
+  std::string_view name;   // in a refusal: "наименьшая атака", "Е.Ж."
+  std::string velloran::ItemValues::*member;
+};
+extern const std::array<ItemField, 9> ItemFields;
+const ItemField& ItemFieldOf(tk::Name field);
+// Whether an item of `kind` has the value: a weapon its attack, armour its
+// defence, every item its six bonuses.
+bool KindHasField(char kind, tk::Name field);
+
+// Why each value of an item cannot be written so that the game reads it back,
+// in Russian, by field; the values its kind has not are not looked at.
+std::vector<std::pair<tk::Name, std::string>> ItemFieldProblems(const velloran::ItemValues& item);
 // Why an item cannot be written so that the game reads it back, in Russian,
-// or nothing. Checks the kind against the slot too.
+// or nothing: the kind against the slot, then the first value refused.
 std::optional<std::string> ItemProblem(const velloran::EquipmentSlot& slot, const velloran::ItemValues& item);
 // A warning that does not stop the item: an attack whose minimum is above its maximum.
 std::optional<std::string> ItemWarning(const velloran::ItemValues& item);

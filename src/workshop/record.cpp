@@ -1,5 +1,7 @@
 #include "workshop/record.h"
 
+#include <stdexcept>
+
 #include "workshop/errors.h"
 
 namespace workshop {
@@ -29,6 +31,12 @@ std::optional<std::string> RecordProblem(const RecordValues& values) {
   for (int line = velloran::FirstValueLine; line <= static_cast<int>(velloran::RecordLineCount); ++line)
     if (auto problem = FieldProblem(line, values.value(line))) return problem;
   return std::nullopt;
+}
+
+const std::string& FieldValue(const RecordValues& values, tk::Name field) {
+  for (const velloran::RecordLine& line : velloran::RecordLines)
+    if (!line.field.empty() && line.field == field) return values.value(line.number);
+  throw std::out_of_range("no record line for " + field.str());
 }
 
 std::string RecordFileBytes(const RecordValues& values) {

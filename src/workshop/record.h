@@ -18,6 +18,8 @@ RecordValues ReadRecord(std::string_view bytes);
 std::optional<std::string> FieldProblem(int line, std::string_view text);
 // The first problem of any field, naming it.
 std::optional<std::string> RecordProblem(const RecordValues& values);
+// The text of the line that loads into a sheet field (Field::Gold: line 3).
+const std::string& FieldValue(const RecordValues& values, tk::Name field);
 // The file bytes; throws tk::Error with that problem when a value is refused.
 std::string RecordFileBytes(const RecordValues& values);
 

@@ -1,0 +1,93 @@
+#include "workshop/shown.h"
+
+#include "files/names.h"
+
+namespace workshop {
+
+std::string ListName(const CharacterEntry& entry) {
+  std::string name = entry.name;
+  if (entry.isTemplate) name += " (образец)";
+  if (entry.inPlay) name += " (в игре)";
+  return name;
+}
+
+std::string ItemState(const ItemEntry& item, const std::string& slotHint, const BattleStart& start) {
+  if (!item.problem.empty()) return "не читается";
+  if (item.equipped && !item.refusal.empty()) return "игра не начнёт бой: " + item.refusal;
+  if (!item.fits) return "не подходит к ячейке: игра его пропустит";
+  if (item.equipped && slotHint.empty() && start.error.empty()) return "не надет: двуручное оружие занимает обе руки";
+  if (item.equipped) return "надет";
+  return "лежит: игра берёт первый по алфавиту";
+}
+
+std::string SlotHeading(const SlotView& slot) {
+  return std::string(slot.title) + "  (" + std::to_string(slot.width) + " x " + std::to_string(slot.height) + ")";
+}
+
+std::string SlotHint(const std::string& hint) { return hint.empty() ? "(пусто)" : hint; }
+
+std::vector<ShownValue> StartValues(const BattleStart& s) {
+  namespace F = velloran::Field;
+  auto f = [&](tk::Name field) { return s.field(field); };
+  return {{"Е.Ж.", f(F::Health) + " / " + f(F::MaxHealth)},
+          {"Е.М.", f(F::Mana) + " / " + f(F::MaxMana)},
+          {"Сила", f(F::Streight)},
+          {"Ловкость", f(F::Dexterity)},
+          {"Интеллект", f(F::Intellegence)},
+          {"Мудрость", f(F::Wisdom)},
+          {"Защита", f(F::Defence)},
+          {"Атака", f(F::MinAt) + "-" + f(F::MaxAt)},
+          {"Сопротивление", f(F::Resist)},
+          {"ЕХ", s.actionPoints}};
+}
+
+std::string StartTotals(const BattleStart& s) {
+  const velloran::EquipmentBonus& t = s.totals;
+  std::string text = "Снаряжение даёт: Е.Ж. " + std::to_string(t.Health) + ", Е.М. " + std::to_string(t.Mana) +
+                     ", сила " + std::to_string(t.Streight) + ", ловкость " + std::to_string(t.Dexterity) +
+                     ", интеллект " + std::to_string(t.Intellegence) + ", мудрость " + std::to_string(t.Wisdom) +
+                     ", атака " + std::to_string(t.MinAt) + "-" + std::to_string(t.MaxAt) + ", защита " +
+                     std::to_string(t.Defence) + ".";
+  if (s.hasBow)
+    text += " В руках лук: стрельба доступна.";
+  else if (s.twoHanded)
+    text += " Оружие двуручное: левая рука не используется.";
+  return text;
+}
+
+std::string StartActions(const BattleStart& s) {
+  std::string text;
+  for (const std::string& action : s.actions) text += (text.empty() ? "" : ", ") + action;
+  return "Действия: " + text + ".";
+}
+
+std::string StartRefusal(const BattleStart& s) {
+  return s.error.empty() ? std::string() : "Игра не начнёт бой с этим героем: " + s.error;
+}
+
+std::string BattlesSummary(const std::string& hero, const std::vector<Battle>& battles, const std::string& problem) {
+  if (hero.empty()) return "Выберите героя.";
+  if (!problem.empty()) return "Летопись не читается: " + problem;
+  if (battles.empty())
+    return velloran::IsTemplateName(hero) ? "Образцы не ведут летопись боёв."
+                                          : "У героя ещё нет летописи боёв (" + hero + ".chr).";
+  const BattleTotals t = SumBattles(battles);
+  return "Боёв: " + std::to_string(battles.size()) + " — побед " + std::to_string(t.won) + ", поражений " +
+         std::to_string(t.lost) + ", не окончено " + std::to_string(t.undecided) + ". Нанесено урона " +
+         std::to_string(t.dealt) + ", получено " + std::to_string(t.taken) + "; опыта " + std::to_string(t.experience) +
+         ", золота " + std::to_string(t.gold) + ".";
+}
+
+std::string CheckSummary(const std::vector<CheckRow>& rows) {
+  if (rows.empty()) return "Всё в порядке: игра прочтёт каждого персонажа и каждый предмет.";
+  return "Найдено неполадок: " + std::to_string(rows.size()) + ". Двойной щелчок открывает персонажа или предмет.";
+}
+
+std::string DeletedLine(const DeletedCharacter& deleted) {
+  std::string line = deleted.name;
+  if (deleted.folder != deleted.name) line += " (папка «" + deleted.folder + "»)";
+  if (!deleted.values) return line + "\nфайл не читается: " + deleted.problem;
+  return line + "\n" + SummaryLine(*deleted.values);
+}
+
+}  // namespace workshop
