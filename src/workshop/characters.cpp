@@ -127,6 +127,14 @@ std::optional<std::string> WriteRefusal(const fs::path& data, const std::string&
   return std::nullopt;
 }
 
+NewCharacterCheck CheckNewCharacter(const fs::path& data, const std::string& name, const std::string& source) {
+  const auto problem = NewCharacterNameProblem(DataFolder(data).characters().full(), name);
+  NewCharacterCheck check;
+  if (!name.empty()) check.said = problem;
+  check.canMake = !problem && !source.empty();
+  return check;
+}
+
 namespace {
 
 void MakeFolder(const DataFolder& folder, const NewCharacter& request) {

@@ -47,6 +47,14 @@ struct NewCharacter {
   bool copyEquipment = true;
   std::string portraitJpeg;  // the 90 x 90 portrait; empty: the source's own
 };
+// What the new-character dialog says about the name typed, and whether it may
+// make the character: an empty name is where the maker starts, not said.
+struct NewCharacterCheck {
+  std::optional<std::string> said;
+  bool canMake = false;
+};
+NewCharacterCheck CheckNewCharacter(const fs::path& data, const std::string& name, const std::string& source);
+
 // Makes the folder with <name>.hed, <name>.JPG and the copied equipment. On
 // any failure nothing is left behind; throws tk::Error saying why (Russian
 // for the refusals, the file's error otherwise).

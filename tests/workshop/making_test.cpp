@@ -101,16 +101,16 @@ TEST_F(MakingInTheWindows, AHeroWithAPortraitCutFromAPhotoAndASword) {
   WhenOpen<ItemDialog>([&](ItemDialog& d) {
     d.name().setText(QStringLiteral("Клинок"));
     d.kind().setCurrentIndex(d.kind().findData(QChar('o')));
-    d.value("minAt").setText("4");
-    d.value("maxAt").setText("11");
-    d.value("health").setText("99999");
-    d.value("mana").setText("99999");
+    d.value(velloran::Field::MinAt).setText("4");
+    d.value(velloran::Field::MaxAt).setText("11");
+    d.value(velloran::Field::Health).setText("99999");
+    d.value(velloran::Field::Mana).setText("99999");
     d.choosePicture().click();
     EXPECT_FALSE(d.save().isEnabled());
     EXPECT_NE(d.problem().text().indexOf(QStringLiteral("вмещает 9")), -1) << d.problem().text().toStdString();
-    d.value("health").setText("15");
-    d.value("mana").setText("0");
-    d.value("streight").setText("3");
+    d.value(velloran::Field::Health).setText("15");
+    d.value(velloran::Field::Mana).setText("0");
+    d.value(velloran::Field::Streight).setText("3");
     EXPECT_TRUE(d.save().isEnabled()) << d.problem().text().toStdString();
     d.previewNow();
     EXPECT_NE(d.gameHint().text().indexOf(QStringLiteral("Атака 4-11")), -1) << d.gameHint().text().toStdString();
@@ -230,18 +230,35 @@ TEST_F(MakingInTheWindows, AHeroAGameTookAndSavedMeanwhileIsShownAsItNowIs) {
   EXPECT_EQ(line().indexOf(QStringLiteral("(в игре)")), -1) << line().toStdString();
   EXPECT_NE(line().indexOf(QStringLiteral("опыт 340")), -1) << line().toStdString();
 
-  // Edits begun before another battle stay in the window, and are not written
-  // over what that battle brought.
+  // Edits begun before another battle stay in the window, on top of what that
+  // battle brought, and saving them keeps both.
   page.field(19).setText("49");
   played.value(16) = "560";
   velloran::testing::WriteFile(hero("Ян") / "Ян.hed", RecordFileBytes(played));
   window.recheck();
   EXPECT_EQ(page.field(19).text(), QStringLiteral("49"));
+  EXPECT_EQ(page.field(16).text(), QStringLiteral("560"));
   page.save().click();
-  ASSERT_EQ(boxes.errors.size(), 1u);
-  EXPECT_NE(boxes.errors[0].indexOf(QStringLiteral("изменился")), -1) << boxes.errors[0].toStdString();
+  EXPECT_TRUE(boxes.errors.empty()) << boxes.errors.front().toStdString();
   EXPECT_EQ(ReadCharacter(data, "Ян")->values->value(16), "560");
-  EXPECT_EQ(ReadCharacter(data, "Ян")->values->value(19), played.value(19));
+  EXPECT_EQ(ReadCharacter(data, "Ян")->values->value(19), "49");
+
+  // With edits on the page, a game that takes the hero makes it read-only at
+  // once: nothing can be renamed, deleted or saved, and the page says why.
+  page.field(3).setText("1");
+  {
+    const velloran::HeroLock game = velloran::LockHero(velloran::DataFolder(data), "Ян");
+    window.recheck();
+    EXPECT_TRUE(page.readOnly());
+    EXPECT_TRUE(page.field(3).isReadOnly());
+    EXPECT_EQ(page.field(3).text(), QStringLiteral("77"));
+    EXPECT_FALSE(page.save().isEnabled());
+    EXPECT_FALSE(window.rename().isEnabled());
+    EXPECT_FALSE(window.remove().isEnabled());
+    EXPECT_NE(page.note().text().indexOf(QStringLiteral("отложены")), -1) << page.note().text().toStdString();
+  }
+  window.recheck();
+  EXPECT_EQ(page.field(3).text(), QStringLiteral("1")) << "the edit back once the game let go";
 }
 
 TEST_F(MakingInTheWindows, RenamingAndDeletingAskFirst) {

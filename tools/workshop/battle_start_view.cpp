@@ -5,6 +5,7 @@
 
 #include "desktop/text.h"
 #include "look.h"
+#include "workshop/shown.h"
 
 namespace workshop::ui {
 
@@ -39,50 +40,23 @@ void BattleStartView::showNote(const QString& note) {
 }
 
 void BattleStartView::show(const BattleStart& s) {
-  auto f = [&](const char* name) { return toQt(s.field(name)); };
-  rows_ = {{QStringLiteral("Е.Ж."), f("Health") + " / " + f("MaxHealth")},
-           {QStringLiteral("Е.М."), f("Mana") + " / " + f("MaxMana")},
-           {QStringLiteral("Сила"), f("Streight")},
-           {QStringLiteral("Ловкость"), f("Dexterity")},
-           {QStringLiteral("Интеллект"), f("Intellegence")},
-           {QStringLiteral("Мудрость"), f("Wisdom")},
-           {QStringLiteral("Защита"), f("Defence")},
-           {QStringLiteral("Атака"), f("MinAt") + "-" + f("MaxAt")},
-           {QStringLiteral("Сопротивление"), f("Resist")},
-           {QStringLiteral("ЕХ"), toQt(s.actionPoints)}};
-  if (!s.error.empty()) {
-    error_->setText(QStringLiteral("Игра не начнёт бой с этим героем: ") + toQt(s.error));
-    error_->setVisible(true);
-    values_->clear();
-    totals_->clear();
-    actions_->clear();
-    rows_.clear();
+  rows_.clear();
+  const std::string refusal = StartRefusal(s);
+  if (!refusal.empty()) {
+    showNote(toQt(refusal));
     return;
   }
   error_->clear();
   error_->setVisible(false);
   QString table = QStringLiteral("<table cellspacing=2>");
-  for (const auto& [row, value] : rows_)
-    table += QStringLiteral("<tr><td>%1</td><td align=right><b>%2</b></td></tr>").arg(row.toHtmlEscaped(), value);
+  for (const ShownValue& v : StartValues(s)) {
+    rows_.push_back({toQt(v.label), toQt(v.value)});
+    table += QStringLiteral("<tr><td>%1</td><td align=right><b>%2</b></td></tr>")
+                 .arg(toQt(v.label).toHtmlEscaped(), toQt(v.value).toHtmlEscaped());
+  }
   values_->setText(table + "</table>");
-  const velloran::EquipmentBonus& t = s.totals;
-  totals_->setText(QStringLiteral("Снаряжение даёт: Е.Ж. %1, Е.М. %2, сила %3, ловкость %4, интеллект %5, мудрость %6, "
-                                  "атака %7-%8, защита %9.")
-                       .arg(t.Health)
-                       .arg(t.Mana)
-                       .arg(t.Streight)
-                       .arg(t.Dexterity)
-                       .arg(t.Intellegence)
-                       .arg(t.Wisdom)
-                       .arg(t.MinAt)
-                       .arg(t.MaxAt)
-                       .arg(t.Defence) +
-                   (s.hasBow ? QStringLiteral(" В руках лук: стрельба доступна.")
-                    : s.twoHanded ? QStringLiteral(" Оружие двуручное: левая рука не используется.")
-                                  : QString()));
-  QStringList actions;
-  for (const std::string& hint : s.actions) actions << toQt(hint).section('(', 0, 0);
-  actions_->setText(QStringLiteral("Действия: ") + actions.join(", ") + ".");
+  totals_->setText(toQt(StartTotals(s)));
+  actions_->setText(toQt(StartActions(s)));
 }
 
 QString BattleStartView::value(const QString& row) const {

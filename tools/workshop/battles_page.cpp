@@ -16,14 +16,17 @@
 #include <cmath>
 
 #include "desktop/text.h"
-#include "files/names.h"
 #include "look.h"
+#include "workshop/shown.h"
 
 namespace workshop::ui {
 
 using velloran::desktop::toQt;
 
 namespace {
+
+// The widest the opponent's column grows; a longer name is cut with "…".
+constexpr int OpponentWidth = 160;
 
 QChartView* ChartView(const QString& title, QWidget* parent) {
   auto* chart = new QChart;
@@ -95,9 +98,8 @@ void Plot(QChartView& view, const std::vector<QLineSeries*>& series, std::size_t
 
 }  // namespace
 
-BattlesPage::BattlesPage(const std::filesystem::path& dataFolder, QWidget* parent)
+BattlesPage::BattlesPage(QWidget* parent)
     : QWidget(parent),
-      data_(dataFolder),
       summary_(new QLabel(this)),
       table_(new QTableWidget(this)),
       lines_(new QPlainTextEdit(this)),
@@ -132,19 +134,11 @@ BattlesPage::BattlesPage(const std::filesystem::path& dataFolder, QWidget* paren
   layout->addWidget(top, 1);
   layout->addLayout(charts, 1);
   connect(table_, &QTableWidget::currentCellChanged, this, &BattlesPage::showLines);
-  open({});
+  show({}, {}, {});
 }
 
-void BattlesPage::open(const std::string& hero) {
-  battles_.clear();
-  QString problem;
-  if (!hero.empty()) {
-    try {
-      battles_ = ReadHeroBattles(data_, hero);
-    } catch (const std::exception& e) {
-      problem = toQt(e.what());
-    }
-  }
+void BattlesPage::show(const std::string& hero, const std::vector<Battle>& battles, const std::string& problem) {
+  battles_ = battles;
   table_->setRowCount(static_cast<int>(battles_.size()));
   for (std::size_t i = 0; i < battles_.size(); ++i) {
     const Battle& b = battles_[i];
@@ -162,32 +156,19 @@ void BattlesPage::open(const std::string& hero) {
       table_->setItem(static_cast<int>(i), c, cell);
     }
   }
-  // The table keeps room for every column; the lines beside it give way.
+  // The table keeps room for every column; the lines beside it give way. A
+  // long opponent's name is cut rather than widen the window.
   QHeaderView& header = *table_->horizontalHeader();
+  header.setSectionResizeMode(2, QHeaderView::ResizeToContents);
   header.resizeSections(QHeaderView::ResizeToContents);
+  if (header.sectionSize(2) > OpponentWidth) {
+    header.setSectionResizeMode(2, QHeaderView::Interactive);
+    header.resizeSection(2, OpponentWidth);
+  }
   int need = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width();
   for (int c = 0; c < table_->columnCount(); ++c) need += header.sectionSize(c);
   table_->setMinimumWidth(need);
-  const BattleTotals t = SumBattles(battles_);
-  if (hero.empty())
-    summary_->setText(QStringLiteral("Выберите героя."));
-  else if (!problem.isEmpty())
-    summary_->setText(QStringLiteral("Летопись не читается: ") + problem);
-  else if (battles_.empty())
-    summary_->setText(velloran::IsTemplateName(hero)
-                          ? QStringLiteral("Образцы не ведут летопись боёв.")
-                          : QStringLiteral("У героя ещё нет летописи боёв (%1.chr).").arg(toQt(hero)));
-  else
-    summary_->setText(QStringLiteral("Боёв: %1 — побед %2, поражений %3, не окончено %4. Нанесено урона %5, получено "
-                                     "%6; опыта %7, золота %8.")
-                          .arg(battles_.size())
-                          .arg(t.won)
-                          .arg(t.lost)
-                          .arg(t.undecided)
-                          .arg(t.dealt)
-                          .arg(t.taken)
-                          .arg(t.experience)
-                          .arg(t.gold));
+  summary_->setText(toQt(BattlesSummary(hero, battles_, problem)));
   fillCharts();
   // Empty charts would only show axes; the summary says why there is nothing.
   rewards_->setVisible(!battles_.empty());

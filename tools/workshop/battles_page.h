@@ -18,8 +18,9 @@ namespace workshop::ui {
 class BattlesPage : public QWidget {
   Q_OBJECT
  public:
-  explicit BattlesPage(const std::filesystem::path& data, QWidget* parent = nullptr);
-  void open(const std::string& hero);
+  explicit BattlesPage(QWidget* parent = nullptr);
+  // A hero's battles as the session read them; no hero shows none.
+  void show(const std::string& hero, const std::vector<Battle>& battles, const std::string& problem);
 
   QTableWidget& table() { return *table_; }
   const QPlainTextEdit& lines() const { return *lines_; }
@@ -31,7 +32,6 @@ class BattlesPage : public QWidget {
   void showLines();
   void fillCharts();
 
-  std::filesystem::path data_;
   std::vector<Battle> battles_;
   QLabel* summary_;
   QTableWidget* table_;

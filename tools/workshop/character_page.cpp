@@ -14,43 +14,24 @@
 #include "look.h"
 #include "pictures.h"
 #include "portrait_dialog.h"
-#include "workshop/battle_start.h"
-#include "workshop/characters.h"
 
 namespace workshop::ui {
 
 using velloran::desktop::fromQt;
 using velloran::desktop::toQt;
 
-namespace {
-
-// The sheet window's two columns: the values now, and the base values.
-struct AttributeRow {
-  const char* caption;
-  int now, base;
-};
-constexpr AttributeRow AttributeRows[] = {{"Е.Ж.", 4, 5},       {"Е.М.", 6, 7},        {"Сила", 8, 9},
-                                          {"Ловкость", 10, 11}, {"Интеллект", 12, 13}, {"Мудрость", 14, 15}};
-struct SingleRow {
-  const char* caption;
-  int line;
-};
-constexpr SingleRow SingleRows[] = {
-    {"Золото", 3}, {"Опыт", 16}, {"Опыт до уровня", 17}, {"Запас лечения (Е.Ж.)", 18}, {"Запас маны (Е.М.)", 19}};
-
-}  // namespace
-
-CharacterPage::CharacterPage(const std::filesystem::path& dataFolder, Boxes& boxes, QWidget* parent)
+CharacterPage::CharacterPage(Session& session, Boxes& boxes, QWidget* parent)
     : QWidget(parent),
-      data_(dataFolder),
+      session_(session),
       boxes_(boxes),
       portrait_(new QLabel(this)),
-      title_(new QLabel(this)),
+      title_(new ElidedLabel(this)),
       note_(new QLabel(this)),
       portraitButton_(new QPushButton(QStringLiteral("Сменить портрет…"), this)),
       problem_(new QLabel(this)),
       save_(new QPushButton(QStringLiteral("Сохранить"), this)),
       revert_(new QPushButton(QStringLiteral("Отменить изменения"), this)),
+      saved_(new QLabel(this)),
       start_(new BattleStartView(this)) {
   portrait_->setFixedSize(90, 90);
   portrait_->setFrameShape(QFrame::Box);
@@ -62,32 +43,29 @@ CharacterPage::CharacterPage(const std::filesystem::path& dataFolder, Boxes& box
   problem_->setMinimumHeight(problem_->fontMetrics().lineSpacing() * 3);
   problem_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   problem_->setStyleSheet(refusalStyle());
+  saved_->setStyleSheet(doneStyle());
 
+  // The rows of the record's own table: a line alone, or the two of a pair.
   auto* values = new QGroupBox(QStringLiteral("Файл персонажа"), this);
   auto* grid = new QGridLayout(values);
-  grid->addWidget(new QLabel(QStringLiteral("Сейчас"), values), 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Показатели"), values), 0, 2);
-  auto edit = [&](int line) {
-    auto* e = new QLineEdit(values);
-    e->setMaximumWidth(110);
-    edits_[line] = e;
-    connect(e, &QLineEdit::textChanged, this, &CharacterPage::edited);
-    return e;
-  };
-  int row = 1;
-  for (const AttributeRow& r : AttributeRows) {
-    grid->addWidget(new QLabel(QString::fromUtf8(r.caption), values), row, 0);
-    grid->addWidget(edit(r.now), row, 1);
-    grid->addWidget(edit(r.base), row, 2);
-    ++row;
-  }
-  for (const SingleRow& r : SingleRows) {
-    grid->addWidget(new QLabel(QString::fromUtf8(r.caption), values), row, 0);
-    grid->addWidget(edit(r.line), row, 1);
+  int row = 0;
+  for (const FieldRow& r : CharacterFieldRows()) {
+    int column = 0;
+    for (int line : {r.first, r.second}) {
+      if (!line) continue;
+      auto* e = new QLineEdit(values);
+      e->setMaximumWidth(96);
+      edits_[line] = e;
+      connect(e, &QLineEdit::textChanged, this, [this, line](const QString& text) {
+        if (!showing_) edited(line, text);
+      });
+      grid->addWidget(new QLabel(toQt(FieldLabel(line)), values), row, column++);
+      grid->addWidget(e, row, column++);
+    }
     ++row;
   }
   grid->addWidget(new QLabel(QStringLiteral("«Сейчас» — без снаряжения: игра прибавляет его при загрузке."), values),
-                  row, 0, 1, 3);
+                  row, 0, 1, 4);
 
   auto* header = new QHBoxLayout;
   header->addWidget(portrait_);
@@ -101,7 +79,7 @@ CharacterPage::CharacterPage(const std::filesystem::path& dataFolder, Boxes& box
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(save_);
   buttons->addWidget(revert_);
-  buttons->addStretch();
+  buttons->addWidget(saved_, 1);
 
   auto* left = new QVBoxLayout;
   left->addLayout(header);
@@ -117,103 +95,86 @@ CharacterPage::CharacterPage(const std::filesystem::path& dataFolder, Boxes& box
   previewTimer_.setInterval(200);
   connect(&previewTimer_, &QTimer::timeout, this, &CharacterPage::previewNow);
   connect(save_, &QPushButton::clicked, this, &CharacterPage::doSave);
-  connect(revert_, &QPushButton::clicked, this, [this] { open(name_); });
+  connect(revert_, &QPushButton::clicked, this, [this] {
+    session_.editor().revert();
+    show();
+  });
   connect(portraitButton_, &QPushButton::clicked, this, &CharacterPage::pickPortrait);
-  open({});
+  show();
 }
 
-void CharacterPage::open(const std::string& name) {
-  name_ = name;
-  newPortrait_.clear();
-  loaded_.reset();
-  const auto entry = name.empty() ? std::nullopt : ReadCharacter(data_, name);
-  title_->setText(toQt(name));
+void CharacterPage::show() {
+  const CharacterEditor& editor = session_.editor();
+  title_->setFullText(toQt(editor.name()));
   QImage portrait;
-  if (entry) portrait.load(QString::fromStdString(entry->portrait.string()));
+  if (!editor.newPortrait().empty())
+    portrait = imageFromBytes(editor.newPortrait());
+  else if (editor.entry())
+    portrait.load(QString::fromStdString(editor.entry()->portrait.string()));
   portrait_->setPixmap(portrait.isNull() ? QPixmap() : QPixmap::fromImage(portrait.scaled(90, 90)));
-  readOnly_ = !entry || entry->inPlay || !entry->values;
-  QString note;
-  if (entry && entry->inPlay)
-    note = toQt(*WriteRefusal(data_, name));
-  else if (entry && !entry->values)
-    note = QStringLiteral("Файл персонажа не читается: ") + toQt(entry->problem);
-  note_->setText(note);
-  if (entry && entry->values) loaded_ = entry->values;
-  for (auto& [line, e] : edits_) {
-    e->setText(loaded_ ? toQt(loaded_->value(line)) : QString());
-    e->setReadOnly(readOnly_);
-    e->setStyleSheet({});
-    e->setToolTip({});
-  }
-  portraitButton_->setEnabled(!readOnly_);
-  problem_->clear();
-  edited();
+  showing_ = true;
+  for (auto& [line, e] : edits_) e->setText(toQt(editor.text(line)));
+  showing_ = false;
+  showState();
   previewNow();
 }
 
-RecordValues CharacterPage::current() const {
-  RecordValues values = loaded_ ? *loaded_ : RecordValues{};
-  for (const auto& [line, e] : edits_) values.value(line) = fromQt(e->text());
-  return values;
+void CharacterPage::edited(int line, const QString& text) {
+  session_.editor().setText(line, fromQt(text));
+  showState();
+  previewTimer_.start();
 }
 
-bool CharacterPage::dirty() const {
-  if (!loaded_) return false;
-  return current().lines != loaded_->lines || !newPortrait_.empty();
-}
-
-void CharacterPage::edited() {
+void CharacterPage::showState() {
+  const CharacterEditor& editor = session_.editor();
+  note_->setText(toQt(editor.note()));
+  note_->setVisible(!editor.note().empty());
   QStringList problems;
   for (auto& [line, e] : edits_) {
-    const auto problem = FieldProblem(line, fromQt(e->text()));
-    e->setStyleSheet(problem ? QStringLiteral("QLineEdit { background: #f2c9c4; }") : QString());
-    e->setToolTip(problem ? toQt(*problem) : QString());
+    const auto problem = editor.problem(line);
+    markField(*e, editor.readOnly(), problem);
     if (problem) problems << toQt(*problem);
   }
   problem_->setText(problems.join('\n'));
-  save_->setEnabled(!readOnly_ && problems.isEmpty() && dirty());
-  revert_->setEnabled(!readOnly_ && dirty());
-  previewTimer_.start();
+  portraitButton_->setEnabled(!editor.readOnly());
+  save_->setEnabled(editor.canSave());
+  revert_->setEnabled(editor.dirty());
+  saved_->setText(toQt(editor.saved()));
 }
 
 void CharacterPage::previewNow() {
   previewTimer_.stop();
-  if (name_.empty()) {
+  if (session_.name().empty()) {
     start_->showNote(QStringLiteral("Выберите персонажа."));
     return;
   }
-  if (!dirty()) {
-    start_->show(PreviewBattleStart(data_, name_));
-    return;
-  }
-  const RecordValues values = current();
-  if (RecordProblem(values)) {
+  const auto start = session_.characterStart();
+  if (!start)
     start_->showNote(QStringLiteral("Исправьте значения, и здесь появится начало боя."));
-    return;
-  }
-  FileOverrides overrides{{name_ + ".hed", RecordFileBytes(values)}};
-  if (!newPortrait_.empty()) overrides[name_ + ".JPG"] = newPortrait_;
-  start_->show(PreviewBattleStart(data_, name_, overrides));
+  else
+    start_->show(*start);
 }
 
 void CharacterPage::doSave() {
   try {
-    SaveCharacter(data_, name_, current(), newPortrait_, loaded_ ? &*loaded_ : nullptr);
+    session_.save();
   } catch (const std::exception& e) {
-    boxes_.error(this, QStringLiteral("Не удалось сохранить: ") + toQt(e.what()));
+    boxes_.error(this, toQt(e.what()));
+    showState();
     return;
   }
-  const std::string name = name_;
-  open(name);
-  emit saved(toQt(name));
+  show();
+  emit saved(toQt(session_.name()));
 }
 
 void CharacterPage::pickPortrait() {
-  const auto portrait = askForPortrait(boxes_, this);
+  const auto portrait =
+      askForPortrait(boxes_, this, QStringLiteral("Портрет персонажа «%1»").arg(toQt(session_.name())));
   if (!portrait) return;
-  newPortrait_ = jpegBytes(*portrait);
+  session_.editor().setPortrait(jpegBytes(*portrait));
   portrait_->setPixmap(QPixmap::fromImage(*portrait));
-  edited();
+  showState();
+  previewTimer_.start();
 }
 
 }  // namespace workshop::ui

@@ -1,14 +1,14 @@
 #pragma once
 // One character's file: every value within what its line holds, beside them
-// what the battle would start with, the portrait, and saving.
+// what the battle would start with, the portrait, and saving. What it shows
+// and allows is the session's editor's (src/workshop/character_editor.h).
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <string>
 
-#include "workshop/record.h"
+#include "workshop/session.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,23 +18,26 @@ namespace workshop::ui {
 
 class BattleStartView;
 class Boxes;
+class ElidedLabel;
 
 class CharacterPage : public QWidget {
   Q_OBJECT
  public:
-  CharacterPage(const std::filesystem::path& data, Boxes& boxes, QWidget* parent = nullptr);
-  // Shows a character's files as they stand; an empty name shows nothing.
-  void open(const std::string& name);
-  const std::string& name() const { return name_; }
-  bool readOnly() const { return readOnly_; }
-  bool dirty() const;
+  CharacterPage(Session& session, Boxes& boxes, QWidget* parent = nullptr);
+  // Shows the session's character as its editor has it.
+  void show();
+  const std::string& name() const { return session_.name(); }
+  bool readOnly() const { return session_.readOnly(); }
+  bool dirty() const { return session_.editor().dirty(); }
 
   QLineEdit& field(int line) { return *edits_.at(line); }
   QPushButton& save() { return *save_; }
   QPushButton& changePortrait() { return *portraitButton_; }
   BattleStartView& start() { return *start_; }
+  const ElidedLabel& title() const { return *title_; }
   const QLabel& note() const { return *note_; }
   const QLabel& problem() const { return *problem_; }
+  const QLabel& savedNote() const { return *saved_; }
   // The preview waits a moment after typing; tests ask for it at once.
   void previewNow();
 
@@ -42,27 +45,25 @@ class CharacterPage : public QWidget {
   void saved(const QString& name);
 
  private:
-  void edited();
-  RecordValues current() const;
+  void edited(int line, const QString& text);
+  void showState();
   void doSave();
   void pickPortrait();
 
-  std::filesystem::path data_;
+  Session& session_;
   Boxes& boxes_;
-  std::string name_;
-  bool readOnly_ = false;
-  std::optional<RecordValues> loaded_;
-  std::string newPortrait_;  // JPEG bytes of a portrait chosen but not saved
   QLabel* portrait_;
-  QLabel* title_;
+  ElidedLabel* title_;
   QLabel* note_;
   QPushButton* portraitButton_;
   std::map<int, QLineEdit*> edits_;
   QLabel* problem_;
   QPushButton* save_;
   QPushButton* revert_;
+  QLabel* saved_;
   BattleStartView* start_;
   QTimer previewTimer_;
+  bool showing_ = false;  // the boxes are being filled, not typed into
 };
 
 }  // namespace workshop::ui

@@ -7,20 +7,22 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "boxes.h"
 #include "desktop/text.h"
 #include "look.h"
+#include "workshop/shown.h"
 
 namespace workshop::ui {
 
 using velloran::desktop::toQt;
 
-CheckWindow::CheckWindow(const std::filesystem::path& dataFolder, QWidget* parent)
-    : QDialog(parent),
+CheckWindow::CheckWindow(const std::filesystem::path& dataFolder)
+    : QWidget(nullptr, Qt::Window),
       data_(dataFolder),
       summary_(new QLabel(this)),
       table_(new QTableWidget(this)),
       open_(new QPushButton(QStringLiteral("Открыть"), this)) {
-  setWindowTitle(QStringLiteral("Проверка"));
+  setWindowTitle(QStringLiteral("Проверка — ") + WorkshopTitle);
   auto* title = new QLabel(QStringLiteral("Проверка папки"), this);
   title->setFont(headingFont());
   summary_->setWordWrap(true);
@@ -47,7 +49,7 @@ CheckWindow::CheckWindow(const std::filesystem::path& dataFolder, QWidget* paren
   layout->addLayout(buttons);
   resize(760, 420);
   connect(again, &QPushButton::clicked, this, &CheckWindow::recheck);
-  connect(close, &QPushButton::clicked, this, &QDialog::close);
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
   connect(open_, &QPushButton::clicked, this, [this] { openRow(table_->currentRow()); });
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { openRow(row); });
   connect(table_, &QTableWidget::currentCellChanged, this, [this](int row) {
@@ -68,10 +70,7 @@ void CheckWindow::recheck() {
     table_->setItem(static_cast<int>(i), 1, line);
     table_->setItem(static_cast<int>(i), 2, new QTableWidgetItem(toQt(r.what)));
   }
-  summary_->setText(rows_.empty() ? QStringLiteral("Всё в порядке: игра прочтёт каждого персонажа и каждый предмет.")
-                                  : QStringLiteral("Найдено неполадок: %1. Двойной щелчок открывает персонажа или "
-                                                   "предмет.")
-                                        .arg(rows_.size()));
+  summary_->setText(toQt(CheckSummary(rows_)));
   open_->setEnabled(false);
 }
 

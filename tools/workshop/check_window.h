@@ -1,7 +1,8 @@
 #pragma once
 // The problems velloran-forge check finds, as a table with file and line.
-// Opening a row opens that character or item in the workshop.
-#include <QDialog>
+// Opening a row opens that character or item in the workshop. A window of its
+// own, beside the main window rather than kept above it.
+#include <QWidget>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,10 +15,10 @@ class QTableWidget;
 
 namespace workshop::ui {
 
-class CheckWindow : public QDialog {
+class CheckWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit CheckWindow(const std::filesystem::path& data, QWidget* parent = nullptr);
+  explicit CheckWindow(const std::filesystem::path& data);
   void recheck();
   // Opens the row's character or item, as a double click does.
   void openRow(int row);

@@ -14,6 +14,7 @@
 #include "item_dialog.h"
 #include "look.h"
 #include "workshop/battle_start.h"
+#include "workshop/shown.h"
 
 namespace workshop::ui {
 
@@ -25,9 +26,9 @@ constexpr int SlotRole = Qt::UserRole;
 constexpr int ItemRole = Qt::UserRole + 1;  // index into the slot's items, -1 for the slot's row
 }  // namespace
 
-ItemsPage::ItemsPage(const std::filesystem::path& dataFolder, Boxes& boxes, QWidget* parent)
+ItemsPage::ItemsPage(Session& session, Boxes& boxes, QWidget* parent)
     : QWidget(parent),
-      data_(dataFolder),
+      session_(session),
       boxes_(boxes),
       tree_(new QTreeWidget(this)),
       add_(new QPushButton(QStringLiteral("Новый предмет…"), this)),
@@ -70,32 +71,23 @@ ItemsPage::ItemsPage(const std::filesystem::path& dataFolder, Boxes& boxes, QWid
   selectionChanged();
 }
 
-void ItemsPage::open(const std::string& character, bool readOnly) {
-  character_ = character;
-  readOnly_ = readOnly;
-  reload();
-}
-
-void ItemsPage::reload() {
+void ItemsPage::show() {
   const QTreeWidgetItem* current = tree_->currentItem();
   const int slotWas = current ? current->data(0, SlotRole).toInt() : 0;
   const int itemWas = current ? current->data(0, ItemRole).toInt() : -1;
   tree_->clear();
-  slots_.clear();
-  hints_.assign(velloran::EquipmentSlots.size(), {});
-  if (character_.empty()) {
+  if (session_.name().empty()) {
     start_->showNote(QStringLiteral("Выберите персонажа."));
     selectionChanged();
     return;
   }
-  slots_ = ReadEquipment(data_, character_);
-  const BattleStart start = PreviewBattleStart(data_, character_);
+  const std::vector<SlotView>& views = session_.equipment();
+  const BattleStart& start = session_.start();
   start_->show(start);
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    hints_[i] = start.hints[i];
-    const SlotView& slot = slots_[i];
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    const SlotView& slot = views[i];
     auto* row = new QTreeWidgetItem(tree_);
-    row->setText(0, toQt(std::string(slot.title)) + QStringLiteral("  (%1 x %2)").arg(slot.width).arg(slot.height));
+    row->setText(0, toQt(SlotHeading(slot)));
     row->setFont(0, headingFont(17));
     row->setText(1, slot.items.empty() ? QStringLiteral("пусто") : QString());
     row->setData(0, SlotRole, static_cast<int>(i));
@@ -105,20 +97,8 @@ void ItemsPage::reload() {
       auto* child = new QTreeWidgetItem(row);
       child->setText(0, toQt(item.name));
       child->setIcon(0, QIcon(QString::fromStdString(item.picture.string())));
-      QString state;
-      if (!item.problem.empty())
-        state = QStringLiteral("не читается");
-      else if (item.equipped && !item.refusal.empty())
-        state = QStringLiteral("игра не начнёт бой: ") + toQt(item.refusal);
-      else if (!item.fits)
-        state = QStringLiteral("не подходит к ячейке: игра его пропустит");
-      else if (item.equipped && start.hints[i].empty() && start.error.empty())
-        state = QStringLiteral("не надет: двуручное оружие занимает обе руки");
-      else if (item.equipped)
-        state = QStringLiteral("надет");
-      else
-        state = QStringLiteral("лежит: игра берёт первый по алфавиту");
-      child->setText(1, state);
+      child->setText(1, toQt(ItemState(item, start.hints[i], start)));
+      child->setToolTip(1, child->text(1));
       if (item.equipped) {
         QFont bold = child->font(0);
         bold.setBold(true);
@@ -142,77 +122,78 @@ void ItemsPage::reload() {
 void ItemsPage::select(const std::string& slotFolder, const std::string& item) {
   for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
     QTreeWidgetItem* row = tree_->topLevelItem(i);
-    if (slots_[static_cast<std::size_t>(i)].slot->folder != slotFolder) continue;
+    const SlotView& slot = session_.equipment()[static_cast<std::size_t>(i)];
+    if (slot.slot->folder != slotFolder) continue;
     tree_->setCurrentItem(row);
     for (int k = 0; k < row->childCount(); ++k)
-      if (slots_[static_cast<std::size_t>(i)].items[static_cast<std::size_t>(k)].name == item)
-        tree_->setCurrentItem(row->child(k));
+      if (slot.items[static_cast<std::size_t>(k)].name == item) tree_->setCurrentItem(row->child(k));
   }
 }
 
 const velloran::EquipmentSlot* ItemsPage::selectedSlot() const {
   const QTreeWidgetItem* current = tree_->currentItem();
-  if (!current || slots_.empty()) return nullptr;
-  return slots_[static_cast<std::size_t>(current->data(0, SlotRole).toInt())].slot;
+  if (!current || session_.equipment().empty()) return nullptr;
+  return session_.equipment()[static_cast<std::size_t>(current->data(0, SlotRole).toInt())].slot;
 }
 
 const ItemEntry* ItemsPage::selectedItem() const {
   const QTreeWidgetItem* current = tree_->currentItem();
-  if (!current || slots_.empty()) return nullptr;
+  if (!current || session_.equipment().empty()) return nullptr;
   const int item = current->data(0, ItemRole).toInt();
   if (item < 0) return nullptr;
-  return &slots_[static_cast<std::size_t>(current->data(0, SlotRole).toInt())].items[static_cast<std::size_t>(item)];
+  return &session_.equipment()[static_cast<std::size_t>(current->data(0, SlotRole).toInt())]
+              .items[static_cast<std::size_t>(item)];
 }
 
 void ItemsPage::selectionChanged() {
   const velloran::EquipmentSlot* slot = selectedSlot();
-  add_->setEnabled(!readOnly_ && slot);
-  edit_->setEnabled(!readOnly_ && selectedItem());
-  remove_->setEnabled(!readOnly_ && selectedItem());
+  const bool readOnly = session_.readOnly();
+  add_->setEnabled(!readOnly && slot);
+  edit_->setEnabled(!readOnly && selectedItem());
+  remove_->setEnabled(!readOnly && selectedItem());
   if (!slot) {
     hint_->clear();
     return;
   }
   const QTreeWidgetItem* current = tree_->currentItem();
-  const std::string& hint = hints_[static_cast<std::size_t>(current->data(0, SlotRole).toInt())];
-  hint_->setText(hint.empty() ? QStringLiteral("(пусто)") : withLineFeeds(hint));
+  hint_->setText(
+      withLineFeeds(SlotHint(session_.start().hints[static_cast<std::size_t>(current->data(0, SlotRole).toInt())])));
 }
 
 void ItemsPage::makeItem() {
   const velloran::EquipmentSlot* slot = selectedSlot();
-  if (!slot) return;
-  ItemDialog dialog(data_, character_, *slot, nullptr, boxes_, this);
+  if (!slot || session_.readOnly()) return;
+  ItemDialog dialog(ItemEditor(session_.data(), session_.name(), *slot, nullptr), boxes_, this);
   if (dialog.exec() != QDialog::Accepted) return;
-  reload();
-  select(std::string(slot->folder), velloran::desktop::fromQt(dialog.name().text()));
+  const std::string made = dialog.editor().name();
   emit changed();
+  select(std::string(slot->folder), made);
 }
 
 void ItemsPage::editItem() {
   const velloran::EquipmentSlot* slot = selectedSlot();
   const ItemEntry* item = selectedItem();
-  if (!slot || !item || readOnly_) return;
-  ItemDialog dialog(data_, character_, *slot, item, boxes_, this);
+  if (!slot || !item || session_.readOnly()) return;
+  ItemDialog dialog(ItemEditor(session_.data(), session_.name(), *slot, item), boxes_, this);
   if (dialog.exec() != QDialog::Accepted) return;
-  reload();
-  select(std::string(slot->folder), velloran::desktop::fromQt(dialog.name().text()));
+  const std::string edited = dialog.editor().name();
   emit changed();
+  select(std::string(slot->folder), edited);
 }
 
 void ItemsPage::deleteItem() {
   const velloran::EquipmentSlot* slot = selectedSlot();
   const ItemEntry* item = selectedItem();
-  if (!slot || !item) return;
+  if (!slot || !item || session_.readOnly()) return;
   const std::string name = item->name;
   if (!boxes_.confirm(this,
                       QStringLiteral("Удалить предмет «%1»? Он будет перенесён в папку .deleted.").arg(toQt(name))))
     return;
   try {
-    DeleteItem(data_, character_, *slot, name);
+    DeleteItem(session_.data(), session_.name(), *slot, name);
   } catch (const std::exception& e) {
-    boxes_.error(this, QStringLiteral("Не удалось удалить: ") + toQt(e.what()));
+    boxes_.error(this, toQt(e.what()));
   }
-  reload();
   emit changed();
 }
 

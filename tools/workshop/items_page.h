@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "workshop/items.h"
+#include "workshop/session.h"
 
 class QLabel;
 class QPushButton;
@@ -21,8 +22,9 @@ class Boxes;
 class ItemsPage : public QWidget {
   Q_OBJECT
  public:
-  ItemsPage(const std::filesystem::path& data, Boxes& boxes, QWidget* parent = nullptr);
-  void open(const std::string& character, bool readOnly);
+  ItemsPage(Session& session, Boxes& boxes, QWidget* parent = nullptr);
+  // Shows the session's character's slots, keeping the place the maker was at.
+  void show();
   // Selects a slot (by folder) and, when given, one of its items.
   void select(const std::string& slotFolder, const std::string& item = {});
 
@@ -37,7 +39,6 @@ class ItemsPage : public QWidget {
   void changed();
 
  private:
-  void reload();
   void selectionChanged();
   const velloran::EquipmentSlot* selectedSlot() const;
   const ItemEntry* selectedItem() const;
@@ -45,12 +46,8 @@ class ItemsPage : public QWidget {
   void editItem();
   void deleteItem();
 
-  std::filesystem::path data_;
+  Session& session_;
   Boxes& boxes_;
-  std::string character_;
-  bool readOnly_ = true;
-  std::vector<SlotView> slots_;
-  std::vector<std::string> hints_;
   QTreeWidget* tree_;
   QPushButton* add_;
   QPushButton* edit_;

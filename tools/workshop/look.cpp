@@ -1,9 +1,11 @@
 #include "look.h"
 
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QTranslator>
 
 #include "desktop/fonts.h"
+#include "desktop/text.h"
 #include "toolkit/control.h"
 
 namespace workshop::ui {
@@ -21,5 +23,41 @@ QFont headingFont(int pixelSize) { return velloran::desktop::qtFont(tk::Font{"Mo
 
 QString refusalStyle() { return QStringLiteral("color: #a8322a;"); }
 QString warningStyle() { return QStringLiteral("color: #8a5a00;"); }
+QString doneStyle() { return QStringLiteral("color: #4e7d3a;"); }
+
+void markField(QLineEdit& field, bool readOnly, const std::optional<std::string>& problem) {
+  field.setReadOnly(readOnly);
+  if (problem)
+    field.setStyleSheet(QStringLiteral("QLineEdit { background: #f2c9c4; }"));
+  else if (readOnly)
+    field.setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); color: #5a5046; }"));
+  else
+    field.setStyleSheet({});
+  field.setToolTip(problem ? velloran::desktop::toQt(*problem) : QString());
+}
+
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void ElidedLabel::setFullText(const QString& text) {
+  full_ = text;
+  setToolTip(text);
+  elide();
+  updateGeometry();
+}
+
+QSize ElidedLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
+QSize ElidedLabel::sizeHint() const {
+  return {fontMetrics().horizontalAdvance(full_) + 2 * margin(), QLabel::sizeHint().height()};
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  elide();
+}
+
+void ElidedLabel::elide() { setText(fontMetrics().elidedText(full_, Qt::ElideRight, contentsRect().width())); }
 
 }  // namespace workshop::ui

@@ -12,7 +12,6 @@
 
 #include "boxes.h"
 #include "desktop/text.h"
-#include "files/paths.h"
 #include "look.h"
 #include "pictures.h"
 #include "portrait_dialog.h"
@@ -37,7 +36,9 @@ NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& dataFolder, 
       problem_(new QLabel(this)),
       create_(new QPushButton(QStringLiteral("Создать"), this)) {
   setWindowTitle(QStringLiteral("Новый персонаж"));
-  setMinimumWidth(440);
+  // A fixed width, so that a refusal wraps the same way and its room below the
+  // portrait is known.
+  setFixedWidth(480);
   auto* title = new QLabel(QStringLiteral("Новый персонаж"), this);
   title->setFont(headingFont());
 
@@ -53,8 +54,8 @@ NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& dataFolder, 
   portrait_->setFixedSize(90, 90);
   portrait_->setFrameShape(QFrame::Box);
   problem_->setWordWrap(true);
-  // Room for a refusal of three lines, so that nothing moves when one appears.
-  problem_->setMinimumHeight(problem_->fontMetrics().lineSpacing() * 3);
+  // Room for the longest refusal, so that nothing moves when one appears.
+  problem_->setMinimumHeight(problem_->fontMetrics().lineSpacing() * 5);
   problem_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   problem_->setStyleSheet(refusalStyle());
 
@@ -80,7 +81,6 @@ NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& dataFolder, 
   connect(choose_, &QPushButton::clicked, this, &NewCharacterDialog::pickPortrait);
 
   auto* layout = new QVBoxLayout(this);
-  layout->setSizeConstraint(QLayout::SetMinimumSize);
   layout->addWidget(title);
   layout->addLayout(form);
   layout->addWidget(problem_);
@@ -90,10 +90,11 @@ NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& dataFolder, 
 }
 
 void NewCharacterDialog::check() {
-  const std::string name = fromQt(name_->text());
-  const auto problem = NewCharacterNameProblem(velloran::DataFolder(data_).characters().full(), name);
-  problem_->setText(name.empty() ? QString() : problem ? toQt(*problem) : QString());
-  create_->setEnabled(!problem && source_->count() > 0);
+  const NewCharacterCheck check =
+      CheckNewCharacter(data_, fromQt(name_->text()), fromQt(source_->currentData().toString()));
+  problem_->setText(check.said ? toQt(*check.said) : QString());
+  markField(*name_, false, check.said);
+  create_->setEnabled(check.canMake);
 }
 
 void NewCharacterDialog::showSourcePortrait() {
@@ -104,7 +105,10 @@ void NewCharacterDialog::showSourcePortrait() {
 }
 
 void NewCharacterDialog::pickPortrait() {
-  const auto portrait = askForPortrait(boxes_, this);
+  const QString name = name_->text();
+  const auto portrait = askForPortrait(
+      boxes_, this,
+      name.isEmpty() ? QStringLiteral("Портрет нового персонажа") : QStringLiteral("Портрет персонажа «%1»").arg(name));
   if (!portrait) return;
   chosen_ = *portrait;
   portrait_->setPixmap(QPixmap::fromImage(chosen_));

@@ -13,8 +13,10 @@ struct LoadedPicture {
   QImage image;
   QString problem;  // Russian; empty when the picture was read
 };
-// Reads a picture, turned upright as a phone's photo asks. Pictures larger
-// than a phone's are refused before they are decoded.
+// Reads a picture, turned upright as a phone's photo asks, and no larger than
+// the workshop shows it: a large JPEG is scaled down while it is decoded, so
+// a photo of 100 megapixels is read in a moment. A picture too large to read
+// is refused before it is decoded, with the limit.
 LoadedPicture loadPicture(const QString& path);
 
 // The square cut out and scaled to 90 x 90.

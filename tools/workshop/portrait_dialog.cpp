@@ -1,6 +1,7 @@
 #include "portrait_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -75,14 +76,15 @@ void CropView::wheelEvent(QWheelEvent* event) {
   setSquare(Resized(image_.width(), image_.height(), square_, side));
 }
 
-PortraitDialog::PortraitDialog(const QImage& picture, QWidget* parent)
+PortraitDialog::PortraitDialog(const QImage& picture, const QString& heading, QWidget* parent)
     : QDialog(parent),
       picture_(picture),
       view_(new CropView(picture, this)),
       size_(new QSlider(Qt::Horizontal, this)),
       preview_(new QLabel(this)) {
   setWindowTitle(QStringLiteral("Портрет"));
-  auto* title = new QLabel(QStringLiteral("Портрет героя"), this);
+  auto* title = new ElidedLabel(this);
+  title->setFullText(heading);
   title->setFont(headingFont());
   auto* hint = new QLabel(
       QStringLiteral("Передвиньте квадрат мышью; колесо или ползунок меняют его размер. В игре портрет будет 90 x 90."),
@@ -113,9 +115,17 @@ PortraitDialog::PortraitDialog(const QImage& picture, QWidget* parent)
   side->addWidget(new QLabel(QStringLiteral("Так он будет выглядеть:"), this));
   side->addWidget(preview_);
   side->addStretch();
+  // The picture keeps a square of its own, so that a tall or a wide one never
+  // moves the controls or covers them.
+  auto* frame = new QWidget(this);
+  frame->setFixedSize(ViewSide, ViewSide);
+  auto* framed = new QGridLayout(frame);
+  framed->setContentsMargins(0, 0, 0, 0);
+  framed->addWidget(view_, 0, 0, Qt::AlignCenter);
   auto* row = new QHBoxLayout;
-  row->addWidget(view_);
+  row->addWidget(frame);
   row->addLayout(side);
+  hint->setMinimumWidth(ViewSide + 140);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(title);
   layout->addWidget(hint);
@@ -141,10 +151,10 @@ std::optional<QImage> askForPicture(Boxes& boxes, QWidget* parent) {
   return std::move(picture.image);
 }
 
-std::optional<QImage> askForPortrait(Boxes& boxes, QWidget* parent) {
+std::optional<QImage> askForPortrait(Boxes& boxes, QWidget* parent, const QString& title) {
   const auto picture = askForPicture(boxes, parent);
   if (!picture) return std::nullopt;
-  PortraitDialog crop(*picture, parent);
+  PortraitDialog crop(*picture, title, parent);
   if (crop.exec() != QDialog::Accepted) return std::nullopt;
   return crop.portrait();
 }

@@ -41,7 +41,8 @@ class CropView : public QWidget {
 class PortraitDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit PortraitDialog(const QImage& picture, QWidget* parent = nullptr);
+  // `title`: whose portrait it is, "Портрет персонажа «Дракон»".
+  PortraitDialog(const QImage& picture, const QString& title, QWidget* parent = nullptr);
   CropView& view() { return *view_; }
   // The portrait as it will be saved.
   QImage portrait() const;
@@ -60,6 +61,6 @@ class Boxes;
 // when the player gives up or the picture cannot be used.
 std::optional<QImage> askForPicture(Boxes& boxes, QWidget* parent);
 // The same, then the square of it to keep: the 90 x 90 portrait, or nothing.
-std::optional<QImage> askForPortrait(Boxes& boxes, QWidget* parent);
+std::optional<QImage> askForPortrait(Boxes& boxes, QWidget* parent, const QString& title);
 
 }  // namespace workshop::ui

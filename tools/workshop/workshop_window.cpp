@@ -7,20 +7,24 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "battles_page.h"
 #include "boxes.h"
 #include "character_page.h"
 #include "check_window.h"
+#include "deleted_dialog.h"
 #include "desktop/text.h"
 #include "items_page.h"
 #include "look.h"
 #include "new_character_dialog.h"
 #include "shown_path.h"
 #include "workshop/characters.h"
+#include "workshop/shown.h"
 
 namespace workshop::ui {
 
@@ -29,35 +33,46 @@ using velloran::desktop::toQt;
 
 namespace {
 constexpr int NameRole = Qt::UserRole;
-}
+constexpr QSize PortraitIcon(45, 45);
+// The list is as wide as its numbers need, within these.
+constexpr int NarrowestList = 280;
+constexpr int WidestList = 360;
+}  // namespace
 
 WorkshopWindow::WorkshopWindow(const std::filesystem::path& dataFolder, Boxes& boxes)
     : data_(dataFolder),
       boxes_(boxes),
+      session_(dataFolder),
       list_(new QListWidget(this)),
       tabs_(new QTabWidget(this)),
-      character_(new CharacterPage(dataFolder, boxes, this)),
-      items_(new ItemsPage(dataFolder, boxes, this)),
-      battles_(new BattlesPage(dataFolder, this)),
+      character_(new CharacterPage(session_, boxes, this)),
+      items_(new ItemsPage(session_, boxes, this)),
+      battles_(new BattlesPage(this)),
       new_(new QPushButton(QStringLiteral("Новый…"), this)),
       rename_(new QPushButton(QStringLiteral("Переименовать…"), this)),
       remove_(new QPushButton(QStringLiteral("Удалить…"), this)),
+      deleted_(new QPushButton(QStringLiteral("Удалённые…"), this)),
       check_(new QPushButton(QStringLiteral("Проверка…"), this)) {
   setWindowTitle(WorkshopTitle);
   auto* title = new QLabel(QStringLiteral("Персонажи"), this);
   title->setFont(headingFont());
-  list_->setIconSize(QSize(45, 45));
-  list_->setMinimumWidth(280);
+  list_->setIconSize(PortraitIcon);
   list_->setSpacing(1);
+  // A long name is cut with "…"; the numbers below it keep their room.
+  list_->setTextElideMode(Qt::ElideRight);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(new_);
   buttons->addWidget(rename_);
   buttons->addWidget(remove_);
+  auto* more = new QHBoxLayout;
+  more->addWidget(deleted_);
+  more->addWidget(check_);
   auto* left = new QVBoxLayout;
   left->addWidget(title);
   left->addWidget(list_, 1);
   left->addLayout(buttons);
-  left->addWidget(check_);
+  left->addLayout(more);
   tabs_->addTab(character_, QStringLiteral("Персонаж"));
   tabs_->addTab(items_, QStringLiteral("Снаряжение"));
   tabs_->addTab(battles_, QStringLiteral("Бои"));
@@ -74,16 +89,17 @@ WorkshopWindow::WorkshopWindow(const std::filesystem::path& dataFolder, Boxes& b
   connect(new_, &QPushButton::clicked, this, &WorkshopWindow::makeCharacter);
   connect(rename_, &QPushButton::clicked, this, &WorkshopWindow::renameCharacter);
   connect(remove_, &QPushButton::clicked, this, &WorkshopWindow::deleteCharacter);
+  connect(deleted_, &QPushButton::clicked, this, &WorkshopWindow::showDeleted);
   connect(check_, &QPushButton::clicked, this, &WorkshopWindow::showCheck);
-  connect(character_, &CharacterPage::saved, this, [this](const QString& name) {
-    shownStamp_ = FolderStamp(data_, fromQt(name));
+  connect(character_, &CharacterPage::saved, this, [this] {
     refreshList();
-    selectCharacter(name);
+    showPages();
   });
   connect(items_, &ItemsPage::changed, this, [this] {
     // The character's battle start and its line change with its equipment.
-    character_->previewNow();
+    session_.itemsChanged();
     refreshList();
+    showPages();
   });
   // A game started or closed meanwhile changes what may be written.
   recheckTimer_.setInterval(1500);
@@ -92,6 +108,8 @@ WorkshopWindow::WorkshopWindow(const std::filesystem::path& dataFolder, Boxes& b
   refreshList();
   if (list_->count() > 0) list_->setCurrentRow(0);
 }
+
+WorkshopWindow::~WorkshopWindow() = default;
 
 void WorkshopWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
@@ -102,13 +120,9 @@ void WorkshopWindow::changeEvent(QEvent* event) {
 }
 
 void WorkshopWindow::recheck() {
-  if (shown_.isEmpty() || QApplication::activeModalWidget()) return;
-  const std::string stamp = FolderStamp(data_, fromQt(shown_));
-  if (stamp == shownStamp_) return;
-  shownStamp_ = stamp;
+  if (QApplication::activeModalWidget() || !session_.recheck()) return;
   refreshList();
-  // Unsaved edits stay; saving them is refused when the file changed under them.
-  if (!character_->dirty()) showCharacter();
+  showPages();
 }
 
 QString WorkshopWindow::current() const {
@@ -121,50 +135,65 @@ void WorkshopWindow::refreshList() {
   list_->blockSignals(true);
   list_->clear();
   for (const CharacterEntry& e : ListCharacters(data_)) {
-    QString name = toQt(e.name);
-    if (e.isTemplate) name += QStringLiteral(" (образец)");
-    if (e.inPlay) name += QStringLiteral(" (в игре)");
-    auto* item = new QListWidgetItem(name + "\n" + toQt(SummaryLine(e)), list_);
-    QPixmap portrait(QString::fromStdString(e.portrait.string()));
-    item->setIcon(QIcon(portrait));
+    auto* item = new QListWidgetItem(toQt(ListName(e)) + "\n" + toQt(SummaryLine(e)), list_);
+    item->setIcon(QIcon(QPixmap(QString::fromStdString(e.portrait.string()))));
     item->setData(NameRole, toQt(e.name));
+    item->setToolTip(toQt(e.name));
   }
   for (int i = 0; i < list_->count(); ++i)
     if (list_->item(i)->data(NameRole).toString() == keep) list_->setCurrentRow(i);
   list_->blockSignals(false);
+  fitList();
+}
+
+void WorkshopWindow::fitList() {
+  // Wide enough for every line of numbers beside its portrait, with room kept
+  // for the scroll bar, so that neither is ever cut.
+  int widest = 0;
+  for (int i = 0; i < list_->count(); ++i) {
+    const QString text = list_->item(i)->text();
+    widest = std::max(widest, list_->fontMetrics().horizontalAdvance(text.section('\n', 1)));
+  }
+  const int chrome = PortraitIcon.width() + 3 * list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16 +
+                     2 * list_->spacing() + 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width();
+  list_->setFixedWidth(std::clamp(widest + chrome, NarrowestList, WidestList));
 }
 
 bool WorkshopWindow::selectCharacter(const QString& name) {
   for (int i = 0; i < list_->count(); ++i) {
     if (list_->item(i)->data(NameRole).toString() == name) {
       list_->setCurrentRow(i);
-      if (shown_ != name) opened();
+      if (toQt(session_.name()) != name) opened();
       return true;
     }
   }
   return false;
 }
 
-void WorkshopWindow::opened() {
-  const QString name = current();
-  if (name == shown_) return;
-  if (character_->dirty() &&
-      !boxes_.confirm(this, QStringLiteral("Изменения персонажа «%1» не сохранены. Отбросить их?").arg(shown_))) {
-    selectCharacter(shown_);
-    return;
-  }
-  shown_ = name;
-  showCharacter();
+bool WorkshopWindow::mayDropEdits() {
+  if (!session_.editor().hasEdits()) return true;
+  return boxes_.confirm(
+      this, QStringLiteral("Изменения персонажа «%1» не сохранены. Отбросить их?").arg(toQt(session_.name())));
 }
 
-void WorkshopWindow::showCharacter() {
-  const std::string hero = fromQt(shown_);
-  shownStamp_ = hero.empty() ? std::string() : FolderStamp(data_, hero);
-  character_->open(hero);
-  items_->open(hero, character_->readOnly());
-  battles_->open(hero);
-  rename_->setEnabled(!shown_.isEmpty() && !character_->readOnly());
-  remove_->setEnabled(!shown_.isEmpty() && !character_->readOnly());
+void WorkshopWindow::opened() {
+  const QString name = current();
+  if (name == toQt(session_.name())) return;
+  if (!mayDropEdits()) {
+    selectCharacter(toQt(session_.name()));
+    return;
+  }
+  session_.open(fromQt(name));
+  showPages();
+}
+
+void WorkshopWindow::showPages() {
+  character_->show();
+  items_->show();
+  battles_->show(session_.name(), session_.battles(), session_.battlesProblem());
+  const bool writable = !session_.name().empty() && !session_.readOnly();
+  rename_->setEnabled(writable);
+  remove_->setEnabled(writable);
 }
 
 void WorkshopWindow::makeCharacter() {
@@ -176,7 +205,7 @@ void WorkshopWindow::makeCharacter() {
 
 void WorkshopWindow::renameCharacter() {
   const QString name = current();
-  if (name.isEmpty()) return;
+  if (name.isEmpty() || !mayDropEdits()) return;
   const auto answer = boxes_.askText(this, QStringLiteral("Новое имя для «%1»:").arg(name), name);
   if (!answer || *answer == name) return;
   try {
@@ -185,7 +214,7 @@ void WorkshopWindow::renameCharacter() {
     boxes_.error(this, toQt(e.what()));
     return;
   }
-  shown_.clear();
+  session_.open({});
   refreshList();
   selectCharacter(*answer);
 }
@@ -194,7 +223,7 @@ void WorkshopWindow::deleteCharacter() {
   const QString name = current();
   if (name.isEmpty()) return;
   if (!boxes_.confirm(this, QStringLiteral("Удалить персонажа «%1»? Его папка будет перенесена в .deleted в папке "
-                                           "данных, откуда её можно вернуть.")
+                                           "данных, откуда её можно вернуть кнопкой «Удалённые…».")
                                 .arg(name)))
     return;
   try {
@@ -203,16 +232,29 @@ void WorkshopWindow::deleteCharacter() {
     boxes_.error(this, toQt(e.what()));
     return;
   }
-  shown_.clear();
+  session_.open({});
   refreshList();
   if (list_->count() > 0) list_->setCurrentRow(0);
   opened();
 }
 
+void WorkshopWindow::showDeleted() {
+  DeletedDialog dialog(data_, boxes_, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (!mayDropEdits()) {
+    refreshList();
+    return;
+  }
+  refreshList();
+  selectCharacter(toQt(dialog.restored()));
+}
+
 void WorkshopWindow::showCheck() {
   if (!checkWindow_) {
-    checkWindow_ = new CheckWindow(data_, this);
-    connect(checkWindow_, &CheckWindow::openCharacter, this, &WorkshopWindow::openFromCheck);
+    // A window of its own: beside the main window, not kept above it.
+    checkWindow_ = std::make_unique<CheckWindow>(data_);
+    checkWindow_->setWindowIcon(windowIcon());
+    connect(checkWindow_.get(), &CheckWindow::openCharacter, this, &WorkshopWindow::openFromCheck);
   } else {
     checkWindow_->recheck();
   }
@@ -224,10 +266,10 @@ void WorkshopWindow::openFromCheck(const QString& character, const QString& slot
   if (!selectCharacter(character)) return;
   if (slot.isEmpty()) {
     tabs_->setCurrentWidget(character_);
-    return;
+  } else {
+    tabs_->setCurrentWidget(items_);
+    items_->select(fromQt(slot), fromQt(item));
   }
-  tabs_->setCurrentWidget(items_);
-  items_->select(fromQt(slot), fromQt(item));
   raise();
   activateWindow();
 }

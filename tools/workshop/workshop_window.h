@@ -1,10 +1,14 @@
 #pragma once
 // The workshop's main window: the characters of the data folder on the left,
-// the chosen one's file, equipment and battles on the right.
+// the chosen one's file, equipment and battles on the right, each showing the
+// files as they now are (the session, src/workshop/session.h).
 #include <QMainWindow>
 #include <QTimer>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "workshop/session.h"
 
 class QListWidget;
 class QPushButton;
@@ -22,6 +26,7 @@ class WorkshopWindow : public QMainWindow {
   Q_OBJECT
  public:
   WorkshopWindow(const std::filesystem::path& data, Boxes& boxes);
+  ~WorkshopWindow() override;
 
   // Selects a character in the list and opens it; false when there is none.
   bool selectCharacter(const QString& name);
@@ -29,9 +34,10 @@ class WorkshopWindow : public QMainWindow {
   void openFromCheck(const QString& character, const QString& slot, const QString& item);
   void refreshList();
   // Shows the chosen character again when a game took it, let it go or saved
-  // it since it was shown; edits in progress are left alone.
+  // it since it was shown; edits not saved are kept (see Session::recheck).
   void recheck();
 
+  Session& session() { return session_; }
   QListWidget& characters() { return *list_; }
   QTabWidget& tabs() { return *tabs_; }
   CharacterPage& characterPage() { return *character_; }
@@ -40,8 +46,9 @@ class WorkshopWindow : public QMainWindow {
   QPushButton& newCharacter() { return *new_; }
   QPushButton& rename() { return *rename_; }
   QPushButton& remove() { return *remove_; }
+  QPushButton& deleted() { return *deleted_; }
   QPushButton& check() { return *check_; }
-  CheckWindow* checkWindow() { return checkWindow_; }
+  CheckWindow* checkWindow() { return checkWindow_.get(); }
   QString current() const;
 
  protected:
@@ -49,14 +56,19 @@ class WorkshopWindow : public QMainWindow {
 
  private:
   void opened();
-  void showCharacter();
+  void showPages();
+  // Whether edits not saved may be dropped: none, or the maker says so.
+  bool mayDropEdits();
   void makeCharacter();
   void renameCharacter();
   void deleteCharacter();
+  void showDeleted();
   void showCheck();
+  void fitList();
 
   std::filesystem::path data_;
   Boxes& boxes_;
+  Session session_;
   QListWidget* list_;
   QTabWidget* tabs_;
   CharacterPage* character_;
@@ -65,10 +77,9 @@ class WorkshopWindow : public QMainWindow {
   QPushButton* new_;
   QPushButton* rename_;
   QPushButton* remove_;
+  QPushButton* deleted_;
   QPushButton* check_;
-  CheckWindow* checkWindow_ = nullptr;
-  QString shown_;           // the character the pages show
-  std::string shownStamp_;  // its folder as it was shown
+  std::unique_ptr<CheckWindow> checkWindow_;
   QTimer recheckTimer_;
 };
 
