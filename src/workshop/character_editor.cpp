@@ -143,10 +143,15 @@ std::optional<FileOverrides> CharacterEditor::previewOverrides() const {
 void CharacterEditor::save() {
   if (readOnly()) throw Refusal(note_.empty() ? "Этого персонажа сейчас нельзя сохранить." : note_);
   SaveCharacter(data_, name_, typed_, portrait_, &loaded_);
+  const bool withPortrait = !portrait_.empty();
   open(name_);
-  saved_ = "Файл «" +
-           velloran::CharacterFile(velloran::DataFolder(data_), name_, velloran::RecordEnding).filename().string() +
-           "» сохранён.";
+  const velloran::DataFolder folder(data_);
+  auto file = [&](std::string_view ending) {
+    return "«" + velloran::CharacterFile(folder, name_, ending).filename().string() + "»";
+  };
+  saved_ = withPortrait
+               ? "Файлы " + file(velloran::RecordEnding) + " и " + file(velloran::PortraitEnding) + " сохранены."
+               : "Файл " + file(velloran::RecordEnding) + " сохранён.";
 }
 
 }  // namespace workshop

@@ -70,7 +70,8 @@ class CharacterEditor {
   // Writes the file and the portrait and shows them as saved; a file a game
   // saved since it was read is not written over. Throws Refusal.
   void save();
-  // "Файл «Маг.hed» сохранён.", from a save until the next edit.
+  // "Файл «Маг.hed» сохранён." (and the portrait when it was), from a save
+  // until the next edit.
   const std::string& saved() const { return saved_; }
 
  private:

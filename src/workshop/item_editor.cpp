@@ -85,7 +85,11 @@ std::optional<std::string> ItemEditor::problem() const {
   return firstProblem();
 }
 
-std::optional<std::string> ItemEditor::warning() const { return ItemWarning(values_); }
+std::optional<std::string> ItemEditor::warning() const {
+  // An attack refused already needs no second word.
+  if (fieldProblem(velloran::Field::MinAt) || fieldProblem(velloran::Field::MaxAt)) return std::nullopt;
+  return ItemWarning(values_);
+}
 
 bool ItemEditor::canSave() const { return !firstProblem(); }
 

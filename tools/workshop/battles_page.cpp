@@ -127,8 +127,8 @@ BattlesPage::BattlesPage(QWidget* parent)
   top->setStretchFactor(1, 2);
   top->setSizes({560, 300});
   auto* charts = new QHBoxLayout;
-  charts->addWidget(rewards_);
-  charts->addWidget(damage_);
+  charts->addWidget(rewards_, 1);
+  charts->addWidget(damage_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(summary_);
   layout->addWidget(top, 1);

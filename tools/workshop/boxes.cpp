@@ -1,10 +1,13 @@
 #include "boxes.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace workshop::ui {
@@ -31,10 +34,17 @@ std::optional<QString> QtBoxes::askText(QWidget* parent, const QString& question
 std::optional<QString> QtBoxes::choosePicture(QWidget* parent) {
   QStringList patterns;
   for (const QByteArray& format : QImageReader::supportedImageFormats()) patterns << "*." + QString::fromLatin1(format);
+  // The player's pictures, then where the last one came from; never the
+  // folder the program happened to be started in.
+  static QString folder = [] {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QDir(pictures).exists() ? pictures : QDir::homePath();
+  }();
   const QString file =
-      QFileDialog::getOpenFileName(parent, QStringLiteral("Картинка"), QString(),
+      QFileDialog::getOpenFileName(parent, QStringLiteral("Картинка"), folder,
                                    QStringLiteral("Картинки (%1);;Все файлы (*)").arg(patterns.join(' ')));
   if (file.isEmpty()) return std::nullopt;
+  folder = QFileInfo(file).absolutePath();
   return file;
 }
 

@@ -87,6 +87,8 @@ NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& dataFolder, 
   layout->addWidget(buttons);
   showSourcePortrait();
   check();
+  // The name is what a maker types first.
+  name_->setFocus();
 }
 
 void NewCharacterDialog::check() {

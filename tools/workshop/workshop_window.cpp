@@ -111,6 +111,12 @@ WorkshopWindow::WorkshopWindow(const std::filesystem::path& dataFolder, Boxes& b
 
 WorkshopWindow::~WorkshopWindow() = default;
 
+void WorkshopWindow::closeEvent(QCloseEvent* event) {
+  // The check's window goes with the workshop's.
+  if (checkWindow_) checkWindow_->close();
+  QMainWindow::closeEvent(event);
+}
+
 void WorkshopWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && !QApplication::activeModalWidget()) {
@@ -188,6 +194,11 @@ void WorkshopWindow::opened() {
 }
 
 void WorkshopWindow::showPages() {
+  // The list's line of the character shown follows it too.
+  if (const auto& entry = session_.editor().entry())
+    for (int i = 0; i < list_->count(); ++i)
+      if (list_->item(i)->data(NameRole).toString() == toQt(entry->name))
+        list_->item(i)->setText(toQt(ListName(*entry)) + "\n" + toQt(SummaryLine(*entry)));
   character_->show();
   items_->show();
   battles_->show(session_.name(), session_.battles(), session_.battlesProblem());
