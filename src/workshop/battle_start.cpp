@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "app/game.h"
 #include "battle/action_table.h"
@@ -19,6 +20,7 @@
 #include "toolkit/paths.h"
 #include "toolkit/services.h"
 #include "ui/battle_window.h"
+#include "workshop/errors.h"
 
 namespace workshop {
 namespace {
@@ -139,9 +141,10 @@ const std::string& BattleStart::field(std::string_view name) const {
 BattleStart PreviewBattleStart(const fs::path& data, const std::string& name) { return Run(data, name); }
 
 BattleStart PreviewBattleStart(const fs::path& data, const std::string& name, const FileOverrides& overrides) {
-  ScratchFolder scratch;
-  const fs::path copy = scratch.path() / "Characters" / name;
+  std::optional<ScratchFolder> scratch;
   try {
+    scratch.emplace();
+    const fs::path copy = scratch->path() / "Characters" / name;
     const tk::FilePath folder = velloran::CharacterFolder(velloran::DataFolder(data), name);
     std::error_code ec;
     fs::create_directories(copy);
@@ -166,10 +169,11 @@ BattleStart PreviewBattleStart(const fs::path& data, const std::string& name, co
     }
   } catch (const std::exception& e) {
     BattleStart failed;
-    failed.error = e.what();
+    failed.error = ReasonOf(e);
+    failed.previewFailed = true;
     return failed;
   }
-  return Run(scratch.path(), name);
+  return Run(scratch->path(), name);
 }
 
 }  // namespace workshop

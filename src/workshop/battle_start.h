@@ -18,6 +18,9 @@ namespace fs = std::filesystem;
 
 struct BattleStart {
   std::string error;  // the error box the game would show; empty when the hero starts
+  // The scratch copy of a preview could not be made: `error` says why, and
+  // nothing is known of the game's start.
+  bool previewFailed = false;
   // The hero's sheet after preparation: every field by name (Health, Defence, MinAt, ...).
   std::map<std::string, std::string, std::less<>> sheet;
   std::string actionPoints;

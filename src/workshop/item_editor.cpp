@@ -4,6 +4,7 @@
 #include "toolkit/input_file.h"
 #include "workshop/errors.h"
 #include "workshop/names.h"
+#include "workshop/shown.h"
 
 namespace workshop {
 namespace {
@@ -122,7 +123,7 @@ std::string ItemEditor::previewHint() const {
   std::size_t index = 0;
   while (velloran::EquipmentSlots[index].folder != slot_.folder) ++index;
   const std::string& hint = start.hints[index];
-  if (!start.error.empty()) return "Игра не начнёт бой: " + start.error;
+  if (!start.error.empty()) return StartRefusal(start);
   if (hint.empty()) return "Ячейка пуста: игра не наденет этот предмет.";
   // The hint begins with the name of the item worn, then a line break.
   if (hint.rfind(name_ + "\r", 0) != 0) return "Игра наденет другой предмет этой ячейки (первый по алфавиту):\r" + hint;

@@ -1,5 +1,7 @@
 #include "workshop/shown.h"
 
+#include <algorithm>
+
 #include "files/names.h"
 
 namespace workshop {
@@ -9,6 +11,18 @@ std::string ListName(const CharacterEntry& entry) {
   if (entry.isTemplate) name += " (образец)";
   if (entry.inPlay) name += " (в игре)";
   return name;
+}
+
+std::vector<SourceChoice> NewCharacterSources(std::vector<CharacterEntry> characters) {
+  std::stable_partition(characters.begin(), characters.end(), [](const CharacterEntry& e) { return e.isTemplate; });
+  std::vector<SourceChoice> sources;
+  for (const CharacterEntry& e : characters)
+    if (e.values) sources.push_back({e.name, e.name + (e.isTemplate ? " (образец)" : "")});
+  return sources;
+}
+
+std::string PortraitTitle(const std::string& name) {
+  return name.empty() ? "Портрет нового персонажа" : "Портрет персонажа «" + name + "»";
 }
 
 std::string ItemState(const ItemEntry& item, const std::string& slotHint, const BattleStart& start) {
@@ -62,7 +76,9 @@ std::string StartActions(const BattleStart& s) {
 }
 
 std::string StartRefusal(const BattleStart& s) {
-  return s.error.empty() ? std::string() : "Игра не начнёт бой с этим героем: " + s.error;
+  if (s.error.empty()) return {};
+  if (s.previewFailed) return "Не удалось показать начало боя: " + s.error;
+  return "Игра не начнёт бой с этим героем: " + s.error;
 }
 
 std::string BattlesSummary(const std::string& hero, const std::vector<Battle>& battles, const std::string& problem) {

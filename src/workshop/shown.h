@@ -15,6 +15,17 @@ namespace workshop {
 // A character's name in the list: "Воин (образец)", "Ян (в игре)".
 std::string ListName(const CharacterEntry& entry);
 
+// What a new character can start from: the templates first, then every
+// character whose file reads.
+struct SourceChoice {
+  std::string name;
+  std::string title;  // "Воин (образец)"
+};
+std::vector<SourceChoice> NewCharacterSources(std::vector<CharacterEntry> characters);
+// The crop dialog's heading: "Портрет персонажа «Дракон»", or "Портрет нового
+// персонажа" before a name is typed.
+std::string PortraitTitle(const std::string& name);
+
 // An item's state in the game, for the equipment's "В игре" column: worn,
 // lying unused, passed by, or why the game would not start the battle.
 std::string ItemState(const ItemEntry& item, const std::string& slotHint, const BattleStart& start);

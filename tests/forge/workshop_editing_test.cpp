@@ -7,6 +7,7 @@
 #include "toolkit/error.h"
 #include "workshop/character_editor.h"
 #include "workshop/item_editor.h"
+#include "workshop/picture_size.h"
 #include "workshop/session.h"
 #include "workshop_fixture.h"
 
@@ -254,6 +255,46 @@ TEST_F(WorkshopSession, AHeroAGameTakesIsReadOnlyAtOnceAndItsEditsWaitAside) {
   EXPECT_NE(editor.note().find("возвращены"), std::string::npos) << editor.note();
   EXPECT_NE(editor.note().find("Игра сама изменила «Золото»"), std::string::npos) << editor.note();
   EXPECT_TRUE(editor.canSave());
+}
+
+// A phone's photo is read scaled down; one too large to read says the limit.
+TEST(WorkshopPictures, PhotosAreReadScaledAndTooLargeOnesSayTheLimit) {
+  const struct {
+    const char* label;
+    int width, height;
+    const char* format;
+    std::pair<int, int> decoded;
+    const char* refused;  // the words of the refusal; null: read
+  } cases[] = {
+      {"a small picture as it is", 300, 200, "png", {300, 200}, nullptr},
+      {"48 megapixels", 8000, 6000, "jpeg", {2048, 1536}, nullptr},
+      {"a tall one", 4000, 6000, "jpeg", {1365, 2048}, nullptr},
+      {"100 megapixels", 12000, 8400, "jpeg", {2048, 1433}, nullptr},
+      {"beyond what a JPEG may be",
+       30000,
+       30000,
+       "jpeg",
+       {2048, 2048},
+       "(900 Мп) слишком велика: мастерская берёт фотографии JPEG до 400 Мп."},
+      {"a PNG decoded whole",
+       9000,
+       6000,
+       "png",
+       {2048, 1365},
+       "картинки PNG мастерская читает до 34 Мп. Сохраните её как JPEG"},
+      {"a PNG within the budget", 6000, 5000, "png", {2048, 1706}, nullptr},
+  };
+  const std::int64_t budget = 128LL * 1024 * 1024;
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodedSize(c.width, c.height), c.decoded) << c.label;
+    const auto problem = PictureSizeProblem(c.width, c.height, c.format, budget);
+    if (!c.refused) {
+      EXPECT_FALSE(problem) << c.label << ": " << *problem;
+      continue;
+    }
+    ASSERT_TRUE(problem) << c.label;
+    EXPECT_NE(problem->find(c.refused), std::string::npos) << c.label << ": " << *problem;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "look.h"
 #include "pictures.h"
 #include "portrait_dialog.h"
+#include "workshop/shown.h"
 
 namespace workshop::ui {
 
@@ -168,8 +169,7 @@ void CharacterPage::doSave() {
 }
 
 void CharacterPage::pickPortrait() {
-  const auto portrait =
-      askForPortrait(boxes_, this, QStringLiteral("Портрет персонажа «%1»").arg(toQt(session_.name())));
+  const auto portrait = askForPortrait(boxes_, this, toQt(PortraitTitle(session_.name())));
   if (!portrait) return;
   session_.editor().setPortrait(jpegBytes(*portrait));
   portrait_->setPixmap(QPixmap::fromImage(*portrait));

@@ -17,6 +17,7 @@
 #include "portrait_dialog.h"
 #include "workshop/characters.h"
 #include "workshop/names.h"
+#include "workshop/shown.h"
 
 namespace workshop::ui {
 
@@ -43,11 +44,8 @@ NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& dataFolder, 
   title->setFont(headingFont());
 
   // Templates first: they are what a new hero usually starts from.
-  std::vector<CharacterEntry> all = ListCharacters(dataFolder);
-  std::stable_partition(all.begin(), all.end(), [](const CharacterEntry& e) { return e.isTemplate; });
-  for (const CharacterEntry& e : all)
-    if (e.values)
-      source_->addItem(toQt(e.name) + (e.isTemplate ? QStringLiteral(" (образец)") : QString()), toQt(e.name));
+  for (const SourceChoice& choice : NewCharacterSources(ListCharacters(dataFolder)))
+    source_->addItem(toQt(choice.title), toQt(choice.name));
   const int at = source_->findData(source);
   if (at >= 0) source_->setCurrentIndex(at);
   copy_->setChecked(true);
@@ -107,10 +105,7 @@ void NewCharacterDialog::showSourcePortrait() {
 }
 
 void NewCharacterDialog::pickPortrait() {
-  const QString name = name_->text();
-  const auto portrait = askForPortrait(
-      boxes_, this,
-      name.isEmpty() ? QStringLiteral("Портрет нового персонажа") : QStringLiteral("Портрет персонажа «%1»").arg(name));
+  const auto portrait = askForPortrait(boxes_, this, toQt(PortraitTitle(fromQt(name_->text()))));
   if (!portrait) return;
   chosen_ = *portrait;
   portrait_->setPixmap(QPixmap::fromImage(chosen_));

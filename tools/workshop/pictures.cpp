@@ -3,21 +3,13 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
-#include <algorithm>
+
+#include "desktop/text.h"
+#include "workshop/picture_size.h"
 
 namespace workshop::ui {
-namespace {
 
-// Pictures are decoded no larger than this on their longer side: the crop
-// view shows at most 420 pixels of one, a portrait keeps 90, an item 81.
-constexpr int DecodedSide = 2048;
-// A JPEG is scaled while it is decoded (by 1/2 to 1/8), so only its size in
-// pixels is bounded, not the memory of its full size.
-constexpr qint64 LargestJpeg = 400LL * 1000 * 1000;
-
-qint64 Megapixels(qint64 pixels) { return (pixels + 500'000) / 1'000'000; }
-
-}  // namespace
+using velloran::desktop::toQt;
 
 LoadedPicture loadPicture(const QString& path) {
   QImageReader reader(path);
@@ -25,27 +17,11 @@ LoadedPicture loadPicture(const QString& path) {
   // The size as stored, before the turn the photo's EXIF asks for.
   const QSize size = reader.size();
   if (size.isValid()) {
-    const qint64 pixels = static_cast<qint64>(size.width()) * size.height();
-    const bool scalesWhileDecoding = reader.format() == "jpeg";
-    // Other formats are decoded whole first, within Qt's allocation limit (4 bytes a pixel).
-    const qint64 allowed =
-        scalesWhileDecoding || QImageReader::allocationLimit() <= 0
-            ? LargestJpeg
-            : std::min(LargestJpeg, static_cast<qint64>(QImageReader::allocationLimit()) * 1024 * 1024 / 4);
-    if (pixels > allowed) {
-      const QString said = QStringLiteral("Картинка %1 x %2 (%3 Мп) слишком велика: ")
-                               .arg(size.width())
-                               .arg(size.height())
-                               .arg(Megapixels(pixels));
-      if (scalesWhileDecoding)
-        return {{}, said + QStringLiteral("мастерская берёт фотографии JPEG до %1 Мп.").arg(Megapixels(allowed))};
-      return {{},
-              said + QStringLiteral("картинки %1 мастерская читает до %2 Мп. Сохраните её как JPEG или уменьшите.")
-                         .arg(QString::fromLatin1(reader.format()).toUpper())
-                         .arg(Megapixels(allowed))};
-    }
-    if (size.width() > DecodedSide || size.height() > DecodedSide)
-      reader.setScaledSize(size.scaled(DecodedSide, DecodedSide, Qt::KeepAspectRatio));
+    const std::int64_t budget = std::int64_t{QImageReader::allocationLimit()} * 1024 * 1024;
+    if (auto problem = PictureSizeProblem(size.width(), size.height(), reader.format().toStdString(), budget))
+      return {{}, toQt(*problem)};
+    const auto [width, height] = DecodedSize(size.width(), size.height());
+    if (QSize(width, height) != size) reader.setScaledSize(QSize(width, height));
   }
   QImage image = reader.read();
   if (image.isNull())

@@ -1,0 +1,29 @@
+#pragma once
+// How large a picture the workshop reads, and at what size: a portrait keeps
+// 90 x 90 of it and the crop view shows at most 420 pixels, so a phone's photo
+// is decoded scaled down, and one too large to read is refused before it is
+// decoded, saying the limit.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace workshop {
+
+// Pictures are decoded no larger than this on their longer side.
+inline constexpr int DecodedSide = 2048;
+// A JPEG is scaled while it is decoded (by 1/2 to 1/8), so only its size in
+// pixels is bounded, not the memory its full size would take.
+inline constexpr std::int64_t LargestJpeg = 400'000'000;
+
+// The size to decode a picture of width x height at: its own, or within
+// DecodedSide on its longer side, its shape kept.
+std::pair<int, int> DecodedSize(int width, int height);
+
+// Why a picture of that size cannot be read, in Russian, or nothing. `format`
+// is the reader's name for it ("jpeg", "png"); a picture of any other format
+// is decoded whole, within `wholeBudget` bytes at 4 a pixel (0: no bound).
+std::optional<std::string> PictureSizeProblem(int width, int height, std::string_view format, std::int64_t wholeBudget);
+
+}  // namespace workshop
