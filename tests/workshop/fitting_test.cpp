@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -22,6 +23,7 @@
 #include "item_dialog.h"
 #include "items_page.h"
 #include "look.h"
+#include "new_character_dialog.h"
 #include "pictures.h"
 #include "portrait_dialog.h"
 #include "support/jpeg.h"
@@ -215,6 +217,43 @@ TEST_F(TheWindowKeepsItsSize, TheListShowsEveryLineWholeAtTheWindowsSize) {
     EXPECT_LE(Needed(list, row), room) << list.item(row)->text().toStdString();
   }
   EXPECT_TRUE(seen);
+}
+
+// Where a widget stands in its window.
+QRect InWindow(const QWidget& widget) { return QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size()); }
+
+TEST_F(TheWindowKeepsItsSize, TheNewCharactersRefusalStandsBelowThePortraitWhole) {
+  WorkshopWindow window(data, boxes);
+  window.show();
+  WhenOpen<NewCharacterDialog>([&](NewCharacterDialog& d) {
+    const QSize size = d.size();
+    d.name().setText(QString(250, QChar('a')));
+    QApplication::processEvents();
+    const QLabel& problem = d.problem();
+    ASSERT_NE(problem.text().indexOf(QStringLiteral("слишком длинное")), -1);
+    EXPECT_GE(InWindow(problem).top(), InWindow(d.portrait()).bottom());
+    EXPECT_GE(problem.height(), problem.heightForWidth(problem.width())) << "no line of it cut off";
+    EXPECT_EQ(d.size(), size);
+    d.reject();
+  });
+  window.newCharacter().click();
+}
+
+TEST_F(TheWindowKeepsItsSize, ATallPictureInTheCropDialogLeavesItsControlsClear) {
+  for (const QSize shape : {QSize(1000, 4000), QSize(4000, 1000), QSize(1200, 1200)}) {
+    PortraitDialog crop(TestPhoto(shape.width(), shape.height()), QStringLiteral("Портрет персонажа «Ян»"));
+    crop.show();
+    QApplication::processEvents();
+    const QRect view = InWindow(crop.view());
+    for (QWidget* control : crop.findChildren<QWidget*>()) {
+      if (!control->isVisible() || control == &crop.view() || control->isAncestorOf(&crop.view()) ||
+          !(qobject_cast<QPushButton*>(control) || qobject_cast<QLabel*>(control) || qobject_cast<QSlider*>(control)))
+        continue;
+      EXPECT_FALSE(InWindow(*control).intersects(view))
+          << shape.width() << " x " << shape.height() << ": " << control->metaObject()->className();
+    }
+    EXPECT_LE(crop.sizeHint().height(), 700) << "fits a small screen";
+  }
 }
 
 using SmallerThings = WindowTest;

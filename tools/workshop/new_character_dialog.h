@@ -27,6 +27,7 @@ class NewCharacterDialog : public QDialog {
   QPushButton& choosePortrait() { return *choose_; }
   QPushButton& create() { return *create_; }
   const QLabel& problem() const { return *problem_; }
+  const QLabel& portrait() const { return *portrait_; }
   // The name of the character made, once accepted.
   QString made() const { return made_; }
 
