@@ -186,7 +186,7 @@ namespace {
 
 void WriteCharacter(const DataFolder& folder, const std::string& name, const RecordValues& values,
                     const std::string& portraitJpeg, const RecordValues* opened) {
-  const fs::path data = folder.root();
+  const fs::path& data = folder.root();
   const std::string record = RecordFileBytes(values);
   const velloran::HeroLock lock = LockForWriting(data, name);
   const tk::FilePath file = velloran::CharacterFile(folder, name, velloran::RecordEnding);

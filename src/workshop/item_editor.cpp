@@ -54,7 +54,9 @@ std::string ItemEditor::title() const {
   return std::string(SlotTitle(slot_)) + ": " + (isNew() ? std::string("новый предмет") : previousName_);
 }
 
-void ItemEditor::setText(tk::Name field, std::string text) { values_.*ItemFieldOf(field).member = Trimmed(text); }
+void ItemEditor::setText(tk::Name field, const std::string& text) {
+  values_.*ItemFieldOf(field).member = Trimmed(text);
+}
 
 bool ItemEditor::hasPicture() const { return !picture_.empty() || (!isNew() && IsRegularFile(pictureFile_)); }
 

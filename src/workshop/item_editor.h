@@ -40,7 +40,7 @@ class ItemEditor {
   char kind() const { return values_.kind; }
   void setKind(char kind) { values_.kind = kind; }
   const std::string& text(tk::Name field) const { return values_.*ItemFieldOf(field).member; }
-  void setText(tk::Name field, std::string text);
+  void setText(tk::Name field, const std::string& text);
   // Whether the item's kind has the value (weapons their attack, armour its defence).
   bool shows(tk::Name field) const { return KindHasField(values_.kind, field); }
   const velloran::ItemValues& values() const { return values_; }
