@@ -40,17 +40,16 @@ CharacterEditor::CharacterEditor(fs::path data) : data_(std::move(data)) {}
 
 void CharacterEditor::open(const std::string& name) {
   name_ = name;
+  read();
+  if (entry_ && entry_->inPlay) note_ = *WriteRefusal(data_, name_);
+}
+
+void CharacterEditor::read() {
   aside_.clear();
   asidePortrait_.clear();
   portrait_.clear();
   note_.clear();
   saved_.clear();
-  read();
-  typed_ = loaded_;
-  if (entry_ && entry_->inPlay) note_ = *WriteRefusal(data_, name_);
-}
-
-void CharacterEditor::read() {
   entry_ = name_.empty() ? std::nullopt : ReadCharacter(data_, name_);
   loaded_ = entry_ && entry_->values ? *entry_->values : RecordValues{};
   if (name_.empty()) return;
@@ -58,6 +57,7 @@ void CharacterEditor::read() {
     note_ = "Персонажа «" + velloran::ShownName(name_) + "» больше нет в папке данных.";
   else if (!entry_->values)
     note_ = "Файл персонажа не читается: " + entry_->problem;
+  typed_ = loaded_;
 }
 
 bool CharacterEditor::readOnly() const { return !entry_ || !entry_->values || entry_->inPlay; }
@@ -75,13 +75,7 @@ void CharacterEditor::reload() {
   for (const auto& [line, edit] : edits()) kept[line] = edit;
   std::string portrait = portrait_.empty() ? asidePortrait_ : portrait_;
   const bool wasAside = !aside_.empty() || !asidePortrait_.empty();
-  aside_.clear();
-  asidePortrait_.clear();
-  portrait_.clear();
-  note_.clear();
-  saved_.clear();
   read();
-  typed_ = loaded_;
   if (readOnly()) {
     aside_ = std::move(kept);
     asidePortrait_ = std::move(portrait);

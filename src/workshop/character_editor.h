@@ -81,6 +81,7 @@ class CharacterEditor {
     std::string typed;
   };
   std::map<int, Edit> edits() const;
+  // The file as it now is on the page, every edit and word dropped.
   void read();
 
   std::filesystem::path data_;

@@ -36,4 +36,16 @@ inline std::string TinyJpeg(int width = 4, int height = 4) {
   return bytes;
 }
 
+// A small grey JPEG whose header claims width x height: for the size checks,
+// which must refuse it before decoding.
+inline std::string JpegClaiming(int width, int height) {
+  std::string jpeg = TinyJpeg(16, 16);
+  const std::size_t sof = jpeg.find("\xFF\xC0");
+  jpeg[sof + 5] = static_cast<char>(height >> 8);
+  jpeg[sof + 6] = static_cast<char>(height & 0xFF);
+  jpeg[sof + 7] = static_cast<char>(width >> 8);
+  jpeg[sof + 8] = static_cast<char>(width & 0xFF);
+  return jpeg;
+}
+
 }  // namespace velloran::testing

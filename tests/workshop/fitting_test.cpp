@@ -53,17 +53,6 @@ std::string TurnedJpeg(int width, int height) {
   return jpeg.substr(0, 2) + segment + jpeg.substr(2);
 }
 
-// A JPEG whose header claims another size than its data.
-std::string JpegClaiming(int width, int height) {
-  std::string jpeg = velloran::testing::TinyJpeg(8, 8);
-  const std::size_t frame = jpeg.find("\xff\xc0");
-  jpeg[frame + 5] = static_cast<char>(height >> 8);
-  jpeg[frame + 6] = static_cast<char>(height & 0xff);
-  jpeg[frame + 7] = static_cast<char>(width >> 8);
-  jpeg[frame + 8] = static_cast<char>(width & 0xff);
-  return jpeg;
-}
-
 std::uint32_t Crc32(const std::string& bytes) {
   std::uint32_t crc = 0xffffffffu;
   for (unsigned char c : bytes) {
@@ -114,7 +103,7 @@ TEST_F(PhotosAsAPhoneTakesThem, LargePicturesAreReadScaledAndTurnedUpright) {
 }
 
 TEST_F(PhotosAsAPhoneTakesThem, APictureTooLargeToReadIsRefusedWithTheLimit) {
-  const LoadedPicture jpeg = loadPicture(Written(data / "huge.jpg", JpegClaiming(30000, 30000)));
+  const LoadedPicture jpeg = loadPicture(Written(data / "huge.jpg", velloran::testing::JpegClaiming(30000, 30000)));
   EXPECT_TRUE(jpeg.image.isNull());
   EXPECT_EQ(jpeg.problem.toStdString(),
             "Картинка 30000 x 30000 (900 Мп) слишком велика: мастерская берёт фотографии JPEG до 400 Мп.");
