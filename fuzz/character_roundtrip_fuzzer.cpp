@@ -30,6 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t length = in.ConsumeIntegralInRange<std::size_t>(0, velloran::RecordEncodedPositions);
     for (std::size_t i = 0; i < length; ++i) stamp += "0123456789.:"[in.ConsumeIntegralInRange(0, 11)];
     plain = "stamp=" + stamp + "\n";
+    // A short stamp may encode to the very letters of a noise code ("49" is
+    // "gq", code 1); the line then reads back as that code, the same bytes.
+    const std::string line = velloran::EncodeDigits(stamp, velloran::StampDigits);
+    for (std::size_t i = 0; i < velloran::NoiseCodes.size(); ++i)
+      if (line == velloran::NoiseCodes[i]) plain = "noise=" + std::to_string(i) + "\n";
   }
   // Any name a line can hold; its plain spelling escapes CR and backslashes.
   std::string name = in.ConsumeRandomLengthString(40);
