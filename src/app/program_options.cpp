@@ -86,8 +86,8 @@ bool HeadlessPlatform(std::string_view platform) {
 
 std::optional<std::string> NoDisplayProblem(const Display& display) {
   if (display.x11 || display.wayland || HeadlessPlatform(display.platform)) return std::nullopt;
-  return "no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-         "Start the game from a desktop session.";
+  return "не найден графический дисплей (не заданы ни DISPLAY, ни WAYLAND_DISPLAY).\n"
+         "Запустите игру из сеанса рабочего стола.";
 }
 
 bool PreferXcb(const Display& display) { return display.wayland && display.x11 && display.platform.empty(); }

@@ -41,7 +41,7 @@ TEST(WorkshopProgram, WithoutADisplayBothProgramsSayWhyAndEndWithStatusOne) {
   const auto game = RunProgram(VELLORAN_PROGRAM, {}, "", NoDisplay);
   for (const auto* run : {&workshop, &game})
     EXPECT_TRUE(WIFEXITED(run->status) && WEXITSTATUS(run->status) == 1) << run->out;
-  const std::string said = "no graphical display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n";
+  const std::string said = "не найден графический дисплей (не заданы ни DISPLAY, ни WAYLAND_DISPLAY).\n";
   EXPECT_EQ(workshop.out.rfind("velloran-workshop: " + said, 0), 0u) << workshop.out;
   EXPECT_EQ(game.out.rfind("velloran: " + said, 0), 0u) << game.out;
   EXPECT_EQ(workshop.out.substr(std::string("velloran-workshop: ").size()),
