@@ -41,9 +41,9 @@ void Button1Click(World& world) {
   // folder, by name or through a link, before anything is read.
   for (const std::string* name : {&heroName, &monsterName}) CheckCharacterName(*name);
   CheckCharacterPaths(world.data, heroName, /*withChronicle=*/true);
-  CheckCharacterPaths(world.data, monsterName, /*withChronicle=*/false);
+  CheckCharacterPaths(world.monsterData, monsterName, /*withChronicle=*/false);
   CheckEquipmentPaths(world.data, heroName);
-  CheckEquipmentPaths(world.data, monsterName);
+  CheckEquipmentPaths(world.monsterData, monsterName);
   // Before anything that can save the hero.
   LockPlayedHero(world, heroName);
   // A second attempt after a failed one must not count any item twice.

@@ -88,7 +88,7 @@ void EquipItem(World& world, const CharacterSheet& sheet, std::string_view name,
   } else {
     sheet.set(Field::Defence, tk::add(sheet.get(Field::Defence), tk::toInt(item.defence)));
   }
-  picture.loadPicture(InsideCharacter(world.data, name, ItemPictureFile(file)));
+  picture.loadPicture(InsideCharacter(world.folderOf(sheet), name, ItemPictureFile(file)));
 }
 
 }  // namespace
@@ -97,8 +97,9 @@ void EquipSlot(World& world, const CharacterSheet& sheet, std::string_view name,
                tk::Control& picture) {
   const EquipmentSlot* slot = FindEquipmentSlot(slotFolder);
   if (!slot) throw tk::Error("Unknown equipment slot \"" + std::string(slotFolder) + "\"");
-  if (const auto file = FirstItemFile(EquipmentFolder(world.data, name, slot->folder)))
-    EquipItem(world, sheet, name, *slot, InsideCharacter(world.data, name, *file), picture);
+  const DataFolder& data = world.folderOf(sheet);
+  if (const auto file = FirstItemFile(EquipmentFolder(data, name, slot->folder)))
+    EquipItem(world, sheet, name, *slot, InsideCharacter(data, name, *file), picture);
   SwitchToBattleWindow(world);
 }
 

@@ -11,9 +11,11 @@
 
 namespace velloran {
 
-void ReadCharacterLines(World& world, std::string_view name) {
+void ReadCharacterLines(World& world, std::string_view name) { ReadCharacterLines(world, world.data, name); }
+
+void ReadCharacterLines(World& world, const DataFolder& data, std::string_view name) {
   try {
-    world.CharacterLines = ReadCharacterFile(CharacterFile(world.data, name, RecordEnding));
+    world.CharacterLines = ReadCharacterFile(CharacterFile(data, name, RecordEnding));
   } catch (const tk::OpenError& e) {
     if (e.code() == ENOENT) throw tk::Error("File not found");
     throw;
@@ -24,10 +26,11 @@ void DecodeCharacterLines(World& world) { world.CharacterLines = DecodedCharacte
 
 void LoadCharacter(World& world, tk::Control& portrait, tk::Control& nameLabel, const CharacterSheet& sheet,
                    const std::string& name) {
-  ReadCharacterLines(world, name);
+  const DataFolder& data = world.folderOf(sheet);
+  ReadCharacterLines(world, data, name);
   DecodeCharacterLines(world);
-  CheckCharacterValues(world.CharacterLines, CharacterFile(world.data, name, RecordEnding), sheet.isHero());
-  portrait.loadPicture(CharacterFile(world.data, name, PortraitEnding));
+  CheckCharacterValues(world.CharacterLines, CharacterFile(data, name, RecordEnding), sheet.isHero());
+  portrait.loadPicture(CharacterFile(data, name, PortraitEnding));
   nameLabel.setText(name);
   sheet.setText(SheetWindow::Label9, name);
   for (int line = FirstValueLine; line <= LastSheetLine; ++line)

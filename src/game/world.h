@@ -29,7 +29,8 @@ struct BattleState {
 };
 
 struct World {
-  World(tk::Application& application, DataFolder dataFolder) : app(application), data(std::move(dataFolder)) {}
+  World(tk::Application& application, DataFolder dataFolder)
+      : app(application), data(std::move(dataFolder)), monsterData(data) {}
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
@@ -37,6 +38,10 @@ struct World {
   // The folder the game plays in: every character is read from and saved into
   // its Characters folder.
   const DataFolder data;
+  // Where the Monster's side is loaded from: the same folder, but for a network
+  // duel's host, whose Monster is the guest's character in a private folder.
+  DataFolder monsterData;
+  const DataFolder& folderOf(const CharacterSheet& sheet) const { return sheet.isHero() ? data : monsterData; }
   // Created in this order: Form3 (start dialog, the main window), Form2 (the
   // hero's sheet), Form1 (battle), Form4 (the Monster's sheet).
   tk::Form* Form1 = nullptr;

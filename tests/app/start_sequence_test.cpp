@@ -40,6 +40,37 @@ struct StartSequence : ::testing::Test {
   }
 };
 
+// A network duel's host loads its Monster from the guest's private folder: the
+// Monster's file, portrait and items come from there, the hero's from the data
+// folder, and a name only the other folder holds is not found.
+TEST_F(StartSequence, TheMonsterComesFromItsOwnDataFolder) {
+  folder.add(PlainCharacter{"Ян"});
+  const std::filesystem::path elsewhere = folder.root() / "elsewhere";
+  PlainCharacter guest{"Гость"};
+  guest.values[1] = "77";
+  testing::WriteFile(elsewhere / "Characters" / "Гость" / "Гость.hed", testing::CharacterBytes(guest));
+  testing::WriteFile(elsewhere / "Characters" / "Гость" / "Гость.JPG", testing::TinyJpeg());
+  ItemValues cap;
+  cap.kind = 'h';
+  cap.defence = "4";
+  testing::WriteFile(elsewhere / "Characters" / "Гость" / "Equipement" / "Head" / "Шапка.wep", itemBytes(cap));
+  testing::WriteFile(elsewhere / "Characters" / "Гость" / "Equipement" / "Head" / "Шапка.jpg", testing::TinyJpeg());
+  g.world->monsterData = DataFolder(elsewhere, "соперник");
+  start("Ян", "Гость");
+  ASSERT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
+  EXPECT_EQ(g.monster().text(Field::Health), "77");
+  EXPECT_EQ(g.world->MonsterBonus.Defence, 4);
+  EXPECT_TRUE(g.monsterWindow()[SheetWindow::Image2].picture() != nullptr);
+
+  GameFixture other;
+  other.world->monsterData = DataFolder(elsewhere, "соперник");
+  other.dialog()[StartDialog::Edit1].setText("Ян");
+  other.dialog()[StartDialog::Edit2].setText("Ян");
+  other.app.click(other.dialog()[StartDialog::Button1]);
+  ASSERT_EQ(other.boxes.errors.size(), 1u);
+  EXPECT_FALSE(other.battle().visible());
+}
+
 TEST_F(StartSequence, LoadsBothSidesEquipsPreparesAndSwitchesWindows) {
   PlainCharacter hero{"Ян"};
   PlainCharacter monster{"Бес"};
