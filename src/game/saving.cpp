@@ -21,13 +21,12 @@ const std::string& HeroName(World& world) { return (*world.Form3)[StartDialog::E
 
 }  // namespace
 
-CharacterRecord BuildHeroRecord(World& world, std::string_view line1) {
-  const CharacterSheet& hero = world.hero();
-  const EquipmentBonus& bonus = world.HeroBonus;
+CharacterRecord BuildSheetRecord(const CharacterSheet& sheet, const EquipmentBonus& bonus, std::string_view name,
+                                 std::string_view line1) {
   CharacterRecord r;
   r[0] = std::string(line1);
-  r[1] = (*world.Form1)[BattleWindow::Label1].text();
-  r[2] = Encoded(hero.text(Field::Gold), 3);
+  r[1] = std::string(name);
+  r[2] = Encoded(sheet.text(Field::Gold), 3);
   // The current values are saved without the equipment's totals.
   const struct {
     tk::Name current;
@@ -41,11 +40,17 @@ CharacterRecord BuildHeroRecord(World& world, std::string_view line1) {
                 {Field::Intellegence, Field::MaxIntellegence, bonus.Intellegence, 12},
                 {Field::Wisdom, Field::MaxWisdom, bonus.Wisdom, 14}};
   for (const auto& v : values) {
-    r[static_cast<std::size_t>(v.line - 1)] = Encoded(tk::fromInt(tk::sub(hero.get(v.current), v.bonus)), v.line);
-    r[static_cast<std::size_t>(v.line)] = Encoded(hero.text(v.maximum), v.line + 1);
+    r[static_cast<std::size_t>(v.line - 1)] = Encoded(tk::fromInt(tk::sub(sheet.get(v.current), v.bonus)), v.line);
+    r[static_cast<std::size_t>(v.line)] = Encoded(sheet.text(v.maximum), v.line + 1);
   }
-  r[15] = Encoded(hero.text(Field::Now), 16);
-  r[16] = Encoded(hero.text(Field::Next), 17);
+  r[15] = Encoded(sheet.text(Field::Now), 16);
+  r[16] = Encoded(sheet.text(Field::Next), 17);
+  return r;
+}
+
+CharacterRecord BuildHeroRecord(World& world, std::string_view line1) {
+  CharacterRecord r =
+      BuildSheetRecord(world.hero(), world.HeroBonus, (*world.Form1)[BattleWindow::Label1].text(), line1);
   r[17] = Encoded(tk::fromInt(world.HealPotions), HealReserveLine);
   r[18] = Encoded(tk::fromInt(world.ManaPotions), ManaReserveLine);
   return r;
@@ -64,17 +69,22 @@ void EarlySave(World& world) {
 void BattleEndSave(World& world) {
   const std::string& name = HeroName(world);
   CheckCharacterName(name);
+  const tk::DateTime now = world.app.clock.now();
   // Everything that can fail is built first, so a failure writes nothing.
-  const std::string record = RecordBytes(BuildHeroRecord(world, StampLine(world.app.clock.now())));
-  const tk::FilePath recordPath = CharacterFile(world.data, name, RecordEnding);
-  const std::string& memo = (*world.Form1)[BattleWindow::Memo2].text();
+  const std::string record = RecordBytes(BuildHeroRecord(world, StampLine(now)));
+  WriteBattleEnd(world.data, name, record, (*world.Form1)[BattleWindow::Memo2].text(), now);
+}
+
+void WriteBattleEnd(const DataFolder& data, const std::string& name, const std::string& record,
+                    const std::string& chronicleText, const tk::DateTime& now) {
+  const tk::FilePath recordPath = CharacterFile(data, name, RecordEnding);
   std::optional<tk::LineAppender> chronicle;
   std::string battle;
-  if (!IsTemplateName(name) && !memo.empty()) {
-    chronicle.emplace(CharacterFile(world.data, name, ChronicleEnding));
+  if (!IsTemplateName(name) && !chronicleText.empty()) {
+    chronicle.emplace(CharacterFile(data, name, ChronicleEnding));
     // A mark in the chronicle's own line form begins each battle, so that a
     // reader can tell where one ends even when it was left undecided.
-    battle = tk::utf8ToCp1251(EncodeChronicleLine(BattleMarkText(world.app.clock.now())) + memo);
+    battle = tk::utf8ToCp1251(EncodeChronicleLine(BattleMarkText(now)) + chronicleText);
   }
   // The battle first, taken back should the record then fail: a failed save
   // leaves both files as they were, so leaving without saving loses nothing
