@@ -105,7 +105,7 @@ void HostDuel::wire() {
 }
 
 void HostDuel::open() {
-  const std::uint16_t port = net::ParsePort(window_[D::Port].text());
+  const std::uint16_t port = net::ParseListenPort(window_[D::Port].text());
   session_.reset();  // an ended duel, never inside one of its own events
   session_ = std::make_unique<net::HostSession>(network_, *this,
                                                 net::HostSession::Settings{port, GuestButtons(), std::nullopt});

@@ -37,6 +37,8 @@ std::uint16_t ParsePort(std::string_view text) {
   return static_cast<std::uint16_t>(value);
 }
 
+std::uint16_t ParseListenPort(std::string_view text) { return Trimmed(text) == "0" ? 0 : ParsePort(text); }
+
 DuelAddress ParseDuelAddress(std::string_view text) {
   text = Trimmed(text);
   if (text.empty()) throw tk::Error("Не указан адрес соперника");

@@ -17,5 +17,7 @@ struct DuelAddress {
 DuelAddress ParseDuelAddress(std::string_view text);
 // A port typed alone ("--host 47470"); the same errors.
 std::uint16_t ParsePort(std::string_view text);
+// A port to listen at: the same, or 0 for any free one.
+std::uint16_t ParseListenPort(std::string_view text);
 
 }  // namespace velloran::net

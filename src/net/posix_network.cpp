@@ -189,6 +189,10 @@ void PosixNetwork::close(tk::PeerId id) {
   peer.closeBy = now() + kLingerMs;
 }
 
+bool PosixNetwork::lingering() const {
+  return std::any_of(peers_.begin(), peers_.end(), [](const auto& p) { return p.second.closing; });
+}
+
 void PosixNetwork::release(Peer& peer) {
   if (peer.fd >= 0) ::close(peer.fd);
   peer.fd = -1;

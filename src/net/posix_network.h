@@ -28,6 +28,9 @@ class PosixNetwork : public tk::Network {
   // as a script coming through a pipe) has something to read, so the owner can
   // wait for both at once.
   bool pump(tk::Millis maxWait, int alsoReadable = -1);
+  // Whether a peer closed by this side still has bytes to send or its goodbye
+  // to wait for: an owner about to end pumps until it is not.
+  bool lingering() const;
 
   void setListener(tk::NetworkListener* listener) override { listener_ = listener; }
   std::uint16_t listen(std::uint16_t port) override;

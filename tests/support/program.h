@@ -2,11 +2,13 @@
 // Runs one of the project's programs as a real process, with its standard
 // input and output on pipes (standard error joins the output).
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,19 @@ class Program {
     char c;
     while (::read(out_, &c, 1) == 1 && c != '\n') line += c;
     return line;
+  }
+  // The same, waiting at most `ms` for each piece; nothing when the time is up
+  // or the output ended before a whole line.
+  std::optional<std::string> readLineWithin(int ms) {
+    std::string line;
+    for (;;) {
+      pollfd p{out_, POLLIN, 0};
+      if (::poll(&p, 1, ms) <= 0) return std::nullopt;
+      char c;
+      if (::read(out_, &c, 1) != 1) return std::nullopt;
+      if (c == '\n') return line;
+      line += c;
+    }
   }
   // Everything until the program closes its output.
   std::string readAll() {

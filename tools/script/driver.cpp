@@ -11,7 +11,15 @@
 #include <string>
 #include <vector>
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
 #include "app/game.h"
+#include "duel/duel.h"
+#include "net/posix_network.h"
 #include "script_text.h"
 #include "toolkit/error.h"
 #include "toolkit/integer.h"
@@ -23,6 +31,47 @@ namespace {
 using script::Escape;
 using script::Quote;
 using script::TextArgument;
+
+constexpr long long kWaitMs = 10000;
+// Long enough for a goodbye on any network the duel is played over.
+constexpr long long kGoodbyeMs = 3000;
+
+// The script's lines: from the stream, or read from a descriptor directly so
+// that nothing waits unseen in a buffer while the driver polls it.
+class ScriptLines {
+ public:
+  ScriptLines(std::istream& in, int fd) : in_(in), fd_(fd) {}
+  template <class Wait>
+  bool next(std::string& line, Wait waitForInput) {
+    if (fd_ < 0) return static_cast<bool>(std::getline(in_, line));
+    for (;;) {
+      if (const std::size_t end = buffer_.find('\n'); end != std::string::npos) {
+        line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        return true;
+      }
+      if (eof_) {
+        if (buffer_.empty()) return false;
+        line = std::exchange(buffer_, {});
+        return true;
+      }
+      if (!waitForInput(fd_)) return false;
+      char chunk[4096];
+      const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0)
+        eof_ = true;
+      else
+        buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+
+ private:
+  std::istream& in_;
+  int fd_;
+  std::string buffer_;
+  bool eof_ = false;
+};
 
 class ScriptError : public std::runtime_error {
  public:
@@ -91,6 +140,29 @@ class Driver {
 
   bool ended() const { return app_.terminated(); }
   bool failed() const { return failed_; }
+
+  // What came over the network is delivered between the script's lines.
+  void deliver() {
+    if (network_) network_->pump(0);
+  }
+  // Keeps the duel going until the descriptor has something to read; false
+  // when the game ended meanwhile.
+  bool waitForInput(int fd) {
+    if (!network_) return true;
+    for (;;) {
+      if (app_.terminated()) return false;
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 0) != 0) return true;
+      network_->pump(1000, fd);
+      out_.flush();
+    }
+  }
+  // The duel says goodbye, and what it said leaves before the driver does.
+  void finish() {
+    duel_.reset();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGoodbyeMs);
+    while (network_ && network_->lingering() && std::chrono::steady_clock::now() < until) network_->pump(50);
+  }
 
   void run(const std::string& line, int number) {
     std::string rest = line;
@@ -189,6 +261,33 @@ class Driver {
       } else {
         out_ << "none\n";
       }
+    } else if (command == "host") {
+      const std::string port = firstWord(rest);
+      if (port.empty() || !rest.empty()) throw ScriptError("host takes PORT (0 for any free one)");
+      openDuel({DuelRole::Host, port});
+      tk::Form& window = form("Form5");
+      if (window.find("Code")->text().empty()) throw ScriptError("the duel did not open");
+      out_ << "host: " << window.find("Port")->text() << " " << window.find("Code")->text() << "\n";
+    } else if (command == "join") {
+      const std::string address = firstWord(rest);
+      const std::string port = firstWord(rest);
+      const std::string code = TextArgument(rest);
+      if (address.empty() || port.empty()) throw ScriptError("join takes ADDRESS PORT CODE");
+      const bool v6 = address.find(':') != std::string::npos;
+      openDuel({DuelRole::Guest, (v6 ? "[" + address + "]" : address) + ":" + port});
+      tk::Form& window = form("Form5");
+      app_.type(*window.find("Code"), tk::codePoints(code));
+      app_.click(*window.find("Button1"));
+    } else if (command == "wait") {
+      const std::string target = firstWord(rest);
+      std::string property = "text";
+      std::string probe = rest;
+      if (const std::string word = firstWord(probe); isProperty(word)) {
+        property = word;
+        rest = probe;
+      }
+      const std::string expected = TextArgument(rest);
+      wait(target, property, expected);
     } else if (command == "state") {
       state();
     } else if (command == "dump") {
@@ -213,6 +312,32 @@ class Driver {
   }
 
   std::string qualified(const std::string& target) { return target; }
+
+  void openDuel(const DuelRequest& request) {
+    if (duel_) throw ScriptError("a duel is open already");
+    network_ = std::make_unique<net::PosixNetwork>();
+    duel_ = OpenDuel(*world_, *network_, request);
+  }
+
+  // Up to 10 s for a value to hold, the network going meanwhile; the game
+  // ending stops the wait, as nothing changes after.
+  void wait(const std::string& target, const std::string& property, const std::string& expected) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::milliseconds(kWaitMs);
+    for (;;) {
+      deliver();
+      const std::string actual = value(target, property);
+      if (actual == expected || app_.terminated()) return;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+      if (left <= 0)
+        throw ScriptError("waited 10 s: " + target + "." + property + " is " + Quote(actual) + ", not " +
+                          Quote(expected));
+      if (network_)
+        network_->pump(std::min<long long>(left, 100));
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, 100)));
+    }
+  }
 
   void key(const std::string& target, const std::string& name) {
     int vk = 0;
@@ -298,22 +423,30 @@ class Driver {
   tk::ScriptedRandom random_;
   tk::Application app_;
   std::unique_ptr<World> world_;
+  std::unique_ptr<net::PosixNetwork> network_;
+  std::unique_ptr<Duel> duel_;
   std::optional<tk::MouseButton> buttonDown_;
   bool failed_ = false;
 };
 
 }  // namespace
 
-int RunScript(std::istream& script, std::ostream& out, const DataFolder& data) {
+int RunScript(std::istream& script, std::ostream& out, const DataFolder& data, int scriptFd) {
   Driver driver(out, data);
+  ScriptLines lines(script, scriptFd);
   std::string line;
   int number = 0;
-  while (!driver.ended() && std::getline(script, line)) {
+  int status = 0;
+  const auto waitForInput = [&driver](int fd) { return driver.waitForInput(fd); };
+  while (!driver.ended() && lines.next(line, waitForInput)) {
+    driver.deliver();
+    if (driver.ended()) break;
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!tk::isUtf8(line)) {
       out << "script error line " << number << ": the line is not UTF-8 text (save the script as UTF-8)\n";
-      return 2;
+      status = 2;
+      break;
     }
     const std::size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos || line[start] == '#') continue;
@@ -321,13 +454,17 @@ int RunScript(std::istream& script, std::ostream& out, const DataFolder& data) {
       driver.run(line.substr(start), number);
     } catch (const ScriptError& e) {
       out << "script error line " << number << ": " << e.what() << "\n";
-      return 2;
+      status = 2;
+      break;
     } catch (const std::exception& e) {
       out << "script error line " << number << ": " << e.what() << "\n";
-      return 2;
+      status = 2;
+      break;
     }
     out.flush();
   }
+  driver.finish();
+  if (status != 0) return status;
   if (driver.ended()) out << "ended\n";
   return driver.failed() ? 1 : 0;
 }

@@ -8,6 +8,9 @@ namespace velloran {
 
 // Runs a script against a fresh game playing in `data`.
 // Returns 0, 1 when an expectation failed, 2 for a line it cannot understand.
-int RunScript(std::istream& script, std::ostream& out, const DataFolder& data);
+// When the script comes through a descriptor (standard input: a pipe or a
+// terminal), `scriptFd` names it, and the lines are read from it directly, so
+// that an open duel's network goes on while the driver waits for the next.
+int RunScript(std::istream& script, std::ostream& out, const DataFolder& data, int scriptFd = -1);
 
 }  // namespace velloran

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "driver.h"
 #include "toolkit/process.h"
 
@@ -43,6 +45,17 @@ Form1.Image4, Form1.Timer1); a window by its name alone.
   pixel CONTROL X Y      a picture's pixel as #rrggbb, or none
   state                  the program-wide values, NAME=VALUE per line
   dump FORM              every control of a window, one per line
+
+A network duel (TCP, between two drivers or a driver and the game):
+  host PORT              open a duel as its host, at PORT (0 for any free one);
+                         prints "host: PORT CODE", CODE being the four words a
+                         guest must give. The "Сетевой бой" window is Form5
+  join ADDRESS PORT CODE join the duel there as its guest, giving CODE
+  wait CONTROL [PROPERTY] VALUE   like expect, but waits up to 10 s for the
+                         value to hold, the duel going meanwhile (a script
+                         error otherwise); the game ending stops the wait
+While a duel is open, what comes over the network is taken between lines, and
+while the driver waits for a line on standard input.
 
 A TEXT is the rest of the line as it stands, spaces and backslashes included.
 One that begins with a double quote is read up to the closing quote, which
@@ -112,6 +125,7 @@ int main(int argc, char** argv) {
               << (ec ? ec.message() : std::string("Not a directory")) << "\n";
     return 2;
   }
+  // Standard input is read directly, so a duel goes on while the driver waits for a line.
   return velloran::RunScript(script.is_open() ? static_cast<std::istream&>(script) : std::cin, std::cout,
-                             velloran::DataFolder(folder));
+                             velloran::DataFolder(folder), script.is_open() ? -1 : STDIN_FILENO);
 }
