@@ -27,6 +27,11 @@ bool AsksForLongRuns(std::string_view script) {
   return false;
 }
 
+// A duel opens sockets and waits for a peer: the network's, not the reader's.
+bool OpensADuel(std::string_view script) {
+  return script.find("host") != std::string_view::npos || script.find("join") != std::string_view::npos;
+}
+
 }  // namespace
 
 // The copy of the bundled characters every script plays in.
@@ -44,7 +49,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes = velloran::fuzz::Bytes(data, size);
-  if (AsksForLongRuns(bytes)) return -1;  // kept out of the corpus
+  if (AsksForLongRuns(bytes) || OpensADuel(bytes)) return -1;  // kept out of the corpus
   std::istringstream script{std::string(bytes)};
   std::ostringstream out;
   const int status = velloran::RunScript(script, out, velloran::DataFolder(Folder));

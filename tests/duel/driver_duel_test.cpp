@@ -88,8 +88,8 @@ class Script {
 };
 
 std::string DecodedLine(const fs::path& data, const std::string& name, int line) {
-  return DecodedCharacterLines(ReadCharacterFile(CharacterFile(DataFolder(data), name, RecordEnding)))
-      [static_cast<std::size_t>(line - 1)];
+  return DecodedCharacterLines(
+      ReadCharacterFile(CharacterFile(DataFolder(data), name, RecordEnding)))[static_cast<std::size_t>(line - 1)];
 }
 
 class DriverDuel : public ::testing::Test {
@@ -134,7 +134,10 @@ class DriverDuel : public ::testing::Test {
     guest.send("wait Form1.Memo1 \"" + host.ask("get Form1.Memo1") + "\"");
     const bool points = guest.ask("get Form1.MonsterAp") != "0";
     const bool blow = guest.ask("get Form1.Image18 visible") == "1";
-    guest.send(std::string("click Form1.") + (!points ? "Image21" : near && blow ? "Image18" : !near ? "Image19" : "Image21"));
+    guest.send(std::string("click Form1.") + (!points        ? "Image21"
+                                              : near && blow ? "Image18"
+                                              : !near        ? "Image19"
+                                                             : "Image21"));
     // The host takes the click: the turn comes back, or the battle is over.
     for (int i = 0; i < 500; ++i) {
       st = host.state();

@@ -1,5 +1,9 @@
 #include "driver.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -10,12 +14,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <thread>
 
 #include "app/game.h"
 #include "duel/duel.h"
@@ -328,14 +326,13 @@ class Driver {
       deliver();
       const std::string actual = value(target, property);
       if (actual == expected || app_.terminated()) return;
+      if (!network_)
+        throw ScriptError(target + "." + property + " is " + Quote(actual) + ", and no duel is open to change it");
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
       if (left <= 0)
         throw ScriptError("waited 10 s: " + target + "." + property + " is " + Quote(actual) + ", not " +
                           Quote(expected));
-      if (network_)
-        network_->pump(std::min<long long>(left, 100));
-      else
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, 100)));
+      network_->pump(std::min<long long>(left, 100));
     }
   }
 

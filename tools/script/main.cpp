@@ -1,11 +1,11 @@
 // velloran-script: plays the game headless from a script; see --help.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "driver.h"
 #include "toolkit/process.h"
@@ -53,7 +53,8 @@ A network duel (TCP, between two drivers or a driver and the game):
   join ADDRESS PORT CODE join the duel there as its guest, giving CODE
   wait CONTROL [PROPERTY] VALUE   like expect, but waits up to 10 s for the
                          value to hold, the duel going meanwhile (a script
-                         error otherwise); the game ending stops the wait
+                         error otherwise); the game ending stops the wait, and
+                         with no duel open it does not wait at all
 While a duel is open, what comes over the network is taken between lines, and
 while the driver waits for a line on standard input.
 
