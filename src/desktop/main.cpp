@@ -6,12 +6,20 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "app/duel_options.h"
 #include "app/game.h"
 #include "desktop/desktop.h"
 #include "desktop/message_box.h"
+#include "desktop/qt_network.h"
 #include "desktop/startup.h"
 #include "desktop/text.h"
+#include "duel/duel.h"
 #include "toolkit/application.h"
 #include "toolkit/services.h"
 
@@ -26,10 +34,16 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
-const char* const kHelp = R"(Usage: velloran [--data DIR]
+const char* const kHelp = R"(Usage: velloran [--data DIR] [--host [PORT] | --join [ADDRESS[:PORT]]]
 Velloran: a turn-based duel of two fantasy characters.
 
   --data DIR   play in DIR instead of the player's data folder
+  --host [PORT]
+               open a network duel at PORT (47470 unless given, 0 for any
+               free one); a friend's game joins it and plays the Monster
+  --join [ADDRESS[:PORT]]
+               join the network duel at ADDRESS; the address and the code
+               the host was shown are typed in the "Сетевой бой" window
   -h, --help   show this help and exit
   --version    show the version and exit
 
@@ -63,14 +77,17 @@ void showFailure(velloran::desktop::QtMessageService& messages, const std::strin
   messages.error("Velloran", text);
 }
 
-int play(QApplication&, const std::filesystem::path& data) {
+int play(const std::filesystem::path& data, const std::optional<velloran::DuelRequest>& duelRequest) {
   QApplication::setQuitOnLastWindowClosed(false);  // the toolkit says when the game ends
   velloran::desktop::QtMessageService messages;
   tk::SystemClock clock;
   tk::LinearRandom random(static_cast<std::uint32_t>(clock.counter()));
   tk::Application app(messages, clock, random);
+  velloran::desktop::QtNetwork network;
   try {
     auto world = velloran::createGame(app, velloran::DataFolder(data));
+    std::unique_ptr<velloran::Duel> duel;
+    if (duelRequest) duel = velloran::OpenDuel(*world, network, *duelRequest);
     QApplication::setApplicationDisplayName(velloran::desktop::toQt(app.title));
     velloran::desktop::Desktop desktop(app, velloran::desktop::Desktop::Start::Shown);
     // Qt gives the icon to every window already open; a frame's icon a few
@@ -88,8 +105,20 @@ int play(QApplication&, const std::filesystem::path& data) {
 
 int main(int argc, char** argv) {
   const velloran::desktop::Program program{"velloran", kHelp, VELLORAN_VERSION, "org.velloran.Velloran"};
-  return velloran::desktop::RunProgram(argc, argv, program, play, [](const std::string& text) {
-    velloran::desktop::QtMessageService messages;
-    showFailure(messages, text);
-  });
+  // The duel's options first; the rest is the programs' common command line.
+  const velloran::DuelOptions duel = velloran::TakeDuelOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!duel.problem.empty()) {
+    std::cerr << "velloran: " << duel.problem << "\nTry 'velloran --help' for more information.\n";
+    return 2;
+  }
+  std::vector<std::string> rest = duel.rest;
+  std::vector<char*> restArgv{argv[0]};
+  for (std::string& argument : rest) restArgv.push_back(argument.data());
+  restArgv.push_back(nullptr);
+  const auto start = [&duel](QApplication&, const std::filesystem::path& data) { return play(data, duel.request); };
+  return velloran::desktop::RunProgram(static_cast<int>(restArgv.size()) - 1, restArgv.data(), program, start,
+                                       [](const std::string& text) {
+                                         velloran::desktop::QtMessageService messages;
+                                         showFailure(messages, text);
+                                       });
 }

@@ -13,6 +13,8 @@ namespace {
 
 // A peer closed by this side still sends what is queued, but no longer than this.
 constexpr int kLingerMs = 3000;
+// At the end of the program, the time all of them get together.
+constexpr qint64 kGoodbyeMs = 1000;
 
 tk::CloseCause CauseOf(QAbstractSocket::SocketError error) {
   switch (error) {
@@ -42,6 +44,17 @@ QtNetwork::QtNetwork() {
 
 QtNetwork::~QtNetwork() {
   listener_ = nullptr;
+  // The event loop has ended: what peers closed by this side still owe (a
+  // duel's goodbye) is written now, briefly, before the sockets go.
+  QElapsedTimer spent;
+  spent.start();
+  for (QTcpSocket* socket : findChildren<QTcpSocket*>()) {
+    const qint64 left = kGoodbyeMs - spent.elapsed();
+    if (left <= 0) break;
+    if (socket->state() == QAbstractSocket::ConnectedState || socket->state() == QAbstractSocket::ClosingState)
+      while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten(static_cast<int>(left))) {
+      }
+  }
   for (auto& [peer, socket] : sockets_) {
     socket->disconnect(this);
     socket->abort();

@@ -13,13 +13,6 @@
 
 namespace velloran {
 
-struct DuelRequest {
-  DuelRole role = DuelRole::Host;
-  // The host's port as typed (empty for the game's own), or where the guest
-  // joins, ADDRESS[:PORT] (may be empty: typed in the window).
-  std::string where;
-};
-
 class Duel {
  public:
   virtual ~Duel() = default;

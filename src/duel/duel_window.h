@@ -3,12 +3,11 @@
 // four windows, one table for each side of a duel.
 #include <string>
 
+#include "app/duel_options.h"
 #include "names/duel_window.h"
 #include "toolkit/application.h"
 
 namespace velloran {
-
-enum class DuelRole { Host, Guest };
 
 // Created after the game's four windows, so the start dialog stays the main
 // window; hidden until the duel shows it.

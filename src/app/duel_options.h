@@ -1,0 +1,30 @@
+#pragma once
+// The network duel on the game's command line: --host [PORT] and
+// --join [ADDRESS[:PORT]], taken off before the rest is read as usual.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velloran {
+
+enum class DuelRole { Host, Guest };
+
+struct DuelRequest {
+  DuelRole role = DuelRole::Host;
+  // The host's port as given (empty for the game's own, "0" for any free one),
+  // or where the guest joins, ADDRESS[:PORT] (empty: typed in the window).
+  std::string where;
+};
+
+struct DuelOptions {
+  std::optional<DuelRequest> request;
+  std::vector<std::string> rest;  // every other argument, in its order
+  std::string problem;            // a wrong command line, for the message
+};
+
+// --host and --join take a value when the next argument is no option, or as
+// --host=PORT and --join=ADDRESS. The value is checked where it is used, in the
+// "Сетевой бой" window, which says what is wrong and lets it be typed again.
+DuelOptions TakeDuelOptions(const std::vector<std::string>& arguments);
+
+}  // namespace velloran
