@@ -11,7 +11,7 @@ tk::Form& BuildDuelWindow(tk::Application& app, DuelRole role) {
   f.setTitle("Сетевой бой");
   if (role == DuelRole::Host) {
     // The host reads its addresses, port and code out to the guest.
-    f.setBounds(520, 222, 241, 175);
+    f.setBounds(520, 222, 241, 181);
     f.build({
         {D::AddressLabel, Kind::Label, 8, 11, 40, 13, "Адрес:"},
         {D::Addresses, Kind::Memo, 56, 8, 177, 44},
@@ -19,22 +19,22 @@ tk::Form& BuildDuelWindow(tk::Application& app, DuelRole role) {
         {D::Port, Kind::Edit, 56, 60, 60, 21},
         {D::CodeLabel, Kind::Label, 8, 90, 40, 13, "Код:"},
         {D::Code, Kind::Edit, 56, 87, 177, 21},
-        {D::Status, Kind::Label, 8, 113, 225, 26, "Ждём соперника…"},
-        {D::Button1, Kind::Button, 83, 142, 75, 25, "Открыть", "", false},
+        {D::Status, Kind::Label, 8, 113, 225, 30, "Ждём соперника…"},
+        {D::Button1, Kind::Button, 83, 148, 75, 25, "Открыть", "", false},
     });
     f[D::Addresses].readOnly = true;
     f[D::Code].readOnly = true;
     f.tabOrder = {&f[D::Port], &f[D::Button1], &f[D::Code], &f[D::Addresses]};
   } else {
     // The guest types where the host is and the code it was told.
-    f.setBounds(520, 222, 241, 125);
+    f.setBounds(520, 222, 241, 131);
     f.build({
         {D::AddressLabel, Kind::Label, 8, 11, 40, 13, "Адрес:"},
         {D::Address, Kind::Edit, 56, 8, 177, 21},
         {D::CodeLabel, Kind::Label, 8, 38, 40, 13, "Код:"},
         {D::Code, Kind::Edit, 56, 35, 177, 21},
-        {D::Status, Kind::Label, 8, 61, 225, 26, "Введите адрес соперника и код."},
-        {D::Button1, Kind::Button, 73, 92, 95, 25, "Подключиться"},
+        {D::Status, Kind::Label, 8, 61, 225, 30, "Введите адрес соперника и код."},
+        {D::Button1, Kind::Button, 73, 98, 95, 25, "Подключиться"},
     });
     f.tabOrder = {&f[D::Address], &f[D::Code], &f[D::Button1]};
   }

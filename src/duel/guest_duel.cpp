@@ -32,6 +32,8 @@ GuestDuel::GuestDuel(World& world, tk::Network& network, const std::string& addr
         DrawGauge(gauge, B::Health == gauge.name() ? world_.hero() : world_.monster());
       }) {
   window_[D::Address].setText(address);
+  // An address from the command line leaves the code to type first.
+  if (!address.empty()) window_.tabOrder = {&window_[D::Code], &window_[D::Button1], &window_[D::Address]};
   PrepareDuelGame(world_);
   wire();
   leaveGuard_ = WhenGameEnds(world_.app, [this] { leave(); });
@@ -47,8 +49,9 @@ void GuestDuel::wire() {
   tk::Form& battle = *world_.Form1;
   window_[D::Button1].onClick = [this] { connect(); };
   window_.onClose = [this] { world_.Form3->close(); };
-  // The host's hero, not typed; the guest's own character in Edit2.
+  // The host's hero, not typed; the guest's own character in Edit2, first.
   dialog[S::Edit1].readOnly = true;
+  dialog.tabOrder = {&dialog[S::Edit2], &dialog[S::Button1], &dialog[S::Edit1]};
   dialog[S::Button1].onClick = [this] { sendCharacter(); };
   // Nothing of the host's hero is ever saved here.
   dialog.onHide = nullptr;
@@ -117,6 +120,7 @@ void GuestDuel::joined() {
     tk::Form& dialog = *world_.Form3;
     dialog[S::Button1].setEnabled(true);
     dialog.show();
+    world_.app.focus(dialog[S::Edit2]);
   });
 }
 
