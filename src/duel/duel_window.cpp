@@ -11,30 +11,30 @@ tk::Form& BuildDuelWindow(tk::Application& app, DuelRole role) {
   f.setTitle("Сетевой бой");
   if (role == DuelRole::Host) {
     // The host reads its addresses, port and code out to the guest.
-    f.setBounds(520, 222, 241, 181);
+    f.setBounds(520, 222, 281, 181);
     f.build({
         {D::AddressLabel, Kind::Label, 8, 11, 40, 13, "Адрес:"},
-        {D::Addresses, Kind::Memo, 56, 8, 177, 44},
+        {D::Addresses, Kind::Memo, 56, 8, 217, 44},
         {D::PortLabel, Kind::Label, 8, 63, 40, 13, "Порт:"},
         {D::Port, Kind::Edit, 56, 60, 60, 21},
         {D::CodeLabel, Kind::Label, 8, 90, 40, 13, "Код:"},
-        {D::Code, Kind::Edit, 56, 87, 177, 21},
-        {D::Status, Kind::Label, 8, 113, 225, 30, "Ждём соперника…"},
-        {D::Button1, Kind::Button, 83, 148, 75, 25, "Открыть", "", false},
+        {D::Code, Kind::Edit, 56, 87, 217, 21},
+        {D::Status, Kind::Label, 8, 113, 265, 30, "Ждём соперника…"},
+        {D::Button1, Kind::Button, 103, 148, 75, 25, "Открыть", "", false},
     });
     f[D::Addresses].readOnly = true;
     f[D::Code].readOnly = true;
     f.tabOrder = {&f[D::Port], &f[D::Button1], &f[D::Code], &f[D::Addresses]};
   } else {
     // The guest types where the host is and the code it was told.
-    f.setBounds(520, 222, 241, 131);
+    f.setBounds(520, 222, 281, 131);
     f.build({
         {D::AddressLabel, Kind::Label, 8, 11, 40, 13, "Адрес:"},
-        {D::Address, Kind::Edit, 56, 8, 177, 21},
+        {D::Address, Kind::Edit, 56, 8, 217, 21},
         {D::CodeLabel, Kind::Label, 8, 38, 40, 13, "Код:"},
-        {D::Code, Kind::Edit, 56, 35, 177, 21},
-        {D::Status, Kind::Label, 8, 61, 225, 30, "Введите адрес соперника и код."},
-        {D::Button1, Kind::Button, 73, 98, 95, 25, "Подключиться"},
+        {D::Code, Kind::Edit, 56, 35, 217, 21},
+        {D::Status, Kind::Label, 8, 61, 265, 30, "Введите адрес соперника и код."},
+        {D::Button1, Kind::Button, 93, 98, 95, 25, "Подключиться"},
     });
     f.tabOrder = {&f[D::Address], &f[D::Code], &f[D::Button1]};
   }

@@ -20,6 +20,8 @@
 #include "names/fields.h"
 #include "names/start_dialog.h"
 #include "net/bounds.h"
+#include "net/duel_character.h"
+#include "net/duel_fixture.h"
 #include "net/memory_network.h"
 #include "support/character_folder.h"
 #include "support/game_fixture.h"
@@ -368,6 +370,38 @@ TEST_F(DuelGames, AValueNoCharacterFileCanHoldRefusesTheGuestsSave) {
   }
   EXPECT_EQ(FileBytes(guestData / "Characters" / "Гость" / "Гость.hed"), record);
   EXPECT_FALSE(fs::exists(guestData / "Characters" / "Гость" / "Гость.chr"));
+}
+
+// A guest of its own making, speaking the wire itself: its clicks go through
+// the Monster's handlers, which keep the turn; a hero's button ends the duel.
+TEST_F(DuelGames, AForgedClickOnAHerosButtonEndsTheDuelAndTheHostKeepsItsHero) {
+  net::MemoryNetwork rawNet{hub, "raw"};
+  RawPeer raw(rawNet);
+  rawNet.connect("host", net::DefaultDuelPort);
+  hub.deliver();
+  net::Hello hello;
+  hello.code = hostWindow()[D::Code].text();
+  raw.send(hello);
+  for (const net::Message& m : net::CharacterMessages(net::ReadDuelCharacter(DataFolder(guestData), "Гость")))
+    raw.send(m);
+  hub.deliver();
+  ASSERT_EQ(host->dialog()[S::Edit2].text(), "Гость");
+  host->app.type(host->dialog()[S::Edit1], tk::codePoints("Воин"));
+  host->app.click(host->dialog()[S::Button1]);
+  hub.deliver();
+  ASSERT_TRUE(host->battle().visible());
+
+  const std::string log = host->text("Memo1");
+  raw.send(net::Click{"Image21"});  // the hero's turn: the handler refuses it
+  hub.deliver();
+  EXPECT_EQ(host->text("Memo1"), log);
+  EXPECT_FALSE(host->app.terminated());
+  raw.send(net::Click{"Image4"});
+  hub.deliver();
+  EXPECT_EQ(lastMessage(*host), "Соперник прислал неверное сообщение, бой прерван: нажата чужая кнопка Image4.");
+  EXPECT_TRUE(host->app.terminated()) << "saved and ended, as a close";
+  EXPECT_EQ(host->text("Memo1"), log) << "the hero's button did nothing";
+  EXPECT_EQ(Decoded(hostData, "Воин", 4), "120");
 }
 
 }  // namespace
