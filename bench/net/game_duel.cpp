@@ -195,7 +195,9 @@ int main(int argc, char** argv) {
     fs::remove_all(guestData);
   }
   std::sort(all.begin(), all.end());
-  const auto at = [&](double q) { return all.empty() ? 0.0 : all[static_cast<std::size_t>(q * static_cast<double>(all.size() - 1))]; };
+  const auto at = [&](double q) {
+    return all.empty() ? 0.0 : all[static_cast<std::size_t>(q * static_cast<double>(all.size() - 1))];
+  };
   std::printf("Воин (host) against Орк (guest), two headless games on loopback: %d battles, %d decided, %d actions\n",
               battles, decided, actions);
   std::printf("a guest's action, click to its log line on the guest's window (%zu):\n", all.size());
