@@ -189,6 +189,12 @@ TEST_F(DuelGames, ADuelToAKillLooksTheSameOnBothScreensAndEachKeepsWhatItWon) {
   hub.deliver();
   EXPECT_EQ(host->text("Memo1"), before);
   EXPECT_TRUE(host->world->battle.HeroTurn != 0);
+  // Shift shows no command line on either side.
+  for (GameFixture* g : {host.get(), guest.get()}) {
+    g->app.keyDown(g->battle(), tk::keys::Shift);
+    g->app.keyDown(g->battle()[B::Memo1], tk::keys::Shift);
+    EXPECT_FALSE(g->battle()[B::Edit1].visible());
+  }
 
   fight(400);
   ASSERT_FALSE(host->battle()[B::Image7].visible()) << "the battle was decided";
