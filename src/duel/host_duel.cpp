@@ -111,8 +111,8 @@ void HostDuel::open() {
                                                 net::HostSession::Settings{port, GuestButtons(), std::nullopt});
   session_->setHeroName((*world_.Form3)[S::Edit1].text());
   window_[D::Addresses].setText(Lines(network_.localAddresses()));
+  // The port stays editable: a duel opened anew listens where it then says.
   window_[D::Port].setText(std::to_string(session_->port()));
-  window_[D::Port].readOnly = true;
   window_[D::Code].setText(net::ShownCode(session_->code()));
   window_[D::Button1].hide();
   ShowDuelStatus(window_, "Ждём соперника…");
@@ -187,7 +187,6 @@ void HostDuel::duelEnded(const net::DuelEnd& end) {
     }
     (*world_.Form3)[S::Edit2].setText("");
     world_.monsterData = world_.data;
-    window_[D::Port].readOnly = false;
     window_[D::Code].setText("");
     window_[D::Button1].show();
     ShowDuelStatus(window_, message);
