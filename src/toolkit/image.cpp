@@ -172,7 +172,7 @@ Image loadJpegFile(const FilePath& requested) {
   try {
     file.emplace(path);
   } catch (const OpenError& e) {
-    throw Error("Cannot open file \"" + requested.text() + "\". " + e.reason());
+    throw OpenError(requested, e.code());
   }
   auto source = std::make_unique<FileSource>();
   source->file = &*file;

@@ -1,11 +1,15 @@
 #pragma once
-// Adding lines to the end of a file, never rewriting what it holds.
+// Adding lines to the end of a file, never rewriting what it holds, and never
+// writing through a second name of it.
 #include <sys/types.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 #include "toolkit/file_descriptor.h"
 #include "toolkit/file_path.h"
+#include "toolkit/folder.h"
 
 namespace tk {
 
@@ -13,9 +17,20 @@ namespace tk {
 // anything else; a missing file is created by the first append.
 class LineAppender {
  public:
-  // Throws tk::Error when the file exists but cannot be opened for writing.
-  explicit LineAppender(FilePath path);
+  // `name` in a folder opened before, no link followed. Throws tk::Error when
+  // the file exists but cannot be opened for writing, or is no regular file.
+  LineAppender(const Folder& folder, std::filesystem::path name);
+  // The file at the path, in its folder opened with its links followed.
+  explicit LineAppender(const FilePath& path);
 
+  const FilePath& path() const { return path_; }
+  // The file's length now; 0 for one not made yet.
+  std::uint64_t size() const;
+  // Keeps the first `length` bytes only (the rest goes), and makes the file a
+  // file of its own: one with another name too (a hard link, a backup made
+  // with cp -al) is first copied to a fresh file under this name, so the other
+  // names keep their bytes. Throws tk::Error.
+  void keepOnly(std::uint64_t length);
   // Appends the bytes and flushes them to the disk. A file that does not end
   // with a line break gets CR LF first. On failure the file is cut back to its
   // length before, and tk::Error is thrown.
@@ -25,6 +40,10 @@ class LineAppender {
   void takeBack();
 
  private:
+  void open();
+
+  Folder folder_;
+  std::filesystem::path name_;
   FilePath path_;
   FileDescriptor fd_;
   bool made_ = false;

@@ -84,10 +84,15 @@ std::vector<fs::path> parts(const fs::path& path) {
 }
 }  // namespace
 
-bool isInside(const FilePath& path, const FilePath& folder) {
+std::optional<fs::path> realPathBelow(const FilePath& path, const FilePath& folder) {
   const auto inner = parts(followLinks(path.full()));
   const auto outer = parts(followLinks(folder.full()));
-  return inner.size() > outer.size() && std::equal(outer.begin(), outer.end(), inner.begin());
+  if (inner.size() <= outer.size() || !std::equal(outer.begin(), outer.end(), inner.begin())) return std::nullopt;
+  fs::path below;
+  for (std::size_t i = outer.size(); i < inner.size(); ++i) below /= inner[i];
+  return below;
 }
+
+bool isInside(const FilePath& path, const FilePath& folder) { return realPathBelow(path, folder).has_value(); }
 
 }  // namespace tk

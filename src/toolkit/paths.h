@@ -2,6 +2,7 @@
 // Paths as the game resolves them: letter case, symbolic links, and whether a
 // path stays inside a folder.
 #include <filesystem>
+#include <optional>
 
 #include "toolkit/file_path.h"
 
@@ -19,5 +20,8 @@ FilePath resolveCase(const FilePath& path);
 std::filesystem::path followLinks(const std::filesystem::path& path);
 // Whether the path, its links followed, lies below the folder (links followed).
 bool isInside(const FilePath& path, const FilePath& folder);
+// Where below the folder's real place the path leads once its links are
+// followed, as a path relative to that place; nothing when it leads elsewhere.
+std::optional<std::filesystem::path> realPathBelow(const FilePath& path, const FilePath& folder);
 
 }  // namespace tk

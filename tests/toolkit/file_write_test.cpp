@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -15,10 +17,12 @@
 
 #include "support/child.h"
 #include "support/file_limit.h"
+#include "support/kill_at_call.h"
 #include "toolkit/atomic_write.h"
 #include "toolkit/case_fold.h"
 #include "toolkit/cp1251.h"
 #include "toolkit/error.h"
+#include "toolkit/folder.h"
 #include "toolkit/input_file.h"
 #include "toolkit/line_appender.h"
 #include "toolkit/lines.h"
@@ -54,97 +58,181 @@ class FileWrite : public ::testing::Test {
   fs::path dir;
 };
 
+// The two kinds of temporary: unnamed where the file system has them, and the
+// named one for file systems that have not.
+const struct {
+  const char* what;
+  tk::Temporary kind;
+} Kinds[] = {{"unnamed", tk::Temporary::Unnamed}, {"named", tk::Temporary::Named}};
+
+void Save(const fs::path& target, const std::string& bytes, tk::Temporary kind) {
+  tk::writeFileAtomically(tk::Folder::open(target.parent_path()), target.filename(), bytes, kind);
+}
+
 // A child that saves the file over and over, alternating two contents, until it
 // is killed. It says when its first save is done.
-pid_t SaveForever(const fs::path& target, const std::string& a, const std::string& b) {
-  return velloran::testing::RepeatUntilKilled([&](long i) { tk::writeFileAtomically(target, i % 2 ? b : a); });
+pid_t SaveForever(const fs::path& target, const std::string& a, const std::string& b, tk::Temporary kind) {
+  return velloran::testing::RepeatUntilKilled([&](long i) { Save(target, i % 2 ? b : a, kind); });
 }
 
-TEST_F(FileWrite, AWriteReplacesTheWholeFileThroughItsOneTemporary) {
+TEST_F(FileWrite, AWriteReplacesTheWholeFileAndLeavesNothingElse) {
   const fs::path target = dir / "hero.hed";
   EXPECT_EQ(tk::temporaryFileFor(target), dir / ".hero.hed.tmp");
-  write(target, "old");
-  tk::writeFileAtomically(target, "new content");
-  EXPECT_EQ(read(target), "new content");
-  EXPECT_EQ(entries(), std::set<std::string>{"hero.hed"});
+  for (const auto& k : Kinds) {
+    write(target, "old");
+    Save(target, std::string("new content ") + k.what, k.kind);
+    EXPECT_EQ(read(target), std::string("new content ") + k.what);
+    EXPECT_EQ(entries(), std::set<std::string>{"hero.hed"}) << k.what;
+  }
+  tk::writeFileAtomically(target, "by path");
+  EXPECT_EQ(read(target), "by path");
 }
 
-TEST_F(FileWrite, KilledAtRandomMomentsTheFileIsOldOrNewWholeAndNoTemporaryPilesUp) {
+TEST_F(FileWrite, KilledAtRandomMomentsTheFileIsOldOrNewWholeAndTheNextSaveLeavesNothingElse) {
   const fs::path target = dir / "hero.hed";
   const std::string a(3 << 20, 'a'), b((2 << 20) + 17, 'b');
-  write(target, "old");
-  std::mt19937 random(20261222);
-  int midSave = 0;
-  for (int kill = 0; kill < 30; ++kill) {
-    const pid_t child = SaveForever(target, a, b);
-    ASSERT_GT(child, 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    const std::set<std::string> left = entries();
-    midSave += left.count(".hero.hed.tmp") == 1;
-    EXPECT_TRUE(left == std::set<std::string>{"hero.hed"} ||
-                left == (std::set<std::string>{"hero.hed", ".hero.hed.tmp"}))
-        << "after kill " << kill << ": " << left.size() << " entries";
-    const std::string now = read(target);
-    EXPECT_TRUE(now == a || now == b) << "after kill " << kill << ": " << now.size() << " bytes";
+  for (const auto& k : Kinds) {
+    write(target, "old");
+    std::mt19937 random(20261222);
+    int midSave = 0;
+    for (int kill = 0; kill < 30; ++kill) {
+      const pid_t child = SaveForever(target, a, b, k.kind);
+      ASSERT_GT(child, 0);
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+      ::kill(child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+      const std::set<std::string> left = entries();
+      midSave += left.count(".hero.hed.tmp") == 1;
+      EXPECT_TRUE(left == std::set<std::string>{"hero.hed"} ||
+                  left == (std::set<std::string>{"hero.hed", ".hero.hed.tmp"}))
+          << k.what << " after kill " << kill << ": " << left.size() << " entries";
+      const std::string now = read(target);
+      EXPECT_TRUE(now == a || now == b) << k.what << " after kill " << kill << ": " << now.size() << " bytes";
+    }
+    // A named temporary lives the whole save; an unnamed one has its name only
+    // for the instant of the rename (see the next test).
+    if (k.kind == tk::Temporary::Named) {
+      EXPECT_GT(midSave, 0) << "no kill came in the middle of a save";
+    }
+    std::printf("  %s temporaries: %d of 30 kills left one\n", k.what, midSave);
+    // The next save takes a leftover away and nothing stays.
+    Save(target, "last", k.kind);
+    EXPECT_EQ(read(target), "last");
+    EXPECT_EQ(entries(), std::set<std::string>{"hero.hed"}) << k.what;
   }
-  EXPECT_GT(midSave, 0) << "no kill came in the middle of a save";
-  // The next save takes the leftover over and nothing stays.
-  tk::writeFileAtomically(target, "last");
-  EXPECT_EQ(read(target), "last");
-  EXPECT_EQ(entries(), std::set<std::string>{"hero.hed"});
+}
+
+// Killed as it enters each of its system calls in turn: the file is always
+// the old one or the new one, and an unnamed temporary is left at one step
+// only, between its naming and the rename.
+TEST_F(FileWrite, KilledAtEachStepTheFileIsOldOrNewAndAnUnnamedTemporaryIsNamedForOneStepOnly) {
+  const fs::path target = dir / "hero.hed";
+  for (const auto& k : Kinds) {
+    int stepsLeavingOne = 0, steps = 0;
+    for (int n = 1;; ++n) {
+      write(target, "old");
+      const auto run = velloran::testing::RunKilledAtCall([&] { Save(target, "new", k.kind); }, n);
+      if (!run.traced) GTEST_SKIP() << "the system lets no test trace its child";
+      const std::string now = read(target);
+      EXPECT_TRUE(now == "old" || now == "new") << k.what << " killed at call " << n;
+      stepsLeavingOne += fs::exists(dir / ".hero.hed.tmp");
+      fs::remove(dir / ".hero.hed.tmp");
+      if (!run.killed) {
+        EXPECT_EQ(now, "new") << k.what;
+        break;
+      }
+      ++steps;
+    }
+    EXPECT_GT(steps, 5) << k.what;
+    if (k.kind == tk::Temporary::Unnamed) {
+      EXPECT_EQ(stepsLeavingOne, 1) << "of " << steps << " steps";
+    } else {
+      EXPECT_GT(stepsLeavingOne, 1) << "of " << steps << " steps";
+    }
+  }
 }
 
 TEST_F(FileWrite, TwoWritersOfOneFileTakeTurnsAndEveryReaderSeesAWholeFile) {
   const fs::path target = dir / "hero.hed";
   const std::string a(1 << 20, 'a'), b((1 << 20) + 3, 'b');
-  write(target, a);
-  pid_t writers[2];
-  for (int w = 0; w < 2; ++w) {
-    writers[w] = ::fork();
-    if (writers[w] == 0) {
-      try {
-        for (int i = 0; i < 15; ++i) tk::writeFileAtomically(target, (i + w) % 2 ? b : a);
-      } catch (...) {
-        ::_exit(1);
+  for (const auto& k : Kinds) {
+    write(target, a);
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+      writers[w] = ::fork();
+      if (writers[w] == 0) {
+        try {
+          for (int i = 0; i < 15; ++i) Save(target, (i + w) % 2 ? b : a, k.kind);
+        } catch (...) {
+          ::_exit(1);
+        }
+        ::_exit(0);
       }
-      ::_exit(0);
     }
+    int torn = 0;
+    for (int i = 0; i < 200; ++i) {
+      const std::string now = read(target);
+      torn += now != a && now != b;
+    }
+    for (pid_t w : writers) {
+      int status = 0;
+      ::waitpid(w, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << k.what;
+    }
+    EXPECT_EQ(torn, 0) << k.what;
+    const std::string last = read(target);
+    EXPECT_TRUE(last == a || last == b) << k.what;
+    EXPECT_EQ(entries(), std::set<std::string>{"hero.hed"}) << k.what;
   }
-  int torn = 0;
-  for (int i = 0; i < 200; ++i) {
-    const std::string now = read(target);
-    torn += now != a && now != b;
-  }
-  for (pid_t w : writers) {
-    int status = 0;
-    ::waitpid(w, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
-  EXPECT_EQ(torn, 0);
-  const std::string last = read(target);
-  EXPECT_TRUE(last == a || last == b);
-  EXPECT_EQ(entries(), std::set<std::string>{"hero.hed"});
 }
 
-TEST_F(FileWrite, TemporariesLeftByEarlierVersionsGoWithTheNextSave) {
+TEST_F(FileWrite, OnlyTheTemporarysOwnNameIsRemovedNeverAPlayersFile) {
   const fs::path target = dir / "hero.hed";
-  for (const char* name : {".hero.hed.a1B2c3", ".hero.hed.Zx09Qw", ".hero.hed.note", ".hero.hed.a1-2c3",
-                           ".other.hed.a1B2c3", "hero.hed.a1B2c3"})
-    write(dir / name, "x");
-  tk::writeFileAtomically(target, "new");
-  EXPECT_EQ(entries(), (std::set<std::string>{"hero.hed", ".hero.hed.note", ".hero.hed.a1-2c3", ".other.hed.a1B2c3",
-                                              "hero.hed.a1B2c3"}));
+  for (const auto& k : Kinds) {
+    for (const char* name :
+         {".hero.hed.tmp", ".hero.hed.backup", ".hero.hed.a1B2c3", ".hero.hed.note", "hero.hed.tmp", ".other.hed.tmp"})
+      write(dir / name, "x");
+    Save(target, "new", k.kind);
+    EXPECT_EQ(entries(), (std::set<std::string>{"hero.hed", ".hero.hed.backup", ".hero.hed.a1B2c3", ".hero.hed.note",
+                                                "hero.hed.tmp", ".other.hed.tmp"}))
+        << k.what;
+  }
 }
 
-TEST_F(FileWrite, ATemporaryThatIsALinkIsNeverFollowed) {
+// Whatever holds the temporary's name is put aside unopened: a link to a file
+// elsewhere (symbolic or hard) keeps that file's bytes, and a FIFO never hangs.
+TEST_F(FileWrite, WhatHoldsTheTemporarysNameIsNeverOpenedOrWritten) {
   const fs::path target = dir / "hero.hed";
-  write(dir / "elsewhere", "keep");
-  fs::create_symlink(dir / "elsewhere", tk::temporaryFileFor(target).full());
-  EXPECT_THROW(tk::writeFileAtomically(target, "new"), tk::Error);
-  EXPECT_EQ(read(dir / "elsewhere"), "keep");
-  EXPECT_FALSE(fs::exists(target));
+  const fs::path temporary = dir / ".hero.hed.tmp";
+  const fs::path elsewhere = dir / "elsewhere" / "passwd";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a symbolic link", [&] { fs::create_symlink(elsewhere, temporary); }},
+      {"a hard link", [&] { fs::create_hard_link(elsewhere, temporary); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(temporary.c_str(), 0644), 0); }},
+  };
+  fs::create_directories(elsewhere.parent_path());
+  ::alarm(20);  // a hang fails the test rather than the suite
+  for (const auto& k : Kinds) {
+    for (const auto& c : cases) {
+      write(elsewhere, "keep");
+      write(target, "old");
+      c.make();
+      Save(target, "new", k.kind);
+      EXPECT_EQ(read(target), "new") << k.what << ", " << c.what;
+      EXPECT_EQ(read(elsewhere), "keep") << k.what << ", " << c.what;
+      EXPECT_FALSE(fs::exists(fs::symlink_status(temporary))) << k.what << ", " << c.what;
+    }
+    // A folder cannot be put aside: the save says so and the file stays.
+    write(target, "old");
+    fs::create_directories(temporary / "inside");
+    EXPECT_THROW(Save(target, "new", k.kind), tk::Error) << k.what;
+    EXPECT_EQ(read(target), "old") << k.what;
+    fs::remove_all(temporary);
+  }
+  ::alarm(0);
 }
 
 TEST_F(FileWrite, AppendedLinesGoAtTheEndOfTheSameFile) {
@@ -187,12 +275,60 @@ TEST_F(FileWrite, AMissingFileIsMadeByTheAppendNotByOpening) {
   EXPECT_FALSE(fs::exists(dir / "gone"));
 }
 
-TEST_F(FileWrite, WhatCannotBeAppendedToIsRefusedOnOpening) {
+TEST_F(FileWrite, WhatCannotBeAppendedToIsRefusedOnOpeningAndAFifoNeverHangs) {
   fs::create_directories(dir / "folder.chr");
   write(dir / "target", "keep\r\n");
   fs::create_symlink(dir / "target", dir / "link.chr");
-  for (const char* name : {"folder.chr", "link.chr"}) EXPECT_THROW(tk::LineAppender{dir / name}, tk::Error) << name;
+  ASSERT_EQ(::mkfifo((dir / "fifo.chr").c_str(), 0644), 0);
+  const struct {
+    const char* name;
+    std::string message;
+  } cases[] = {
+      {"folder.chr", "Cannot open file \"" + (dir / "folder.chr").generic_string() + "\". Is a directory"},
+      {"link.chr",
+       "Cannot open file \"" + (dir / "link.chr").generic_string() + "\". Too many levels of symbolic links"},
+      {"fifo.chr", "Cannot open file \"" + (dir / "fifo.chr").generic_string() + "\". Not a regular file"},
+  };
+  ::alarm(20);
+  for (const auto& c : cases) {
+    try {
+      tk::LineAppender appender(tk::Folder::open(dir), c.name);
+      ADD_FAILURE() << c.name;
+    } catch (const tk::Error& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+    EXPECT_THROW(tk::LineAppender{dir / c.name}, tk::Error) << c.name;
+  }
+  ::alarm(0);
   EXPECT_EQ(read(dir / "target"), "keep\r\n");
+}
+
+// A chronicle with a second name (a backup made with cp -al) is copied to a
+// file of its own before anything is cut or appended: the other name keeps
+// every byte.
+TEST_F(FileWrite, AFileWithASecondNameGetsACopyOfItsOwnFirst) {
+  const fs::path file = dir / "hero.chr";
+  fs::create_directories(dir / "backup");
+  const fs::path backup = dir / "backup" / "hero.chr";
+  write(file, "one\r\ntwo\r\ntorn");
+  fs::create_hard_link(file, backup);
+  tk::LineAppender appender(tk::Folder::open(dir), "hero.chr");
+  appender.keepOnly(10);
+  appender.append("three\r\n");
+  EXPECT_EQ(read(file), "one\r\ntwo\r\nthree\r\n");
+  EXPECT_EQ(read(backup), "one\r\ntwo\r\ntorn");
+  EXPECT_EQ(fs::hard_link_count(file), 1u);
+  EXPECT_EQ(entries(), (std::set<std::string>{"hero.chr", "backup"}));
+  // Taken back, the copy keeps what was kept; the backup is still untouched.
+  appender.takeBack();
+  EXPECT_EQ(read(file), "one\r\ntwo\r\n");
+  EXPECT_EQ(read(backup), "one\r\ntwo\r\ntorn");
+  // A file of its own is cut in place.
+  const ino_t before = inode(file);
+  tk::LineAppender again(tk::Folder::open(dir), "hero.chr");
+  again.keepOnly(5);
+  EXPECT_EQ(read(file), "one\r\n");
+  EXPECT_EQ(inode(file), before);
 }
 
 TEST_F(FileWrite, AnAppendThatFailsMidwayIsTakenBack) {
