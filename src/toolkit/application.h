@@ -42,6 +42,8 @@ class Application {
   Clock& clock;
   Random& random;
   PictureLibrary pictures;  // may be empty: design pictures are then left out
+  // What the pictures of the characters may take together (see PictureRequest).
+  PictureBudget pictureBudget{GamePictureBudget};
 
   // The first window created is the main window.
   Form& createForm(std::string name);

@@ -115,7 +115,12 @@ class Control {
   // A picture made only when first asked for: a window's design pictures are
   // decoded when the window is first made, not all at start.
   void setPictureLater(std::function<std::shared_ptr<const Image>()> make);
-  void loadPicture(const FilePath& path) { setPicture(std::make_shared<Image>(loadJpegFile(path))); }
+  // A picture from a character's file as this control shows it: the top left
+  // corner of the control's size only is decoded, counted in the application's
+  // picture budget for as long as the picture is held. Throws tk::Error.
+  std::shared_ptr<const Image> pictureFrom(InputFile& file) const;
+  // The file's picture, so decoded, shown.
+  void loadPicture(const FilePath& path);
   bool hasSurface() const { return surface_ != nullptr; }
   // The drawing surface, created white at the control's size on first use.
   Image& surface();

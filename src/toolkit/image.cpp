@@ -1,6 +1,11 @@
 #include "toolkit/image.h"
 
+// jerror.h, for the message codes, stands on jpeglib.h.
+// clang-format off
+#include <cstdio>
 #include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
 
 #include <algorithm>
 #include <cerrno>
@@ -26,21 +31,40 @@ Rgb Image::rgb(int x, int y) const {
   return Rgb{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
 }
 
+PictureBudget::PictureBudget(std::size_t bytes) : state_(std::make_shared<State>()) { state_->total = bytes; }
+
+std::shared_ptr<const void> PictureBudget::take(std::size_t bytes) {
+  if (bytes > left()) return nullptr;
+  state_->used += bytes;
+  // The share gives the bytes back when its last copy goes.
+  return std::shared_ptr<const void>(state_.get(), [state = state_, bytes](const void*) { state->used -= bytes; });
+}
+
 namespace {
 
 struct JpegErrors {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  bool cutShort = false;
+  bool overBudget = false;
 };
 
 void onJpegError(j_common_ptr info) {
   auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+  const int code = info->err->msg_code;
+  errors->overBudget = code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY;
   (*info->err->format_message)(info, errors->message);
   std::longjmp(errors->jump, 1);
 }
 
-void onJpegWarning(j_common_ptr, int) {}
+// Warnings do not stop the decoding, as the original's loader went on; a file
+// that ends before its picture does is remembered for the checks.
+void onJpegWarning(j_common_ptr info, int level) {
+  if (level >= 0) return;
+  const int code = info->err->msg_code;
+  if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) reinterpret_cast<JpegErrors*>(info->err)->cutShort = true;
+}
 
 // A progressive picture can hold thousands of tiny scans that take minutes to
 // decode; real ones have about ten.
@@ -74,7 +98,9 @@ boolean fillFileSource(j_decompress_ptr info) {
     std::longjmp(errors->jump, 1);
   }
   if (n == 0) {
-    // A cut file ends as if its end marker had come, as libjpeg's own sources do.
+    // A cut file ends as if its end marker had come, with the warning
+    // libjpeg's own sources give.
+    WARNMS(info, JWRN_JPEG_EOF);
     source->buffer[0] = 0xFF;
     source->buffer[1] = JPEG_EOI;
     source->manager.bytes_in_buffer = 2;
@@ -101,69 +127,128 @@ std::string pictureSize(JDIMENSION width, JDIMENSION height) {
   return std::to_string(width) + " x " + std::to_string(height) + " pixels";
 }
 
-// Decodes from a source set up by `attach`; a picture above the size bound is
-// refused after its header, before any pixel memory is taken.
-Image decode(const std::function<void(jpeg_decompress_struct&)>& attach, const std::string& sourceName) {
+std::string overBudget(const std::string& sourceName, const PictureBudget& budget) {
+  return "Не удалось открыть \"" + sourceName + "\": картинкам персонажей отведено " +
+         std::to_string(budget.total() >> 20) + " МБ памяти, и этой картинке их не хватает.";
+}
+
+// The state of one decoding, made before libjpeg may jump back out of it.
+struct Decoding {
   jpeg_decompress_struct info{};
   JpegErrors errors{};
   jpeg_progress_mgr progress{};
-  info.err = jpeg_std_error(&errors.manager);
-  errors.manager.error_exit = onJpegError;
-  errors.manager.emit_message = onJpegWarning;
-  progress.progress_monitor = onJpegProgress;
-  // Nothing with a destructor is created between setjmp and longjmp: the
-  // buffers below are made before and only filled after.
-  Image image;
+  JpegPicture picture;
   std::vector<std::uint32_t> pixels;
   std::vector<unsigned char> row;
-  if (setjmp(errors.jump)) {
-    jpeg_destroy_decompress(&info);
-    throw Error("Cannot read picture \"" + sourceName + "\". " + errors.message);
-  }
+};
+
+// Everything libjpeg does for one picture. It runs below the setjmp of
+// `decode`, so nothing of its own outlives a jump.
+[[gnu::noinline]] void run(Decoding& d, const std::function<void(jpeg_decompress_struct&)>& attach,
+                           const std::string& sourceName, const PictureRequest& request) {
+  jpeg_decompress_struct& info = d.info;
   jpeg_create_decompress(&info);
-  info.progress = &progress;
+  info.progress = &d.progress;
   attach(info);
   jpeg_read_header(&info, TRUE);
   const JDIMENSION width = info.image_width, height = info.image_height;
   const bool tooLarge = width > MaxPictureSide || height > MaxPictureSide ||
                         static_cast<std::uint64_t>(width) * height > MaxPicturePixels;
-  if (tooLarge) {
-    jpeg_destroy_decompress(&info);
+  if (tooLarge)
     throw Error("Cannot open file \"" + sourceName + "\". The picture is " + pictureSize(width, height) +
                 ", more than the " + std::to_string(MaxPicturePixels / 1000000) + " million pixels (" +
                 std::to_string(MaxPictureSide) + " on a side) a picture may have");
-  }
   info.out_color_space = JCS_RGB;
+  // libjpeg stops with "backing store not supported" when its work would need more.
+  if (request.budget) info.mem->max_memory_to_use = std::max(1L, static_cast<long>(request.budget->left()));
   jpeg_start_decompress(&info);
-  const std::size_t w = info.output_width;
-  pixels.assign(w * info.output_height, 0xFF000000u);
-  row.resize(w * 3);
-  while (info.output_scanline < info.output_height) {
+  std::size_t keptWidth = info.output_width, keptHeight = info.output_height;
+  if (request.width > 0 && static_cast<JDIMENSION>(request.width) < keptWidth) {
+    keptWidth = static_cast<std::size_t>(request.width);
+    // Columns from the left edge; libjpeg widens them to whole blocks.
+    JDIMENSION x = 0, w = static_cast<JDIMENSION>(keptWidth);
+    jpeg_crop_scanline(&info, &x, &w);
+  }
+  if (request.height > 0 && static_cast<JDIMENSION>(request.height) < keptHeight)
+    keptHeight = static_cast<std::size_t>(request.height);
+  if (!request.keepPixels) keptWidth = keptHeight = 0;
+  if (request.budget) {
+    d.picture.share = request.budget->take(keptWidth * keptHeight * 4 + std::size_t{info.output_width} * 3);
+    if (!d.picture.share) throw Error(overBudget(sourceName, *request.budget));
+  }
+  d.pixels.assign(keptWidth * keptHeight, 0xFF000000u);
+  d.row.resize(std::size_t{info.output_width} * 3);
+  const JDIMENSION rows = request.keepPixels ? static_cast<JDIMENSION>(keptHeight) : info.output_height;
+  while (info.output_scanline < rows) {
     const std::size_t y = info.output_scanline;
-    unsigned char* rows[1] = {row.data()};
-    jpeg_read_scanlines(&info, rows, 1);
-    for (std::size_t x = 0; x < w; ++x) {
-      const unsigned char* p = &row[x * 3];
-      pixels[y * w + x] = 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    unsigned char* out[1] = {d.row.data()};
+    jpeg_read_scanlines(&info, out, 1);
+    for (std::size_t x = 0; x < keptWidth && y < keptHeight; ++x) {
+      const unsigned char* p = &d.row[x * 3];
+      d.pixels[y * keptWidth + x] = 0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
     }
   }
-  jpeg_finish_decompress(&info);
-  image.width = static_cast<int>(info.output_width);
-  image.height = static_cast<int>(info.output_height);
-  jpeg_destroy_decompress(&info);
-  image.pixels = std::move(pixels);
-  return image;
+  // A picture read to its end is finished, which reads its end marker; one cut
+  // to what its control shows stops where the control does.
+  if (info.output_scanline == info.output_height)
+    jpeg_finish_decompress(&info);
+  else
+    jpeg_abort_decompress(&info);
+  d.picture.image.width = static_cast<int>(keptWidth);
+  d.picture.image.height = static_cast<int>(keptHeight);
+  d.picture.image.pixels = std::move(d.pixels);
+  d.picture.cutShort = d.errors.cutShort;
+}
+
+// Decodes from a source set up by `attach`; a picture above the size bound is
+// refused after its header, before any pixel memory is taken.
+JpegPicture decode(const std::function<void(jpeg_decompress_struct&)>& attach, const std::string& sourceName,
+                   const PictureRequest& request) {
+  Decoding d;
+  d.info.err = jpeg_std_error(&d.errors.manager);
+  d.errors.manager.error_exit = onJpegError;
+  d.errors.manager.emit_message = onJpegWarning;
+  d.progress.progress_monitor = onJpegProgress;
+  if (setjmp(d.errors.jump)) {
+    jpeg_destroy_decompress(&d.info);
+    if (d.errors.overBudget && request.budget) throw Error(overBudget(sourceName, *request.budget));
+    throw Error("Cannot read picture \"" + sourceName + "\". " + d.errors.message);
+  }
+  try {
+    run(d, attach, sourceName, request);
+  } catch (...) {
+    jpeg_destroy_decompress(&d.info);
+    throw;
+  }
+  jpeg_destroy_decompress(&d.info);
+  return std::move(d.picture);
+}
+
+void attachFile(jpeg_decompress_struct& info, FileSource& source, InputFile& file) {
+  source.file = &file;
+  source.manager.init_source = initFileSource;
+  source.manager.fill_input_buffer = fillFileSource;
+  source.manager.skip_input_data = skipFileSource;
+  source.manager.resync_to_restart = jpeg_resync_to_restart;
+  source.manager.term_source = termFileSource;
+  info.src = &source.manager;
 }
 
 }  // namespace
 
+JpegPicture readJpeg(InputFile& file, const PictureRequest& request) {
+  auto source = std::make_unique<FileSource>();
+  return decode([&](jpeg_decompress_struct& info) { attachFile(info, *source, file); }, file.path().text(), request);
+}
+
 Image decodeJpeg(std::string_view bytes, const std::string& sourceName) {
   return decode(
-      [&](jpeg_decompress_struct& info) {
-        jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
-                     static_cast<unsigned long>(bytes.size()));
-      },
-      sourceName);
+             [&](jpeg_decompress_struct& info) {
+               jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                            static_cast<unsigned long>(bytes.size()));
+             },
+             sourceName, {})
+      .image;
 }
 
 Image loadJpegFile(const FilePath& requested) {
@@ -175,17 +260,7 @@ Image loadJpegFile(const FilePath& requested) {
     throw OpenError(requested, e.code());
   }
   auto source = std::make_unique<FileSource>();
-  source->file = &*file;
-  return decode(
-      [&](jpeg_decompress_struct& info) {
-        source->manager.init_source = initFileSource;
-        source->manager.fill_input_buffer = fillFileSource;
-        source->manager.skip_input_data = skipFileSource;
-        source->manager.resync_to_restart = jpeg_resync_to_restart;
-        source->manager.term_source = termFileSource;
-        info.src = &source->manager;
-      },
-      requested.text());
+  return decode([&](jpeg_decompress_struct& info) { attachFile(info, *source, *file); }, requested.text(), {}).image;
 }
 
 Image withAlpha(Image colour, const Image& mask) {

@@ -1,5 +1,6 @@
 #pragma once
 // Pictures: decoded images and the drawing surface of a picture control.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +10,8 @@
 #include "toolkit/file_path.h"
 
 namespace tk {
+
+class InputFile;
 
 struct Rgb {
   std::uint8_t r = 0, g = 0, b = 0;
@@ -43,11 +46,55 @@ inline std::uint32_t argb(Rgb c, std::uint8_t alpha = 255) {
 inline constexpr std::uint64_t MaxPicturePixels = 25'000'000;
 inline constexpr unsigned MaxPictureSide = 16384;
 
-// Decodes a baseline JPEG. Throws tk::Error with a readable reason; a picture
-// above the bound throws `Cannot open file "<name>". The picture is W x H pixels, ...`.
+// The memory the pictures of the game's characters may take together: the
+// pixels their controls hold, and what decoding one takes meanwhile. A picture
+// that would need more is refused with a message instead.
+class PictureBudget {
+ public:
+  explicit PictureBudget(std::size_t bytes);
+  std::size_t total() const { return state_->total; }
+  std::size_t left() const { return state_->total - state_->used; }
+  // Takes `bytes` for as long as the share (or a copy of it) lives; nothing
+  // when that is more than is left.
+  std::shared_ptr<const void> take(std::size_t bytes);
+
+ private:
+  struct State {
+    std::size_t total = 0, used = 0;
+  };
+  std::shared_ptr<State> state_;
+};
+// Two portraits and fourteen items take little; this leaves room to decode
+// one phone photo (a progressive 4000 x 3000 needs about 36 MB).
+inline constexpr std::size_t GamePictureBudget = std::size_t{48} << 20;
+
+// What of a picture is decoded.
+struct PictureRequest {
+  // The top left corner a control shows of it, at most this size; 0: the whole
+  // picture. Only that part is decoded (libjpeg's jpeg_crop_scanline), and no
+  // row below it.
+  int width = 0, height = 0;
+  // Where the decoding and the pixels are counted; none: nowhere.
+  PictureBudget* budget = nullptr;
+  // False: decoded to the end to see that it is whole, its pixels not kept.
+  bool keepPixels = true;
+};
+
+// A decoded picture. `cutShort`: its file ended before the picture did
+// (libjpeg's warning of a premature end); what was decoded is kept, grey below.
+struct JpegPicture {
+  Image image;
+  bool cutShort = false;
+  std::shared_ptr<const void> share;  // its part of the budget
+};
+
+// Decodes a baseline or progressive JPEG. Throws tk::Error with a readable
+// reason; a picture above the size bound, or beyond the budget, is refused
+// from its header, before any pixel memory is taken.
+JpegPicture readJpeg(InputFile& file, const PictureRequest& request = {});
 Image decodeJpeg(std::string_view bytes, const std::string& sourceName);
-// Loads a JPEG file, only a regular one, reading it as it decodes: a missing
-// or special file throws `Cannot open file "<path>". <reason>`.
+// The whole picture of a JPEG file, only a regular one, read as it decodes: a
+// missing or special file throws `Cannot open file "<path>". <reason>`.
 Image loadJpegFile(const FilePath& path);
 // Uses the grey levels of a mask picture as the alpha of a colour picture.
 Image withAlpha(Image colour, const Image& mask);
