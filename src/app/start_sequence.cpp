@@ -1,13 +1,12 @@
 #include "app/start_sequence.h"
 
-#include <filesystem>
-
 #include "battle/action_table.h"
 #include "files/hero_lock.h"
 #include "files/names.h"
 #include "files/paths.h"
 #include "game/equipment.h"
 #include "game/loading.h"
+#include "game/saving.h"
 #include "names/battle_window.h"
 #include "names/start_dialog.h"
 #include "sheet/preparation.h"
@@ -19,15 +18,15 @@ namespace W = BattleWindow;
 
 // One game at a time per hero. A hero without a folder has nothing to guard;
 // loading it fails next with its own message.
-void LockPlayedHero(World& world, const std::string& name) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(CharacterFolder(world.data, name).full(), ec)) {
+void LockPlayedHero(World& world, const OpenCharacter& hero) {
+  if (!hero.exists()) {
     world.heroLock.release();
     return;
   }
-  if (world.heroLock.held() && world.heroLock.path() == HeroLockFile(world.data, name)) return;  // a repeated attempt
+  if (world.heroLock.held() && world.heroLock.path() == HeroLockFile(world.data, hero.name()))
+    return;                  // a repeated attempt
   world.heroLock.release();  // this game no longer plays the hero typed before
-  world.heroLock = LockHero(world.data, name);
+  world.heroLock = LockHero(hero);
 }
 
 }  // namespace
@@ -44,18 +43,30 @@ void Button1Click(World& world) {
   CheckCharacterPaths(world.monsterData, monsterName, /*withChronicle=*/false);
   CheckEquipmentPaths(world.data, heroName);
   CheckEquipmentPaths(world.monsterData, monsterName);
-  // Before anything that can save the hero.
-  LockPlayedHero(world, heroName);
+  // The hero's folder is opened once: everything below reads and writes it.
+  OpenCharacter heroFolder = OpenCharacter::Open(world.data, heroName);
+  // Before anything that can save the hero, and before its files are read, so
+  // no other game saves them meanwhile.
+  LockPlayedHero(world, heroFolder);
+  // Both characters are read and checked before anything is shown or saved:
+  // one that cannot be loaded leaves the start dialog open and every file as
+  // it was, with the error the sequence would have stopped at.
+  CharacterReading hero = ReadCharacter(std::move(heroFolder), world.hero(), battle[W::Image1]);
+  const HeroChronicle chronicle = ReadHeroChronicle(hero.folder, hero.raw);
+  const CharacterReading monster =
+      ReadCharacter(OpenCharacter::Open(world.monsterData, monsterName), world.monster(), battle[W::Image3]);
+  world.heroFolder.emplace(std::move(hero.folder));
+  world.heroChronicle = chronicle;
   // A second attempt after a failed one must not count any item twice.
   ResetEquipment(world);
 
-  LoadCharacter(world, battle[W::Image1], battle[W::Label1], world.hero(), heroName);
-  EquipSide(world, world.hero(), heroName);
+  LoadCharacter(world, battle[W::Image1], battle[W::Label1], world.hero(), hero);
+  EquipSide(world, world.hero(), hero);
   PrepareSide(world.hero(), battle[W::HeroAP]);
 
-  LoadCharacter(world, battle[W::Image3], battle[W::Label2], world.monster(), monsterName);
+  LoadCharacter(world, battle[W::Image3], battle[W::Label2], world.monster(), monster);
   world.TwoHanded = false;
-  EquipSide(world, world.monster(), monsterName);
+  EquipSide(world, world.monster(), monster);
   PrepareSide(world.monster(), battle[W::MonsterAp]);
 
   UnlockActions(world);

@@ -25,7 +25,9 @@ void SaveGuestCharacter(World& world, const std::string& name, const EquipmentBo
   const CharacterRecord own = ReadCharacterFile(CharacterFile(world.data, name, RecordEnding));
   for (int line : {HealReserveLine, ManaReserveLine})
     record[static_cast<std::size_t>(line - 1)] = own[static_cast<std::size_t>(line - 1)];
-  WriteBattleEnd(world.data, name, RecordBytes(record), (*world.Form1)[BattleWindow::Memo2].text(), now);
+  // The battle's mark names its sides: the guest's character and the host's hero.
+  WriteBattleEnd(world.data, name, RecordBytes(record), (*world.Form1)[BattleWindow::Memo2].text(), now,
+                 (*world.Form1)[BattleWindow::Label1].text());
 }
 
 }  // namespace velloran

@@ -119,6 +119,19 @@ CharacterRecord DecodedCharacterLines(const CharacterRecord& lines) {
   return out;
 }
 
+std::uint32_t RecordValuesMark(const CharacterRecord& raw) {
+  // FNV-1a: a collision of two records of one hero is one in four thousand million.
+  std::uint32_t hash = 2166136261u;
+  const CharacterRecord decoded = DecodedCharacterLines(raw);
+  for (int line = FirstValueLine; line <= static_cast<int>(RecordLineCount); ++line) {
+    for (char c : decoded[static_cast<std::size_t>(line - 1)] + "\n") {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 16777619u;
+    }
+  }
+  return hash;
+}
+
 std::string RecordBytes(const CharacterRecord& record) {
   std::string text;
   for (const std::string& line : record) text += line + "\r\n";

@@ -65,6 +65,12 @@ CharacterRecord CharacterLinesFromRaw(const std::vector<std::string>& raw);
 // Lines 3..19 decoded, line 2 emptied, line 1 left as read.
 CharacterRecord DecodedCharacterLines(const CharacterRecord& lines);
 
+// A short mark of a record's values, lines 3 to 19 as they decode: the same
+// whichever save wrote them, so a battle's mark in the chronicle, carrying it,
+// still knows its record after an early save wrote the values back with a
+// noise code for line 1.
+std::uint32_t RecordValuesMark(const CharacterRecord& raw);
+
 // The writer: the record as file bytes, Windows-1251, each line ended by CR LF.
 std::string RecordBytes(const CharacterRecord& record);
 

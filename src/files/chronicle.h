@@ -1,12 +1,15 @@
 #pragma once
 // The hidden battle chronicle: each recorded event as two-character codes.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/character_record.h"
 #include "toolkit/date_time.h"
+#include "toolkit/input_file.h"
 
 namespace velloran {
 
@@ -24,6 +27,9 @@ extern const std::string_view ChronicleEnd;
 // the end code, CR LF.
 std::string EncodeChronicleLine(std::string_view eventText);
 
+// A text as the chronicle keeps it: only the characters that have a code.
+std::string ChronicleForm(std::string_view text);
+
 // One line of a stored chronicle: its text, or why it is no chronicle line
 // (a line torn by a crash, say).
 struct ChronicleLine {
@@ -31,14 +37,59 @@ struct ChronicleLine {
   std::string text;
   std::string problem;  // empty for a whole line
 };
+// One line of a chronicle (no line break), as text, or as the file's
+// Windows-1251 bytes.
+ChronicleLine ReadChronicleLine(int number, std::string_view text);
+ChronicleLine ReadChronicleBytes(int number, std::string_view bytes);
 // Every line of a chronicle, damaged ones included.
 std::vector<ChronicleLine> ReadChronicleLines(std::string_view text);
-// The mark a battle's lines begin with in <name>.chr: "== Бой DD MM YYYY HH MM
-// SS ==", made only of chronicle characters so that it is a chronicle line like
-// any other. No event line can be exactly this: each holds an action after a name.
+
+// The lines of a chronicle file one at a time as they are read, memory for one
+// line at most whatever the file's size; a line over the line bound is a
+// damaged line.
+class ChronicleReader {
+ public:
+  explicit ChronicleReader(tk::InputFile& file, std::uint64_t from = 0);
+  // The next line; false at the end. `offset` is where it begins in the file.
+  bool next(ChronicleLine& line, std::uint64_t& offset);
+
+ private:
+  tk::LineReader lines_;
+};
+
+// The mark a battle's lines begin with in <name>.chr, made only of chronicle
+// characters so that it is a chronicle line like any other:
+//   == Бой 07 03 2024 18 05 09 запись 0123456789 "Ян" против "Бес" ==
+// the date and time of the record the battle's save wrote (its stamp), that
+// record's values (RecordValuesMark), and the two sides' names as the battle's
+// lines write them, a '"' in a name doubled. Marks written before the record
+// and the names were added hold the date and time alone: "== Бой <...> ==".
+// No event line can be a mark: each holds an action after a name.
+struct BattleMark {
+  tk::DateTime when;
+  std::optional<std::uint32_t> record;       // none in older marks
+  std::optional<std::string> hero, monster;  // none in older marks
+};
+std::string MarkText(const BattleMark& mark);
+// The older form, date and time alone.
 std::string BattleMarkText(const tk::DateTime& when);
-// The date and time of a mark; nothing for any other text.
-std::optional<tk::DateTime> ReadBattleMark(std::string_view text);
+// The mark of a text; nothing for any other text.
+std::optional<BattleMark> ReadBattleMark(std::string_view text);
+// The mark as its chronicle line, names and all however long (event lines are
+// cut at 100 characters, a mark is not), CR LF.
+std::string EncodeBattleMark(const BattleMark& mark);
+
+// Whether the battle behind a mark counts: its save put its record in place.
+// That record is the one on disk (`raw`, as read), or one an early save wrote
+// since with the same values and a noise code for line 1. A mark of the older
+// form cannot tell, and counts.
+bool MarkMatchesRecord(const BattleMark& mark, const CharacterRecord& raw);
+
+// Where the saved battles of a chronicle end: before a torn last line (a save
+// killed while appending), and before a last battle whose mark does not match
+// the hero's record on disk (a save killed before its record was in place).
+// The file is read backwards from its end as far as its last mark only.
+std::uint64_t SavedChronicleLength(tk::InputFile& chronicle, const CharacterRecord& raw);
 
 // The recorded texts of a chronicle, one per line. A line that is not a
 // chronicle line throws tk::Error naming the line.

@@ -3,13 +3,26 @@
 #include <string>
 
 #include "toolkit/error.h"
+#include "toolkit/folder.h"
 
 namespace velloran {
 
-HeroLock LockHero(const DataFolder& data, std::string_view name) {
-  HeroLock lock = tk::FileLock::tryTake(HeroLockFile(data, name));
+namespace {
+
+HeroLock Held(HeroLock lock, std::string_view name) {
   if (!lock.held()) throw tk::Error("Герой " + std::string(name) + " уже в игре.");
   return lock;
+}
+
+}  // namespace
+
+HeroLock LockHero(const DataFolder& data, std::string_view name) {
+  return Held(tk::FileLock::tryTake(HeroLockFile(data, name)), name);
+}
+
+HeroLock LockHero(const OpenCharacter& hero) {
+  const tk::FilePath file = HeroLockFile(hero.data(), hero.name());
+  return Held(tk::FileLock::tryTake(hero.folder(file), file.filename()), hero.name());
 }
 
 bool HeroInPlay(const DataFolder& data, std::string_view name) {

@@ -14,6 +14,8 @@ using HeroLock = tk::FileLock;
 // Takes the hero's lock, or throws tk::Error("Герой " + name + " уже в игре.").
 // A folder where the lock file cannot be made throws that file error.
 HeroLock LockHero(const DataFolder& data, std::string_view name);
+// The same in the hero's folder opened before.
+HeroLock LockHero(const OpenCharacter& hero);
 // Whether another process (or another lock of this one) holds the hero's lock
 // now. It takes a shared lock for an instant, which LockHero waits out.
 bool HeroInPlay(const DataFolder& data, std::string_view name);

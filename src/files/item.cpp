@@ -1,5 +1,7 @@
 #include "files/item.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -78,18 +80,23 @@ std::string ItemName(const tk::FilePath& itemFile) {
   return fileName.substr(0, fileName.size() - ItemEnding.size());
 }
 
-std::vector<tk::FilePath> ItemFiles(const tk::FilePath& slotFolder) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
+std::vector<std::string> ItemFileNames(const tk::Folder& slotFolder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(slotFolder.full(), ec)) {
-    const std::string name = entry.path().filename().string();
-    if (IsItemFileName(name) && !entry.is_directory(ec)) names.push_back(name);
+  for (const std::string& name : slotFolder.entries()) {
+    struct stat st {};
+    const bool folder = ::fstatat(slotFolder.fd(), name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
+    if (IsItemFileName(name) && !folder) names.push_back(name);
   }
-  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<tk::FilePath> ItemFiles(const tk::FilePath& slotFolder) {
   std::vector<tk::FilePath> files;
-  files.reserve(names.size());
-  for (const std::string& name : names) files.push_back(slotFolder / name);
+  try {
+    for (const std::string& name : ItemFileNames(tk::Folder::open(slotFolder))) files.push_back(slotFolder / name);
+  } catch (const tk::OpenError&) {
+    // a missing slot folder holds no item
+  }
   return files;
 }
 
@@ -225,13 +232,15 @@ std::optional<ItemFault> ItemValueFault(const ItemReading& item) {
   for (const Read& read : reads) {
     std::int32_t ignored = 0;
     if (!tk::tryToInt(read.text, ignored))
-      return ItemFault{"the " + read.english + " reads as \"" + read.text + "\", not a number",
+      return ItemFault{read.text, "the " + read.english + " reads as \"" + read.text + "\", not a number",
                        read.russian + " читается как «" + read.text + "», а это не число"};
   }
   return std::nullopt;
 }
 
 ItemReading ReadItemFile(const tk::FilePath& file) { return FromRaw(tk::readFirstLines(file, 2)); }
+
+ItemReading ReadItemFile(tk::InputFile& file) { return FromRaw(tk::readFirstLines(file, 2)); }
 
 ItemReading ReadItemBytes(std::string_view bytes, const std::string& source) {
   return FromRaw(tk::firstLines(bytes, 2, tk::MaxLineLength, source));

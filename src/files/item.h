@@ -14,6 +14,8 @@
 #include "names/fields.h"
 #include "names/sheet_window.h"
 #include "toolkit/file_path.h"
+#include "toolkit/folder.h"
+#include "toolkit/input_file.h"
 
 namespace velloran {
 
@@ -44,6 +46,8 @@ std::string ItemName(const tk::FilePath& itemFile);
 // The item files of a slot folder in sorted name order; folders named like
 // items are skipped. None for a missing folder.
 std::vector<tk::FilePath> ItemFiles(const tk::FilePath& slotFolder);
+// The same names in a slot folder opened before.
+std::vector<std::string> ItemFileNames(const tk::Folder& slotFolder);
 // The first of them, the one the game takes.
 std::optional<tk::FilePath> FirstItemFile(const tk::FilePath& slotFolder);
 // <item>.jpg beside the item file.
@@ -90,6 +94,7 @@ struct ItemReading {
 };
 // A value the equipment step cannot read as a number, which stops the start.
 struct ItemFault {
+  std::string text;     // the value as read
   std::string english;  // "the strength bonus reads as \"\", not a number"
   std::string russian;
 };
@@ -103,6 +108,7 @@ ItemReading ReadItemLines(std::string_view itemLine, std::string_view bonusLine)
 // The bounded reader: the two lines of an item file, each within the line
 // bound, and nothing after them. Throws tk::OpenError or the line's error.
 ItemReading ReadItemFile(const tk::FilePath& file);
+ItemReading ReadItemFile(tk::InputFile& file);
 // The same from the file's bytes.
 ItemReading ReadItemBytes(std::string_view bytes, const std::string& source);
 

@@ -1,6 +1,10 @@
 #include "files/paths.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "files/names.h"
+#include "toolkit/case_fold.h"
 #include "toolkit/error.h"
 #include "toolkit/paths.h"
 
@@ -9,11 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+[[noreturn]] void LeadsOutside(const DataFolder& data, std::string_view name, const tk::FilePath& path) {
+  throw tk::Error("The character \"" + ShownName(name) + "\" cannot be used: \"" + path.text() +
+                  "\" leads outside the folder \"" + data.characters().text() + "\"");
+}
+
 const tk::FilePath& Inside(const DataFolder& data, std::string_view name, const tk::FilePath& path) {
-  const tk::FilePath characters = data.characters();
-  if (!tk::isInside(path, characters))
-    throw tk::Error("The character \"" + ShownName(name) + "\" cannot be used: \"" + path.text() +
-                    "\" leads outside the folder \"" + characters.text() + "\"");
+  if (!tk::isInside(path, data.characters())) LeadsOutside(data, name, path);
   return path;
 }
 
@@ -56,6 +62,82 @@ void CheckCharacterPaths(const DataFolder& data, std::string_view name, bool wit
 tk::FilePath HeroLockFile(const DataFolder& data, std::string_view name) {
   const tk::FilePath folder = CharacterFolder(data, name);
   return folder / ("." + folder.filename().string() + ".lock");
+}
+
+OpenCharacter OpenCharacter::Open(const DataFolder& data, std::string_view name) {
+  OpenCharacter c(data, std::string(name));
+  const tk::FilePath folder = CharacterFolder(data, name);
+  c.path_ = folder;
+  c.real_ = c.realPath(folder);
+  // Without a Characters folder, every file of every character is missing.
+  try {
+    c.characters_ = tk::Folder::open(data.characters());
+    c.folder_ = c.characters_.below(c.real_, folder);
+  } catch (const tk::OpenError& e) {
+    if (e.code() != ENOENT && e.code() != ENOTDIR) throw;
+  }
+  return c;
+}
+
+const tk::Folder& OpenCharacter::folder(const tk::FilePath& file) const {
+  if (!folder_) throw tk::Error("Cannot create file \"" + file.text() + "\". " + std::strerror(ENOENT));
+  return folder_;
+}
+
+tk::FilePath OpenCharacter::file(std::string_view ending) const {
+  const std::string wanted = path_.filename().string() + std::string(ending);
+  if (!folder_ || folder_.status(wanted)) return path_ / wanted;
+  // The one entry that differs only in letter case, as CharacterFile finds it.
+  const std::string folded = tk::foldCase(wanted);
+  std::string found;
+  int matches = 0;
+  for (const std::string& entry : folder_.entries())
+    if (tk::foldCase(entry) == folded) {
+      found = entry;
+      ++matches;
+    }
+  return path_ / (matches == 1 ? found : wanted);
+}
+
+fs::path OpenCharacter::realPath(const tk::FilePath& path) const {
+  const auto real = tk::realPathBelow(path, data_.characters());
+  if (!real) LeadsOutside(data_, name_, path);
+  return *real;
+}
+
+namespace {
+
+// The part of `path` below `folder`, when it lies there.
+std::optional<fs::path> Below(const fs::path& path, const fs::path& folder) {
+  auto p = path.begin();
+  for (auto f = folder.begin(); f != folder.end(); ++f, ++p)
+    if (p == path.end() || *p != *f) return std::nullopt;
+  fs::path rest;
+  for (; p != path.end(); ++p) rest /= *p;
+  return rest;
+}
+
+}  // namespace
+
+tk::InputFile OpenCharacter::read(const tk::FilePath& path) const {
+  const fs::path real = realPath(tk::resolveCase(path));
+  if (!characters_) throw tk::OpenError(path, ENOENT);
+  if (folder_)
+    if (const auto rest = Below(real, real_); rest && !rest->empty()) return tk::InputFile(folder_, *rest, path);
+  return tk::InputFile(characters_, real, path);
+}
+
+std::optional<tk::Folder> OpenCharacter::openFolder(const tk::FilePath& path) const {
+  const fs::path real = realPath(tk::resolveCase(path));
+  if (!characters_) return std::nullopt;
+  try {
+    if (folder_)
+      if (const auto rest = Below(real, real_); rest && !rest->empty()) return folder_.below(*rest, path);
+    return characters_.below(real, path);
+  } catch (const tk::OpenError& e) {
+    if (e.code() == ENOENT || e.code() == ENOTDIR) return std::nullopt;
+    throw;
+  }
 }
 
 }  // namespace velloran

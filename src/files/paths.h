@@ -4,9 +4,13 @@
 // of the characters' folder once its links are followed, so nothing outside it
 // is ever read or written.
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "toolkit/file_path.h"
+#include "toolkit/folder.h"
+#include "toolkit/input_file.h"
 
 namespace velloran {
 
@@ -51,5 +55,48 @@ void CheckCharacterPaths(const DataFolder& data, std::string_view name, bool wit
 // Characters/<folder>/.<folder>.lock, in the folder's own spelling, so every
 // letter case of a name shares one lock.
 tk::FilePath HeroLockFile(const DataFolder& data, std::string_view name);
+
+// A character's folder opened once, after the check of its path: every file of
+// the character is then opened, locked, written and renamed relative to it, so
+// a folder swapped into its place, or a link put there, later changes nothing.
+// A file linked elsewhere inside Characters/ (the check allows such links) is
+// opened relative to the characters' folder, opened at the same time, along the
+// way the check followed, with no link followed on the way.
+class OpenCharacter {
+ public:
+  // Checks the name and the folder's path, then opens the folder. A character
+  // without a folder is opened too: reading its files says "missing", and
+  // writing them fails, creating nothing.
+  static OpenCharacter Open(const DataFolder& data, std::string_view name);
+
+  const std::string& name() const { return name_; }
+  const DataFolder& data() const { return data_; }
+  bool exists() const { return static_cast<bool>(folder_); }
+  // The folder itself; throws "Cannot create file <file>. No such file or
+  // directory" for `file` when the character has no folder.
+  const tk::Folder& folder(const tk::FilePath& file) const;
+  // Characters/<name>/<name><ending>: named after the folder as it is spelled,
+  // found in the opened folder in any letter case (see CharacterFile), never
+  // looked up by path again.
+  tk::FilePath file(std::string_view ending) const;
+  // A file of the character for reading, its path checked first (the message
+  // of a link out of Characters/), then opened as described above. Throws
+  // tk::Error, tk::OpenError.
+  tk::InputFile read(const tk::FilePath& path) const;
+  // A folder of the character (a slot folder), the same way; nothing when it is missing.
+  std::optional<tk::Folder> openFolder(const tk::FilePath& path) const;
+
+ private:
+  OpenCharacter(DataFolder data, std::string name) : data_(std::move(data)), name_(std::move(name)) {}
+  // Where below Characters/ a checked path really lies.
+  std::filesystem::path realPath(const tk::FilePath& path) const;
+
+  DataFolder data_;
+  std::string name_;
+  tk::Folder characters_;
+  tk::Folder folder_;
+  tk::FilePath path_;           // the folder as messages name it
+  std::filesystem::path real_;  // the folder's own real path below Characters/
+};
 
 }  // namespace velloran

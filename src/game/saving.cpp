@@ -1,14 +1,19 @@
 #include "game/saving.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "files/chronicle.h"
 #include "files/names.h"
-#include "files/paths.h"
 #include "names/battle_window.h"
 #include "names/start_dialog.h"
 #include "toolkit/atomic_write.h"
 #include "toolkit/cp1251.h"
+#include "toolkit/input_file.h"
 #include "toolkit/integer.h"
 #include "toolkit/line_appender.h"
 
@@ -18,6 +23,49 @@ namespace {
 std::string Encoded(std::string_view text, int line) { return EncodeDigits(text, *CharacterLineTable(line)); }
 
 const std::string& HeroName(World& world) { return (*world.Form3)[StartDialog::Edit1].text(); }
+
+// The folder the start opened for this hero, or, without one, opened now.
+const OpenCharacter& HeroFolder(World& world, const std::string& name) {
+  if (!world.heroFolder || !world.heroFolder->exists() || world.heroFolder->name() != name)
+    world.heroFolder.emplace(OpenCharacter::Open(world.data, name));
+  return *world.heroFolder;
+}
+
+// A lost battle is not the hero's end: the health saved is the value's size.
+std::int32_t SavedHealth(std::int32_t health, std::int32_t withoutEquipment) {
+  if (health > 0) return withoutEquipment;
+  const std::int64_t size = std::llabs(std::int64_t{withoutEquipment});
+  if (size < 1) return 1;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
+}
+
+HeroChronicle Identity(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return {};
+  return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+          static_cast<std::uint64_t>(st.st_size)};
+}
+
+// Where the battles the record holds end in the chronicle the save appends to:
+// as the start found it, or, for a chronicle the start did not see, as the
+// record on disk says now.
+std::uint64_t SavedLength(const std::optional<HeroChronicle>& known, const OpenCharacter& hero,
+                          const tk::LineAppender& chronicle) {
+  if (!chronicle.fd()) return 0;
+  const HeroChronicle now = Identity(chronicle.fd().get());
+  if (known && known->exists && known->device == now.device && known->inode == now.inode)
+    return std::min(known->saved, now.saved);
+  CharacterRecord raw;
+  try {
+    tk::InputFile record = hero.read(hero.file(RecordEnding));
+    raw = CharacterLinesFromRaw(tk::readFirstLines(record, RecordLineCount));
+  } catch (const tk::OpenError&) {
+    // no record: only a torn line can go
+  }
+  const tk::FilePath file = hero.file(ChronicleEnding);
+  tk::InputFile read(hero.folder(file), file.filename(), file);
+  return SavedChronicleLength(read, raw);
+}
 
 }  // namespace
 
@@ -40,7 +88,10 @@ CharacterRecord BuildSheetRecord(const CharacterSheet& sheet, const EquipmentBon
                 {Field::Intellegence, Field::MaxIntellegence, bonus.Intellegence, 12},
                 {Field::Wisdom, Field::MaxWisdom, bonus.Wisdom, 14}};
   for (const auto& v : values) {
-    r[static_cast<std::size_t>(v.line - 1)] = Encoded(tk::fromInt(tk::sub(sheet.get(v.current), v.bonus)), v.line);
+    const std::int32_t current = sheet.get(v.current);
+    std::int32_t saved = tk::sub(current, v.bonus);
+    if (v.current == Field::Health) saved = SavedHealth(current, saved);
+    r[static_cast<std::size_t>(v.line - 1)] = Encoded(tk::fromInt(saved), v.line);
     r[static_cast<std::size_t>(v.line)] = Encoded(sheet.text(v.maximum), v.line + 1);
   }
   r[15] = Encoded(sheet.text(Field::Now), 16);
@@ -56,6 +107,21 @@ CharacterRecord BuildHeroRecord(World& world, std::string_view line1) {
   return r;
 }
 
+HeroChronicle ReadHeroChronicle(const OpenCharacter& hero, const CharacterRecord& raw) {
+  if (IsTemplateName(hero.name()) || !hero.exists()) return {};
+  const tk::FilePath file = hero.file(ChronicleEnding);
+  try {
+    // In the hero's folder itself, where the save appends, no link followed.
+    tk::InputFile read(hero.folder(file), file.filename(), file);
+    HeroChronicle found = Identity(read.fd());
+    found.saved = SavedChronicleLength(read, raw);
+    return found;
+  } catch (const tk::OpenError& e) {
+    if (e.code() == ENOENT) return {};
+    throw;
+  }
+}
+
 void EarlySave(World& world) {
   if (!world.startSequenceHidesDialog) return;
   const std::string& name = HeroName(world);
@@ -63,39 +129,71 @@ void EarlySave(World& world) {
   std::int32_t index = world.app.random.next(static_cast<std::int32_t>(NoiseCodes.size()));
   if (index < 0 || index >= static_cast<std::int32_t>(NoiseCodes.size())) index = 0;
   const std::string bytes = RecordBytes(BuildHeroRecord(world, NoiseCodes[static_cast<std::size_t>(index)]));
-  tk::writeFileAtomically(CharacterFile(world.data, name, RecordEnding), bytes);
+  const OpenCharacter& hero = HeroFolder(world, name);
+  const tk::FilePath file = hero.file(RecordEnding);
+  tk::writeFileAtomically(hero.folder(file), file.filename(), bytes);
 }
 
-void BattleEndSave(World& world) {
-  const std::string& name = HeroName(world);
-  CheckCharacterName(name);
-  const tk::DateTime now = world.app.clock.now();
-  // Everything that can fail is built first, so a failure writes nothing.
-  const std::string record = RecordBytes(BuildHeroRecord(world, StampLine(now)));
-  WriteBattleEnd(world.data, name, record, (*world.Form1)[BattleWindow::Memo2].text(), now);
-}
+namespace {
 
-void WriteBattleEnd(const DataFolder& data, const std::string& name, const std::string& record,
-                    const std::string& chronicleText, const tk::DateTime& now) {
-  const tk::FilePath recordPath = CharacterFile(data, name, RecordEnding);
+// The battle-end save's writing into a character's folder opened before: the
+// battle after its mark, then the record, the commit point. `known` is what
+// the start found of the chronicle, if it looked; it is brought up to date.
+void WriteBattle(const OpenCharacter& character, const CharacterRecord& lines, const std::string& chronicleText,
+                 const tk::DateTime& now, const std::string& opponent, std::optional<HeroChronicle>& known) {
+  const std::string& name = character.name();
+  const std::string record = RecordBytes(lines);
+  const tk::FilePath recordPath = character.file(RecordEnding);
+  const tk::Folder& folder = character.folder(recordPath);
   std::optional<tk::LineAppender> chronicle;
-  std::string battle;
-  if (!IsTemplateName(name) && !chronicleText.empty()) {
-    chronicle.emplace(CharacterFile(data, name, ChronicleEnding));
-    // A mark in the chronicle's own line form begins each battle, so that a
-    // reader can tell where one ends even when it was left undecided.
-    battle = tk::utf8ToCp1251(EncodeChronicleLine(BattleMarkText(now)) + chronicleText);
+  if (!IsTemplateName(name)) {
+    const BattleMark mark{now, RecordValuesMark(lines), lines[1], opponent};
+    const std::string battle =
+        chronicleText.empty() ? std::string() : tk::utf8ToCp1251(EncodeBattleMark(mark) + chronicleText);
+    const tk::FilePath file = character.file(ChronicleEnding);
+    try {
+      chronicle.emplace(folder, file.filename());
+    } catch (const tk::OpenError& e) {
+      // No link is followed; one made during the battle is named as the start would name it.
+      if (e.code() == ELOOP) InsideCharacter(character.data(), name, file);
+      throw;
+    }
+    // What an earlier save left that its record never got goes first, and a
+    // chronicle with another name (a backup made with cp -al) becomes a file
+    // of its own, so the other name keeps its bytes.
+    chronicle->keepOnly(SavedLength(known, character, *chronicle));
+    // The battle before the record, taken back should the record then fail: a
+    // failed save leaves the chronicle as it found it, and saving again appends
+    // the battle once. A kill between the two leaves a battle whose mark the
+    // record on disk does not match, which the next save cuts.
+    if (!battle.empty()) chronicle->append(battle);
   }
-  // The battle first, taken back should the record then fail: a failed save
-  // leaves both files as they were, so leaving without saving loses nothing
-  // that was there, and saving again appends the battle once.
-  if (chronicle) chronicle->append(battle);
   try {
-    tk::writeFileAtomically(recordPath, record);
+    tk::writeFileAtomically(folder, recordPath.filename(), record);
   } catch (...) {
     if (chronicle) chronicle->takeBack();
     throw;
   }
+  if (chronicle && chronicle->fd()) known = Identity(chronicle->fd().get());
+}
+
+}  // namespace
+
+void BattleEndSave(World& world) {
+  const std::string& name = HeroName(world);
+  CheckCharacterName(name);
+  // Everything that can fail is built first, so a failure writes nothing. One
+  // moment stamps the record and marks the battle.
+  const tk::DateTime now = world.app.clock.now();
+  const CharacterRecord lines = BuildHeroRecord(world, StampLine(now));
+  WriteBattle(HeroFolder(world, name), lines, (*world.Form1)[BattleWindow::Memo2].text(), now,
+              (*world.Form1)[BattleWindow::Label2].text(), world.heroChronicle);
+}
+
+void WriteBattleEnd(const DataFolder& data, const std::string& name, const std::string& record,
+                    const std::string& chronicleText, const tk::DateTime& now, const std::string& opponent) {
+  std::optional<HeroChronicle> unseen;
+  WriteBattle(OpenCharacter::Open(data, name), CharacterLinesFromBytes(record), chronicleText, now, opponent, unseen);
 }
 
 }  // namespace velloran

@@ -28,6 +28,15 @@ struct BattleState {
   std::int32_t MonsterHasteTurns = 0;
 };
 
+// What the start found of the hero's chronicle: which file it was, and where
+// the battles the hero's record holds end in it (the rest is a save's that was
+// cut off before its record was in place, or a line a kill tore).
+struct HeroChronicle {
+  bool exists = false;
+  std::uint64_t device = 0, inode = 0;
+  std::uint64_t saved = 0;
+};
+
 struct World {
   World(tk::Application& application, DataFolder dataFolder)
       : app(application), data(std::move(dataFolder)), monsterData(data) {}
@@ -64,6 +73,9 @@ struct World {
   bool startSequenceHidesDialog = false;
   // The lock on the hero this game plays, held until the program ends.
   tk::FileLock heroLock;
+  // The hero's folder as the start opened it, once: the saves write there.
+  std::optional<OpenCharacter> heroFolder;
+  std::optional<HeroChronicle> heroChronicle;
 
   std::optional<CharacterSheet> heroSheet;     // on Form2
   std::optional<CharacterSheet> monsterSheet;  // on Form4

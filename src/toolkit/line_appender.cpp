@@ -37,7 +37,7 @@ void LineAppender::open() {
   fd_.reset(openBelow(folder_, name_, O_RDWR | O_APPEND | O_NONBLOCK));
   if (!fd_) {
     if (errno == ENOENT) return;  // made by append
-    failWith("Cannot open file", path_, errno);
+    throw OpenError(path_, errno);
   }
   struct stat status {};
   if (::fstat(fd_.get(), &status) != 0) failWith("Cannot open file", path_, errno);

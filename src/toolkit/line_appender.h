@@ -17,13 +17,16 @@ namespace tk {
 // anything else; a missing file is created by the first append.
 class LineAppender {
  public:
-  // `name` in a folder opened before, no link followed. Throws tk::Error when
-  // the file exists but cannot be opened for writing, or is no regular file.
+  // `name` in a folder opened before, no link followed. Throws tk::OpenError
+  // when the file exists but cannot be opened for writing (a link: ELOOP), or
+  // is no regular file.
   LineAppender(const Folder& folder, std::filesystem::path name);
   // The file at the path, in its folder opened with its links followed.
   explicit LineAppender(const FilePath& path);
 
   const FilePath& path() const { return path_; }
+  // The open file; none until the first append makes a missing one.
+  const FileDescriptor& fd() const { return fd_; }
   // The file's length now; 0 for one not made yet.
   std::uint64_t size() const;
   // Keeps the first `length` bytes only (the rest goes), and makes the file a

@@ -141,8 +141,8 @@ std::vector<Battle> ReadBattles(std::string_view chronicle, std::string_view her
       reader.line(line.number, "(строка " + std::to_string(line.number) + " не читается)", false);
       continue;
     }
-    if (auto when = velloran::ReadBattleMark(line.text)) {
-      reader.mark(*when);
+    if (auto mark = velloran::ReadBattleMark(line.text)) {
+      reader.mark(mark->when);
       continue;
     }
     reader.line(line.number, line.text, true);

@@ -13,13 +13,18 @@
 // (tests/toolkit/image_test.cpp), running out of memory
 // (Toolkit.RunningOutOfMemorySaysSoAndNamesTheAction), and the forge's check of
 // such folders (tests/forge/check_tree_test.cpp).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,12 +32,17 @@
 #include <string>
 #include <vector>
 
+#include "files/chronicle.h"
 #include "files/item.h"
+#include "game/saving.h"
 #include "names/battle_window.h"
 #include "names/start_dialog.h"
 #include "support/as_player.h"
 #include "support/character_folder.h"
+#include "support/child.h"
 #include "support/game_fixture.h"
+#include "toolkit/cp1251.h"
+#include "toolkit/input_file.h"
 
 namespace fs = std::filesystem;
 
@@ -201,6 +211,10 @@ struct Case {
   std::string message;  // the error box; empty: the game starts
   After after = After::DialogStays;
   bool asPlayer = false;  // root may read anything, so such cases run as "nobody"
+  // The battle is then closed, which saves it; the hero's chronicle changes too.
+  bool closed = false;
+  // Entries in the hero's folder the game may remove: its own temporary's name.
+  std::vector<std::string> removed = {};
 };
 
 const std::string OutsideYan = "\" leads outside the folder \"Characters\"";
@@ -256,7 +270,7 @@ std::vector<Case> Cases() {
       {"a FIFO as an item picture", [](const Tree& t) { Fifo(t.sword() / "Меч.jpg"); }, "Ян", "Бес",
        "Cannot open file \"Characters/Ян/Equipement/RightArm/Меч.jpg\". Not a regular file"},
       {"a FIFO as the Monster's portrait", [](const Tree& t) { Fifo(t.monster() / "Бес.JPG"); }, "Ян", "Бес",
-       "Cannot open file \"Characters/Бес/Бес.JPG\". Not a regular file", After::BattleShown},
+       "Cannot open file \"Characters/Бес/Бес.JPG\". Not a regular file"},
       {"a socket as the record", [](const Tree& t) { Socket(t.hero() / "Ян.hed"); }, "Ян", "Бес",
        "Cannot open file \"Characters/Ян/Ян.hed\". Not a regular file"},
       {"a folder as the record",
@@ -278,6 +292,55 @@ std::vector<Case> Cases() {
       {"an item line over the bound",
        [](const Tree& t) { WriteFile(t.sword() / "Меч.wep", "o" + std::string(70000, 'g') + "\r\n"); }, "Ян", "Бес",
        "\"Characters/Ян/Equipement/RightArm/Меч.wep\", line 1: the line is longer than 65536 characters"},
+
+      // Files the saves write: never opened when a FIFO is there, never written
+      // through a second name, and the hero's chronicle looked at when loaded.
+      {"a FIFO as the temporary",
+       [](const Tree& t) { Fifo(t.hero() / ".Ян.hed.tmp"); },
+       "Ян",
+       "Бес",
+       "",
+       After::BattleShown,
+       false,
+       true,
+       {"Characters/Ян/.Ян.hed.tmp"}},
+      {"a FIFO as the lock", [](const Tree& t) { Fifo(t.hero() / ".Ян.lock"); }, "Ян", "Бес",
+       "Cannot open file \"Characters/Ян/.Ян.lock\". Not a regular file"},
+      {"a FIFO as the chronicle", [](const Tree& t) { Fifo(t.hero() / "Ян.chr"); }, "Ян", "Бес",
+       "Cannot open file \"Characters/Ян/Ян.chr\". Not a regular file"},
+      {"a folder as the chronicle", [](const Tree& t) { fs::create_directories(t.hero() / "Ян.chr"); }, "Ян", "Бес",
+       "Cannot open file \"Characters/Ян/Ян.chr\". Is a directory"},
+      {"the temporary hard-linked outside",
+       [](const Tree& t) { fs::create_hard_link(t.outside() / "passwd", t.hero() / ".Ян.hed.tmp"); },
+       "Ян",
+       "Бес",
+       "",
+       After::BattleShown,
+       false,
+       true,
+       {"Characters/Ян/.Ян.hed.tmp"}},
+      {"the chronicle hard-linked outside",
+       [](const Tree& t) {
+         WriteFile(t.outside() / "Чужой.chr", tk::utf8ToCp1251(EncodeChronicleLine("Чужой бой")));
+         fs::create_hard_link(t.outside() / "Чужой.chr", t.hero() / "Ян.chr");
+       },
+       "Ян", "Бес", "", After::BattleShown, false, true},
+      {"a backup made with cp -al",
+       [](const Tree& t) {
+         WriteFile(t.hero() / "Ян.chr", tk::utf8ToCp1251(EncodeChronicleLine("Ян ударил Беса = 3")));
+         ASSERT_EQ(
+             std::system(
+                 ("cp -al '" + t.characters().string() + "' '" + (t.outside() / "backup").string() + "'").c_str()),
+             0);
+       },
+       "Ян", "Бес", "", After::BattleShown, false, true},
+      {"player files that look like old temporaries",
+       [](const Tree& t) {
+         WriteFile(t.hero() / ".Ян.hed.backup", "мой");
+         WriteFile(t.hero() / ".Ян.hed.a1B2c3", "мой");
+         WriteFile(t.hero() / ".Ян.chr.old123", "мой");
+       },
+       "Ян", "Бес", "", After::BattleShown, false, true},
 
       // Pictures: the header is read first.
       {"a portrait claiming 20000 x 20000",
@@ -311,12 +374,18 @@ struct Outcome {
   bool dialog = false, battle = false;
 };
 
-Outcome Start(const std::string& hero, const std::string& monster) {
+Outcome Start(const std::string& hero, const std::string& monster, bool closed) {
   GameFixture g;
   g.dialog()[StartDialog::Edit1].setText(hero);
   g.dialog()[StartDialog::Edit2].setText(monster);
   g.app.click(g.dialog()[StartDialog::Button1]);
-  return {g.boxes.errors, g.boxes.messages, g.dialog().visible(), g.battle().visible()};
+  Outcome outcome{g.boxes.errors, g.boxes.messages, g.dialog().visible(), g.battle().visible()};
+  if (closed && g.boxes.errors.empty()) {
+    g.battle()[BattleWindow::Memo2].setText(EncodeChronicleLine("Ян ударил Беса = 5"));
+    g.app.requestClose(g.battle());
+    outcome.errors = g.boxes.errors;
+  }
+  return outcome;
 }
 
 TEST(BadFiles, EachIsRefusedWithItsMessageChangesNothingAndOpensNothingOutside) {
@@ -337,13 +406,15 @@ TEST(BadFiles, EachIsRefusedWithItsMessageChangesNothingAndOpensNothingOutside) 
     Outcome outcome;
     if (c.asPlayer) {
       const std::string seen = testing::AsPlayer([&] {
-        const Outcome o = Start(c.hero, c.monster);
+        const Outcome o = Start(c.hero, c.monster, c.closed);
         return o.errors.empty() ? std::string("no error") : o.errors[0];
       });
       outcome.errors = {seen};
       outcome.dialog = true;
     } else {
-      outcome = Start(c.hero, c.monster);
+      ::alarm(30);  // a hang fails the case rather than the suite
+      outcome = Start(c.hero, c.monster, c.closed);
+      ::alarm(0);
     }
 
     EXPECT_EQ(watch.events(), std::vector<std::string>{}) << "opened outside Characters/";
@@ -352,6 +423,20 @@ TEST(BadFiles, EachIsRefusedWithItsMessageChangesNothingAndOpensNothingOutside) 
       // The early save rewrote the hero's record, with the values it read, as designed.
       EXPECT_NE(after.count("Characters/Ян/Ян.hed"), 0u);
       after["Characters/Ян/Ян.hed"] = before.at("Characters/Ян/Ян.hed");
+    }
+    if (c.closed) {
+      // The battle went into the hero's own chronicle, and only there.
+      const auto texts = DecodeChronicle(tk::cp1251ToUtf8(tk::readFileBytes(tree.hero() / "Ян.chr")));
+      EXPECT_EQ(texts.back(), "Ян ударил Беса = 5");
+      EXPECT_EQ(fs::hard_link_count(tree.hero() / "Ян.chr"), 1u);
+      if (before.count("Characters/Ян/Ян.chr"))
+        after["Characters/Ян/Ян.chr"] = before.at("Characters/Ян/Ян.chr");
+      else
+        after.erase("Characters/Ян/Ян.chr");
+    }
+    for (const std::string& gone : c.removed) {
+      EXPECT_EQ(after.count(gone), 0u) << gone;
+      if (before.count(gone)) after[gone] = before.at(gone);
     }
     EXPECT_EQ(Changed(before, after), std::vector<std::string>{}) << "a file changed";
     EXPECT_TRUE(outcome.messages.empty()) << "the plain box instead of the error box";
@@ -403,6 +488,75 @@ TEST(BadFiles, TheLongestNameThatFitsPlaysAndSaves) {
   EXPECT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
   EXPECT_TRUE(g.app.terminated());
   EXPECT_TRUE(fs::is_regular_file(folder.folder(name) / (name + ".chr")));
+}
+
+// The hero's folder swapped with another again and again while the game saves
+// (renameat2 with RENAME_EXCHANGE), with a link to a folder outside and with a
+// folder from outside itself: every save goes to the hero's own folder, the
+// one the start opened, wherever it is at that moment, or fails; nothing is
+// ever written outside, and the hero's record stays whole.
+TEST(BadFiles, AHeroFolderSwappedInALoopDuringSavesGetsNothingWrittenOutside) {
+  const struct {
+    const char* what;
+    std::function<fs::path(const Tree&)> partner;
+  } cases[] = {
+      {"a link to a folder outside",
+       [](const Tree& t) {
+         Link("../outside/Чужой", t.characters() / ".Ян");
+         return t.characters() / ".Ян";
+       }},
+      {"a folder outside", [](const Tree& t) { return t.outside() / "Чужой"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CharacterFolder folder(std::string("bad_files_swap_") + std::to_string(&c - cases));
+    const Tree tree{folder.root()};
+    MakeTree(folder, tree);
+    GameFixture g;
+    g.dialog()[StartDialog::Edit1].setText("Ян");
+    g.dialog()[StartDialog::Edit2].setText("Бес");
+    g.app.click(g.dialog()[StartDialog::Button1]);
+    ASSERT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
+    const fs::path partner = c.partner(tree);
+    const auto outsideBefore = Snapshot(tree.outside());
+    struct stat real {};
+    ::stat(tree.hero().c_str(), &real);
+
+    const pid_t swapper = velloran::testing::RepeatUntilKilled(
+        [&](long) { ::renameat2(AT_FDCWD, tree.hero().c_str(), AT_FDCWD, partner.c_str(), RENAME_EXCHANGE); });
+    ASSERT_GT(swapper, 0);
+    int saved = 0, failed = 0;
+    for (int i = 0; i < 100; ++i) {
+      g.battle()[BattleWindow::Memo2].setText(EncodeChronicleLine("Ян ударил Беса = " + std::to_string(i)));
+      try {
+        g.world->startSequenceHidesDialog = true;
+        EarlySave(*g.world);
+        g.world->startSequenceHidesDialog = false;
+        BattleEndSave(*g.world);
+        ++saved;
+      } catch (const tk::Error&) {
+        g.world->startSequenceHidesDialog = false;
+        ++failed;
+      }
+    }
+    ::kill(swapper, SIGKILL);
+    ::waitpid(swapper, nullptr, 0);
+    // The hero's own folder back in its place.
+    struct stat now {};
+    ::stat(tree.hero().c_str(), &now);
+    if (now.st_ino != real.st_ino) {
+      ASSERT_EQ(::renameat2(AT_FDCWD, tree.hero().c_str(), AT_FDCWD, partner.c_str(), RENAME_EXCHANGE), 0);
+    }
+
+    EXPECT_EQ(Changed(outsideBefore, Snapshot(tree.outside())), std::vector<std::string>{}) << "written outside";
+    const CharacterRecord record = CharacterLinesFromBytes(tk::readFileBytes(tree.hero() / "Ян.hed"));
+    EXPECT_EQ(record[1], "Ян");
+    std::size_t battles = 0;
+    for (const std::string& text : DecodeChronicle(tk::cp1251ToUtf8(tk::readFileBytes(tree.hero() / "Ян.chr"))))
+      battles += ReadBattleMark(text).has_value();
+    EXPECT_EQ(battles, static_cast<std::size_t>(saved));
+    EXPECT_GT(saved, 0) << failed << " saves failed";
+  }
 }
 
 }  // namespace

@@ -215,18 +215,23 @@ TEST_F(BundledGame, ASaveUnderAFileSizeLimitFailsWithAnErrorBoxInsteadOfKillingT
 }
 
 TEST_F(BundledGame, AQuestionIsPrintedAndAnsweredFromTheQueuedAnswersOrWithNo) {
-  // A chronicle that cannot be written: the battle-end save of Волк fails.
+  testing::Program game(VELLORAN_SCRIPT);
+  game.write("type Form3.Edit1 Волк\ntype Form3.Edit2 Крыса\nclick Form3.Button1\nget Form1 visible\n");
+  ASSERT_EQ(game.readLine(), "1");
+  // A chronicle that cannot be written now: the battle-end save of Волк fails.
+  fs::remove("Characters/Волк/Волк.chr");
   fs::create_directories("Characters/Волк/Волк.chr");
-  const ScriptRun r =
-      run("type Form3.Edit1 Волк\ntype Form3.Edit2 Крыса\nclick Form3.Button1\n"
-          "click Form1.Image7\ntick Form1.Timer1\n"
-          "close Form1\nexpect Form1 visible 1\n"
-          "answer no yes\nclose Form1\nclose Form1\nget Form1 visible\n");
-  EXPECT_EQ(r.status, 0) << r.out;
-  const std::string failed =
-      "error: Cannot open file \"Characters/Волк/Волк.chr\". Is a directory\n"
-      "question: Герой не сохранён. Выйти без сохранения?\n";
-  EXPECT_EQ(r.out, failed + failed + failed + "ended\n");
+  game.write(
+      "click Form1.Image7\ntick Form1.Timer1\n"
+      "close Form1\nexpect Form1 visible 1\n"
+      "answer no yes\nclose Form1\nclose Form1\nget Form1 visible\n");
+  const std::string failed[] = {"error: Cannot open file \"Characters/Волк/Волк.chr\". Is a directory",
+                                "question: Герой не сохранён. Выйти без сохранения?"};
+  for (int attempt = 0; attempt < 3; ++attempt)
+    for (const std::string& line : failed) EXPECT_EQ(game.readLine(), line) << attempt;
+  EXPECT_EQ(game.readLine(), "ended");
+  game.closeInput();
+  EXPECT_EQ(game.wait(), 0);
   EXPECT_EQ(run("answer maybe\n").status, 2);
   EXPECT_EQ(run("answer\n").status, 2);
   const testing::ProgramRun help = testing::RunProgram(VELLORAN_SCRIPT, {"--help"}, "");

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <map>
 
 #include "files/character_record.h"
 #include "files/hero_lock.h"
@@ -269,19 +273,72 @@ TEST_F(StartSequence, AHeroValueThatIsNoIntegerFailsTheLoadBeforeAnythingIsShown
   EXPECT_TRUE(g.battle().visible());
 }
 
-TEST_F(StartSequence, AMonsterValueThatIsNoIntegerStopsLikeAMissingMonsterFile) {
-  PlainCharacter monster{"Бес"};
-  monster.values[13] = "2147483648";  // line 16, the experience
-  folder.add(PlainCharacter{"Ян"});
-  folder.add(monster);
-  start("Ян", "Бес");
-  ASSERT_EQ(g.boxes.errors.size(), 1u);
-  EXPECT_EQ(g.boxes.errors[0], "\"Characters/Бес/Бес.hed\", line 16: '2147483648' is not a valid integer value");
-  EXPECT_TRUE(g.battle().visible());
-  EXPECT_FALSE(g.dialog().visible());
-  EXPECT_FALSE(g.battle()[BattleWindow::Image3].picture());
-  EXPECT_EQ(g.text("Label1"), "Ян");
-  EXPECT_NE(g.text("Label2"), "Бес");
+// Every file below a folder with its bytes, a start's lock file left out.
+std::map<std::string, std::string> Files(const std::filesystem::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string name = e.path().lexically_relative(root).generic_string();
+    if (e.is_regular_file() && name.find(".lock") == std::string::npos) files[name] = tk::readFileBytes(e.path());
+  }
+  return files;
+}
+
+// Both characters are checked before the start sequence begins: a Monster (or
+// a hero's later item) that cannot be loaded keeps the start dialog, with the
+// error the sequence would stop at, and nothing written: no early save, no
+// battle against a placeholder.
+TEST_F(StartSequence, ACharacterThatCannotBeLoadedKeepsTheDialogAndEveryFilesBytes) {
+  ItemValues shield;
+  shield.kind = 'q';
+  shield.defence = "4";
+  const struct {
+    const char* what;
+    std::string monster;
+    std::function<void(const CharacterFolder&)> damage;
+    std::string message;
+  } cases[] = {
+      {"a misspelt Monster", "Бесс", [](const CharacterFolder&) {}, "File not found"},
+      {"a Monster's value that is no integer", "Бес",
+       [](const CharacterFolder& f) {
+         PlainCharacter monster{"Бес"};
+         monster.values[13] = "2147483648";  // line 16, the experience
+         f.add(monster);
+       },
+       "\"Characters/Бес/Бес.hed\", line 16: '2147483648' is not a valid integer value"},
+      {"a FIFO as the Monster's portrait", "Бес",
+       [](const CharacterFolder& f) {
+         std::filesystem::remove(f.folder("Бес") / "Бес.JPG");
+         ASSERT_EQ(::mkfifo((f.folder("Бес") / "Бес.JPG").c_str(), 0644), 0);
+       },
+       "Cannot open file \"Characters/Бес/Бес.JPG\". Not a regular file"},
+      {"a Monster's item whose picture is missing", "Бес",
+       [&](const CharacterFolder& f) { f.addItem("Бес", "LeftArm", "Щит", itemBytes(shield), false); },
+       "Cannot open file \"Characters/Бес/Equipement/LeftArm/Щит.jpg\". No such file or directory"},
+      {"the hero's second item, a value that is no number", "Бес",
+       [&](const CharacterFolder& f) {
+         f.addItem("Ян", "LeftArm", "Щит", itemBytes(shield));
+         testing::WriteFile(f.folder("Ян") / "Equipement" / "Head" / "Шлем.wep", "hpfobma\r\nt;\r\n");
+       },
+       "'' is not a valid integer value"},
+  };
+  for (const auto& c : cases) {
+    CharacterFolder own(std::string("unloadable_") + std::to_string(&c - cases));
+    own.add(PlainCharacter{"Ян"});
+    own.add(PlainCharacter{"Бес"});
+    c.damage(own);
+    const auto before = Files(own.root());
+    GameFixture game;
+    game.dialog()[StartDialog::Edit1].setText("Ян");
+    game.dialog()[StartDialog::Edit2].setText(c.monster);
+    game.app.click(game.dialog()[StartDialog::Button1]);
+    ASSERT_EQ(game.boxes.errors.size(), 1u) << c.what;
+    EXPECT_EQ(game.boxes.errors[0], c.message) << c.what;
+    EXPECT_TRUE(game.dialog().visible()) << c.what;
+    EXPECT_FALSE(game.battle().visible()) << c.what;
+    EXPECT_EQ(game.text("Label1"), "Имя") << c.what << ": nothing was shown";
+    EXPECT_FALSE(game.battle()[BattleWindow::Image1].picture()) << c.what;
+    EXPECT_EQ(Files(own.root()), before) << c.what << ": a file changed";
+  }
 }
 
 TEST_F(StartSequence, ANameInAnotherCaseSavesIntoTheFolderAsItIsSpelled) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -207,7 +209,10 @@ TEST_F(DuelGames, ADuelToAKillLooksTheSameOnBothScreensAndEachKeepsWhatItWon) {
   // health; the reserves as its file had them; the chronicle of the battle.
   const CharacterSheet& m = guest->monster();
   EXPECT_EQ(Decoded(guestData, "Гость", 3), m.text(Field::Gold));
-  EXPECT_EQ(Decoded(guestData, "Гость", 4), std::to_string(m.get(Field::Health) - 5));
+  // A side that lost is saved alive: the health's absolute value, at least 1.
+  const std::int32_t health = m.get(Field::Health);
+  EXPECT_EQ(Decoded(guestData, "Гость", 4),
+            std::to_string(health > 0 ? health - 5 : std::max(1, std::abs(health - 5))));
   EXPECT_EQ(Decoded(guestData, "Гость", 16), m.text(Field::Now));
   EXPECT_EQ(Decoded(guestData, "Гость", 17), m.text(Field::Next));
   EXPECT_EQ(Decoded(guestData, "Гость", 18), "33");

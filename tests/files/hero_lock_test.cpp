@@ -1,6 +1,7 @@
 #include "files/hero_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -84,6 +85,16 @@ TEST_F(HeroLockTest, ALockFileMadeEarlierStillLocksInAReadOnlyFolder) {
     EXPECT_TRUE(HeroInPlay(Data(), "Ян"));
   }
   std::filesystem::permissions("Characters/Ян", std::filesystem::perms::owner_all);
+}
+
+// A FIFO in the lock file's place is never opened: the workshop's list asks
+// whether the hero is in play and gets no hang, and the game is refused.
+TEST_F(HeroLockTest, AFifoAsTheLockFileIsNeverWaitedOn) {
+  ASSERT_EQ(::mkfifo("Characters/Ян/.Ян.lock", 0644), 0);
+  ::alarm(20);  // a hang fails the test rather than the suite
+  EXPECT_FALSE(HeroInPlay(Data(), "Ян"));
+  EXPECT_EQ(Refusal("Ян"), "Cannot open file \"Characters/Ян/.Ян.lock\". Not a regular file");
+  ::alarm(0);
 }
 
 TEST_F(HeroLockTest, AHeroWithoutAFolderCannotBeLockedAndIsNotInPlay) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
@@ -25,7 +26,10 @@
 #include "support/child.h"
 #include "support/control_names.h"
 #include "support/file_limit.h"
+#include "support/kill_at_call.h"
 #include "toolkit/error.h"
+#include "toolkit/input_file.h"
+#include "toolkit/integer.h"
 
 namespace velloran {
 namespace {
@@ -34,6 +38,11 @@ using testing::ByName;
 using testing::ReadBytes;
 using testing::ScratchFolder;
 using testing::WriteBytes;
+
+std::string Digits(std::uint32_t value) {
+  const std::string digits = std::to_string(value);
+  return std::string(10 - digits.size(), '0') + digits;
+}
 
 struct SavingTest : ::testing::Test {
   ScratchFolder scratch;
@@ -45,6 +54,7 @@ struct SavingTest : ::testing::Test {
     (*world.Form3)[StartDialog::Edit1].setText("Ян");
     (*world.Form3)[StartDialog::Edit2].setText("Волк");
     (*world.Form1)[BattleWindow::Label1].setText("Ян");
+    (*world.Form1)[BattleWindow::Label2].setText("Волк");
     const std::pair<const char*, const char*> fields[] = {
         {"Gold", "10"},        {"Health", "45"},      {"MaxHealth", "40"},      {"Mana", "20"},
         {"MaxMana", "20"},     {"Streight", "14"},    {"MaxStreight", "12"},    {"Dexterity", "9"},
@@ -65,6 +75,12 @@ struct SavingTest : ::testing::Test {
     EarlySave(world);
     world.startSequenceHidesDialog = false;
   }
+  // The mark the battle-end save writes now: the clock's time, the record's
+  // values, the two names.
+  BattleMark markNow() {
+    return {w.clock.time, RecordValuesMark(BuildHeroRecord(world, StampLine(w.clock.time))), "Ян", "Волк"};
+  }
+  std::string mark() { return MarkText(markNow()); }
 };
 
 TEST_F(SavingTest, TheRecordTakesTheEquipmentOffTheCurrentValues) {
@@ -79,13 +95,40 @@ TEST_F(SavingTest, TheRecordTakesTheEquipmentOffTheCurrentValues) {
 }
 
 TEST_F(SavingTest, NegativeAndLongValuesKeepEverySignAndDigit) {
-  hero.setText(Field::Health, "-3");  // -3 less the bonus 5
+  hero.setText(Field::Streight, "-3");  // -3 less the bonus 2
+  hero.setText(Field::Health, "2");     // alive: 2 less the bonus 5
   hero.setText(Field::Next, "128000000");
   hero.setText(Field::MaxMana, "007");
   const CharacterRecord decoded = DecodedCharacterLines(BuildHeroRecord(world, ""));
-  EXPECT_EQ(decoded[3], "-8");
+  EXPECT_EQ(decoded[7], "-5");
+  EXPECT_EQ(decoded[3], "-3");
   EXPECT_EQ(decoded[16], "128000000");
   EXPECT_EQ(decoded[6], "007");
+}
+
+// A lost battle is not the hero's end: both saves store the health of a hero
+// at 0 or below as its absolute value (the equipment taken off), at least 1.
+TEST_F(SavingTest, AHeroWhoLostIsSavedAliveAtTheHealthsAbsoluteValueAtLeastOne) {
+  const struct {
+    const char* health;
+    std::int32_t bonus;
+    const char* saved;
+  } cases[] = {
+      {"-4", 0, "4"},
+      {"0", 0, "1"},
+      {"-4", 5, "9"},
+      {"0", 5, "5"},
+      {"3", 5, "-2"},
+      {"-1", -1, "1"},
+      {"-2147483648", 0, "2147483647"},
+  };
+  for (const auto& c : cases) {
+    hero.setText(Field::Health, c.health);
+    world.HeroBonus.Health = c.bonus;
+    EXPECT_EQ(DecodedCharacterLines(BuildHeroRecord(world, ""))[3], c.saved) << c.health << " with " << c.bonus;
+    earlySave();
+    EXPECT_EQ(Saved()[3], c.saved) << c.health << " with " << c.bonus;
+  }
 }
 
 TEST_F(SavingTest, EarlySaveWritesTheRecordWithANoiseCode) {
@@ -147,8 +190,10 @@ TEST_F(SavingTest, BattleEndSaveStampsTheRecordAndKeepsTheChronicleBeside) {
   EXPECT_EQ(raw[0], EncodeDigits("07.03.2024?}18:05:09", StampDigits));
   EXPECT_EQ(raw[0], EncodeDigits("07.03.202418:05:09", StampDigits));
   EXPECT_EQ(Saved()[3], "40");
+  const std::string first =
+      "== Бой 07 03 2024 18 05 09 запись " + Digits(RecordValuesMark(raw)) + " \"Ян\" против \"Волк\" ==";
   EXPECT_EQ(DecodeChronicle(tk::cp1251ToUtf8(ReadBytes("Characters/Ян/Ян.chr"))),
-            (std::vector<std::string>{"== Бой 07 03 2024 18 05 09 ==", "Ян получил 120 опыта"}));
+            (std::vector<std::string>{first, "Ян получил 120 опыта"}));
 
   // The next battle's chronicle is added behind the first, after its own mark.
   w.clock.time = tk::DateTime{2024, 3, 8, 9, 0, 0};
@@ -157,8 +202,7 @@ TEST_F(SavingTest, BattleEndSaveStampsTheRecordAndKeepsTheChronicleBeside) {
   RecordChronicle(world);
   BattleEndSave(world);
   EXPECT_EQ(DecodeChronicle(tk::cp1251ToUtf8(ReadBytes("Characters/Ян/Ян.chr"))),
-            (std::vector<std::string>{"== Бой 07 03 2024 18 05 09 ==", "Ян получил 120 опыта",
-                                      "== Бой 08 03 2024 09 00 00 ==", "Волк убит!"}));
+            (std::vector<std::string>{first, "Ян получил 120 опыта", mark(), "Волк убит!"}));
 }
 
 TEST_F(SavingTest, TemplatesKeepOnlyTheRecord) {
@@ -189,7 +233,7 @@ TEST_F(SavingTest, AFailedRecordWriteDoesNotAppendTheChronicleTwice) {
   std::filesystem::remove_all("Characters/Ян/Ян.hed");
   BattleEndSave(world);
   EXPECT_EQ(DecodeChronicle(tk::cp1251ToUtf8(ReadBytes("Characters/Ян/Ян.chr"))),
-            (std::vector<std::string>{"Раньше", BattleMarkText(w.clock.time), "Удар"}));
+            (std::vector<std::string>{"Раньше", mark(), "Удар"}));
   EXPECT_EQ(Saved()[3], "40");
 }
 
@@ -246,20 +290,23 @@ TEST_F(SavingTest, TheBattleIsAppendedToTheChronicleWhichIsNeverRewritten) {
   (*world.Form1)[BattleWindow::LastEvent].setText("Удар");
   RecordChronicle(world);
   BattleEndSave(world);
-  EXPECT_EQ(
-      ReadBytes("Characters/Ян/Ян.chr"),
-      earlier + tk::utf8ToCp1251(EncodeChronicleLine(BattleMarkText(w.clock.time)) + EncodeChronicleLine("Удар")));
+  EXPECT_EQ(ReadBytes("Characters/Ян/Ян.chr"),
+            earlier + tk::utf8ToCp1251(EncodeBattleMark(markNow()) + EncodeChronicleLine("Удар")));
   EXPECT_EQ(Inode("Characters/Ян/Ян.chr"), before);
 }
 
-TEST_F(SavingTest, ALineTornByACrashIsNeverGluedToTheNextBattle) {
+// A line a kill tore is cut before the next battle, never glued to it nor kept.
+TEST_F(SavingTest, ALineTornByACrashIsCutBeforeTheNextBattle) {
   const std::string whole = tk::utf8ToCp1251(EncodeChronicleLine("Раньше"));
-  WriteBytes("Characters/Ян/Ян.chr", whole + whole.substr(0, 5));
-  (*world.Form1)[BattleWindow::LastEvent].setText("Удар");
-  RecordChronicle(world);
-  BattleEndSave(world);
-  EXPECT_EQ(ChronicleTexts(ReadBytes("Characters/Ян/Ян.chr")),
-            (std::vector<std::string>{"Раньше", "<damaged>", BattleMarkText(w.clock.time), "Удар"}));
+  for (const std::string& torn : {whole.substr(0, 5), whole.substr(0, whole.size() - 1)}) {
+    WriteBytes("Characters/Ян/Ян.chr", whole + torn);
+    (*world.Form1)[BattleWindow::Memo2].setText("");
+    (*world.Form1)[BattleWindow::LastEvent].setText("Удар");
+    RecordChronicle(world);
+    world.heroChronicle.reset();  // a new game's look at the chronicle
+    BattleEndSave(world);
+    EXPECT_EQ(ChronicleTexts(ReadBytes("Characters/Ян/Ян.chr")), (std::vector<std::string>{"Раньше", mark(), "Удар"}));
+  }
 }
 
 TEST_F(SavingTest, AChronicleThatFailsMidwayIsTakenBackTheRecordStaysAndTheRetryAppendsTheBattleOnce) {
@@ -282,7 +329,7 @@ TEST_F(SavingTest, AChronicleThatFailsMidwayIsTakenBackTheRecordStaysAndTheRetry
   const std::vector<std::string> texts = ChronicleTexts(ReadBytes("Characters/Ян/Ян.chr"));
   ASSERT_EQ(texts.size(), 71u);
   EXPECT_EQ(texts[39], "Раньше");
-  EXPECT_EQ(texts[40], BattleMarkText(w.clock.time));
+  EXPECT_EQ(texts[40], mark());
   EXPECT_EQ(texts[41], "Удар 0");
   EXPECT_EQ(texts[70], "Удар 29");
 }
@@ -341,6 +388,203 @@ TEST_F(SavingTest, KilledInTheMiddleOfSavesTheRecordIsWholeTheBattlesAreWholeAnd
   }
   EXPECT_EQ(next, 0u) << "the last save is whole";
   EXPECT_GE(wholeBattles, 26u);
+}
+
+// The record is the commit point of a battle: a battle whose save was cut off
+// before its record came is cut by the next save; the battles before it, a
+// record the workshop edited since, and one an early save wrote back since,
+// keep theirs.
+TEST_F(SavingTest, ABattleWhoseRecordNeverCameIsCutBeforeTheNextBattle) {
+  const auto battle = [&](const std::string& line) {
+    (*world.Form1)[BattleWindow::Memo2].setText("");
+    (*world.Form1)[BattleWindow::LastEvent].setText(line);
+    RecordChronicle(world);
+  };
+  // A first battle, saved: its record is in place.
+  w.clock.time = tk::DateTime{2024, 3, 7, 18, 0, 0};
+  battle("Первый");
+  BattleEndSave(world);
+  const std::string firstMark = mark();
+  const std::string saved = ReadBytes("Characters/Ян/Ян.hed");
+  const std::string kept = ReadBytes("Characters/Ян/Ян.chr");
+  // A second one whose save was killed after the battle, before the record.
+  const auto killedSave = [&](const std::string& tail) {
+    WriteBytes("Characters/Ян/Ян.hed", saved);
+    hero.setText(Field::Now, "260");
+    w.clock.time = tk::DateTime{2024, 3, 7, 19, 0, 0};
+    WriteBytes("Characters/Ян/Ян.chr",
+               kept + tk::utf8ToCp1251(EncodeBattleMark(markNow()) + EncodeChronicleLine("Убит")) + tail);
+    hero.setText(Field::Now, "250");
+  };
+  const struct {
+    const char* what;
+    std::string tail;
+    std::function<void()> since;  // what happened to the record since
+    std::vector<std::string> after;
+  } cases[] = {
+      {"the killed battle goes", "", [] {}, {firstMark, "Первый", "<next>", "Третий"}},
+      {"with a line a kill tore",
+       tk::utf8ToCp1251(EncodeChronicleLine("Полу")).substr(0, 7),
+       [] {},
+       {firstMark, "Первый", "<next>", "Третий"}},
+      {"an early save wrote the record back", "", [&] { earlySave(); }, {firstMark, "Первый", "<next>", "Третий"}},
+  };
+  for (const auto& c : cases) {
+    killedSave(c.tail);
+    c.since();
+    world.heroChronicle.reset();  // the next game's look
+    w.clock.time = tk::DateTime{2024, 3, 8, 9, 0, 0};
+    battle("Третий");
+    const std::string next = mark();
+    BattleEndSave(world);
+    std::vector<std::string> expected = c.after;
+    for (std::string& line : expected)
+      if (line == "<next>") line = next;
+    EXPECT_EQ(ChronicleTexts(ReadBytes("Characters/Ян/Ян.chr")), expected) << c.what;
+    WriteBytes("Characters/Ян/Ян.chr", kept);
+  }
+  // A battle whose record came stays, whatever was done to the record after:
+  // written back by an early save, or edited in the workshop, its stamp kept.
+  const struct {
+    const char* what;
+    std::function<void()> since;
+  } keptCases[] = {
+      {"an early save", [&] { earlySave(); }},
+      {"the workshop's edit",
+       [&] {
+         CharacterValues values = DecodeCharacterValues(CharacterLinesFromBytes(ReadBytes("Characters/Ян/Ян.hed")));
+         values.value(3) = "999";
+         WriteBytes("Characters/Ян/Ян.hed", EncodeCharacterValues(values));
+       }},
+  };
+  for (const auto& c : keptCases) {
+    WriteBytes("Characters/Ян/Ян.hed", saved);
+    WriteBytes("Characters/Ян/Ян.chr", kept);
+    c.since();
+    world.heroChronicle.reset();
+    battle("Третий");
+    BattleEndSave(world);
+    const std::vector<std::string> texts = ChronicleTexts(ReadBytes("Characters/Ян/Ян.chr"));
+    ASSERT_EQ(texts.size(), 4u) << c.what;
+    EXPECT_EQ(texts[1], "Первый") << c.what;
+  }
+}
+
+// A backup made with cp -al shares every file with the hero: the next battle
+// grows only the hero's own chronicle, and the record is replaced, never
+// written through.
+TEST_F(SavingTest, ABackupMadeWithHardLinksKeepsItsBytes) {
+  WriteBytes("Characters/Ян/Ян.chr", tk::utf8ToCp1251(EncodeChronicleLine("Раньше")));
+  const std::string chronicle = ReadBytes("Characters/Ян/Ян.chr");
+  std::filesystem::create_directories("backup");
+  for (const char* file : {"Ян.hed", "Ян.chr"})
+    std::filesystem::create_hard_link(std::string("Characters/Ян/") + file, std::string("backup/") + file);
+  (*world.Form1)[BattleWindow::LastEvent].setText("Удар");
+  RecordChronicle(world);
+  earlySave();
+  BattleEndSave(world);
+  EXPECT_EQ(ReadBytes("backup/Ян.hed"), "old\r\n");
+  EXPECT_EQ(ReadBytes("backup/Ян.chr"), chronicle);
+  EXPECT_EQ(ChronicleTexts(ReadBytes("Characters/Ян/Ян.chr")), (std::vector<std::string>{"Раньше", mark(), "Удар"}));
+  EXPECT_EQ(std::filesystem::hard_link_count("Characters/Ян/Ян.chr"), 1u);
+}
+
+// One game of the hero, as the start and the saves run it: the start looks at
+// the chronicle with the record it read, the early save writes the record
+// back, and the battle-end save adds a battle worth ten experience.
+void PlayOneGame(SavingTest& t, int game) {
+  World& world = t.world;
+  const OpenCharacter hero = OpenCharacter::Open(world.data, "Ян");
+  const CharacterRecord raw = CharacterLinesFromBytes(ReadBytes("Characters/Ян/Ян.hed"));
+  world.heroChronicle = ReadHeroChronicle(hero, raw);
+  t.hero.setText(Field::Now, DecodedCharacterLines(raw)[15]);
+  t.earlySave();
+  // A game takes more than a second: no two battles end in one.
+  t.w.clock.time = tk::DateTime{2024, 3, 7, game / 3600 % 24, game / 60 % 60, game % 60};
+  t.hero.add(Field::Now, 10);
+  (*world.Form1)[BattleWindow::Memo2].setText("");
+  for (int i = 0; i < 20; ++i) {
+    (*world.Form1)[BattleWindow::LastEvent].setText("Ян бьет Волка на " + std::to_string(i));
+    RecordChronicle(world);
+  }
+  BattleEndSave(world);
+}
+
+// The battles that count in the chronicle, as the next start finds them.
+std::size_t CountedBattles() {
+  const CharacterRecord raw = CharacterLinesFromBytes(ReadBytes("Characters/Ян/Ян.hed"));
+  tk::InputFile file("Characters/Ян/Ян.chr");
+  const std::uint64_t saved = SavedChronicleLength(file, raw);
+  tk::InputFile again("Characters/Ян/Ян.chr");
+  ChronicleReader reader(again);
+  ChronicleLine line;
+  std::uint64_t offset = 0;
+  std::size_t battles = 0;
+  while (reader.next(line, offset) && offset < saved) battles += line.problem.empty() && ReadBattleMark(line.text);
+  return battles;
+}
+
+std::int64_t RecordedExperience() {
+  return tk::toInt(DecodedCharacterLines(CharacterLinesFromBytes(ReadBytes("Characters/Ян/Ян.hed")))[15]);
+}
+
+// Games killed at random moments, and a game killed as it enters each of its
+// system calls in turn: the record is always whole, the chronicle's battles
+// that count are exactly the record's (ten experience each), and no temporary
+// is left but for the instant between its naming and its rename.
+TEST_F(SavingTest, KilledAnywhereTheChroniclesBattlesAreTheRecordsAndNoTemporaryStays) {
+  hero.setText(Field::Now, "0");
+  earlySave();
+  std::mt19937 random(20240307);
+  int game = 1, temporaries = 0;
+  const auto check = [&](const std::string& when) {
+    EXPECT_EQ(RecordedExperience() % 10, 0) << when;
+    EXPECT_EQ(static_cast<std::int64_t>(CountedBattles()) * 10, RecordedExperience()) << when;
+    for (const auto& e : std::filesystem::directory_iterator("Characters/Ян")) {
+      const std::string name = e.path().filename().string();
+      temporaries += name == ".Ян.hed.tmp" || name == ".Ян.chr.tmp";
+      EXPECT_TRUE(name == "Ян.hed" || name == "Ян.chr" || name == ".Ян.hed.tmp") << when << ": " << name;
+    }
+  };
+  for (int kill = 0; kill < 200; ++kill) {
+    const int first = game;
+    const pid_t child = velloran::testing::RepeatUntilKilled([&](long i) {
+      try {
+        PlayOneGame(*this, first + static_cast<int>(i));
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "the game failed: %s\n", e.what());
+        ::_exit(1);
+      }
+    });
+    ASSERT_GT(child, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 12000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "a game failed in the child";
+    game = first + 1000;  // the clock of the next child's games is later than any of these
+    check("after kill " + std::to_string(kill));
+  }
+  std::printf("  %d of 200 kills left a temporary, which the next save removed\n", temporaries);
+  const auto stepsFrom = std::chrono::steady_clock::now();
+  int steps = 0, stepsLeavingOne = 0;
+  for (int n = 1;; ++n) {
+    temporaries = 0;
+    const auto run = velloran::testing::RunKilledAtCall([&] { PlayOneGame(*this, game); }, n);
+    if (!run.traced) GTEST_SKIP() << "the system lets no test trace its child";
+    ++game;
+    check("killed at call " + std::to_string(n));
+    stepsLeavingOne += temporaries > 0;
+    if (!run.killed) break;
+    ++steps;
+  }
+  std::printf("  killed at each of %d steps (%.1f s)\n", steps,
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - stepsFrom).count());
+  // The early save's record and the battle-end save's: each named for one step.
+  EXPECT_EQ(stepsLeavingOne, 2) << "of " << steps << " steps";
+  PlayOneGame(*this, game);
+  check("after the last game");
+  EXPECT_FALSE(std::filesystem::exists("Characters/Ян/.Ян.hed.tmp"));
 }
 
 }  // namespace

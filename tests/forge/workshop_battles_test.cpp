@@ -101,8 +101,8 @@ TEST(WorkshopBattles, TheMarkIsRecognisedExactly) {
   const tk::DateTime when{2031, 12, 31, 23, 59, 58};
   const auto read = velloran::ReadBattleMark(velloran::BattleMarkText(when));
   ASSERT_TRUE(read);
-  EXPECT_EQ(read->year, 2031);
-  EXPECT_EQ(read->second, 58);
+  EXPECT_EQ(read->when.year, 2031);
+  EXPECT_EQ(read->when.second, 58);
   for (const char* other : {"== Бой 07 03 2024 18 05 09 == ударил Яна = 3", "== Бой ==", "Ян защищается",
                             "== Бой 07 03 2024 18 05 9 ==", "== Бой 07 03 2024 18 05 0a =="})
     EXPECT_FALSE(velloran::ReadBattleMark(other)) << other;
