@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "battle/actions.h"
 #include "files/chronicle.h"
 #include "game/recording.h"
 #include "names/battle_window.h"
@@ -115,6 +116,41 @@ TEST_F(Closing, AnsweringNoKeepsTheWindowAndTheNextCloseRetries) {
   EXPECT_TRUE(g.app.terminated());
   EXPECT_EQ(g.boxes.questions.size(), 2u) << "a save that works asks nothing";
   EXPECT_NE(saved().find(EncodeDigits("77", GoldDigits) + "\r\n"), std::string::npos);
+}
+
+// A hero who lost comes back alive: the battle-end save keeps the health's
+// absolute value, at least 1, and the next game plays on with it.
+TEST(LostHero, ComesBackAliveAndPlaysTheNextBattle) {
+  const struct {
+    const char* health;  // after the Monster's last blow
+    const char* back;
+  } cases[] = {{"-4", "4"}, {"0", "1"}};
+  for (const auto& c : cases) {
+    CharacterFolder folder(std::string("lost_hero_") + c.back);
+    folder.add(PlainCharacter{"Ян"});
+    folder.add(PlainCharacter{"Бес"});
+    {
+      GameFixture g;
+      g.dialog()[StartDialog::Edit1].setText("Ян");
+      g.dialog()[StartDialog::Edit2].setText("Бес");
+      g.app.click(g.dialog()[StartDialog::Button1]);
+      g.hero().setText(Field::Health, c.health);
+      RefreshBattle(*g.world);
+      ASSERT_EQ(g.text("LastEvent").find("Бес получил"), 0u) << g.text("LastEvent");
+      g.app.requestClose(g.battle());
+      ASSERT_TRUE(g.app.terminated()) << c.health;
+    }
+    GameFixture next;
+    next.dialog()[StartDialog::Edit1].setText("Ян");
+    next.dialog()[StartDialog::Edit2].setText("Бес");
+    next.app.click(next.dialog()[StartDialog::Button1]);
+    ASSERT_TRUE(next.boxes.errors.empty()) << next.boxes.errors.front();
+    EXPECT_EQ(next.hero().text(Field::Health), c.back) << c.health;
+    // Alive: the hero's buttons are there and the hero acts.
+    next.click("Image6");
+    EXPECT_EQ(next.text("LastEvent"), "Ян подходит к Бесу") << c.health;
+    EXPECT_TRUE(next.battle()[BattleWindow::Image6].visible());
+  }
 }
 
 }  // namespace
