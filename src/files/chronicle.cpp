@@ -261,6 +261,7 @@ bool ChronicleReader::next(ChronicleLine& line, std::uint64_t& offset) {
   tk::LineReader::Line raw;
   if (!lines_.next(raw)) return false;
   offset = raw.offset;
+  end_ = raw.end;
   if (raw.tooLong) {
     line =
         ChronicleLine{raw.number, {}, "the line is longer than " + std::to_string(tk::MaxLineLength) + " characters"};
@@ -312,6 +313,11 @@ class Backwards {
 };
 
 }  // namespace
+
+std::uint64_t WholeChronicleLength(tk::InputFile& chronicle) {
+  Backwards file(chronicle);
+  return file.lineStartBefore(chronicle.size()).value_or(chronicle.size());
+}
 
 std::uint64_t SavedChronicleLength(tk::InputFile& chronicle, const CharacterRecord& raw) {
   Backwards file(chronicle);

@@ -52,9 +52,12 @@ class ChronicleReader {
   explicit ChronicleReader(tk::InputFile& file, std::uint64_t from = 0);
   // The next line; false at the end. `offset` is where it begins in the file.
   bool next(ChronicleLine& line, std::uint64_t& offset);
+  // Where the line last read ends, its line break included.
+  std::uint64_t end() const { return end_; }
 
  private:
   tk::LineReader lines_;
+  std::uint64_t end_ = 0;
 };
 
 // The mark a battle's lines begin with in <name>.chr, made only of chronicle
@@ -90,6 +93,8 @@ bool MarkMatchesRecord(const BattleMark& mark, const CharacterRecord& raw);
 // the hero's record on disk (a save killed before its record was in place).
 // The file is read backwards from its end as far as its last mark only.
 std::uint64_t SavedChronicleLength(tk::InputFile& chronicle, const CharacterRecord& raw);
+// The same where the record is not known: only a torn last line is left out.
+std::uint64_t WholeChronicleLength(tk::InputFile& chronicle);
 
 // The recorded texts of a chronicle, one per line. A line that is not a
 // chronicle line throws tk::Error naming the line.

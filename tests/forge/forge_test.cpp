@@ -256,6 +256,32 @@ TEST(ForgeProgram, DecodingAChronicleReportsADamagedLineAndGoesOn) {
   EXPECT_NE(help.out.find("damaged line"), std::string::npos);
 }
 
+// With the hero's record beside it, the decode tells the battles the game
+// counts from a battle whose save was cut off before the record came.
+TEST(ForgeProgram, DecodingAChronicleShowsABattleItsRecordNeverGotAsNotSaved) {
+  const std::filesystem::path folder = "forge-not-saved-" + std::to_string(::getpid());
+  std::filesystem::create_directories(folder);
+  velloran::CharacterRecord record;
+  record[0] = "ab";
+  record[1] = "Ян";
+  std::ofstream(folder / "Ян.hed", std::ios::binary) << velloran::RecordBytes(record);
+  velloran::BattleMark saved{{2024, 3, 7, 18, 5, 9}, velloran::RecordValuesMark(record), "Ян", "Волк"};
+  velloran::BattleMark cut{{2024, 3, 8, 9, 0, 0}, saved.record.value() + 1, "Ян", "Волк"};
+  std::ofstream(folder / "Ян.chr", std::ios::binary)
+      << tk::utf8ToCp1251(velloran::EncodeBattleMark(saved) + velloran::EncodeChronicleLine("Маг = 30") +
+                          velloran::EncodeBattleMark(cut) + velloran::EncodeChronicleLine("Волк"));
+  const ForgeRun run = Forge("decode chronicle " + (folder / "Ян.chr").string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, velloran::MarkText(saved) + "\nМаг = 30\n" + velloran::MarkText(cut) + "\nВолк\n");
+  EXPECT_EQ(run.err, "velloran-forge: " + (folder / "Ян.chr").string() +
+                         ", line 3 on: not saved: the battle's save was cut off before the hero's record was in place; "
+                         "the next save of the hero removes these lines\n");
+  // Without the record beside it, every whole battle is shown as it stands.
+  std::filesystem::remove(folder / "Ян.hed");
+  EXPECT_EQ(Forge("decode chronicle " + (folder / "Ян.chr").string()).status, 0);
+  std::filesystem::remove_all(folder);
+}
+
 TEST(ForgeProgram, OutputPastTheFileSizeLimitFailsWithAMessage) {
   const std::filesystem::path out = std::filesystem::current_path() / ("forge-limit-" + std::to_string(::getpid()));
   const velloran::testing::ProgramRun run =

@@ -1,6 +1,7 @@
 // velloran-forge: makes and reads the game's character, item and chronicle files.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -8,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "files/character_record.h"
 #include "files/chronicle.h"
+#include "files/paths.h"
 #include "forge/character_form.h"
 #include "forge/check_tree.h"
 #include "forge/item_form.h"
 #include "toolkit/cp1251.h"
 #include "toolkit/error.h"
 #include "toolkit/input_file.h"
+#include "toolkit/paths.h"
 #include "toolkit/process.h"
 
 namespace {
@@ -67,10 +71,14 @@ Usage:
   velloran-forge decode item FILE
       Prints the plain form of an item file as the equipment step reads it.
   velloran-forge decode chronicle FILE
-      Prints each recorded line of a chronicle file (NAME.chr) as text. A
-      damaged line (one torn by a crash, say) is reported on standard error
-      with its number and left out; the lines after it are still printed, and
-      the exit status is then 1.
+      Prints each recorded line of a chronicle file (NAME.chr) as text, line
+      by line as it reads them, whatever the file's size. A damaged line is
+      reported on standard error with its number and left out; the lines after
+      it are still printed. Lines the game does not count are printed and
+      reported as not saved: a battle whose save was cut off before the hero's
+      record (NAME.hed beside the file) was in place, and a line torn by a
+      kill; the next save of the hero removes them. The exit status is 1 when
+      anything was reported.
   velloran-forge check DIR
       Reads every character under DIR/Characters as the game would (the name,
       the 19 record lines, each value line an integer, the reserves, the
@@ -105,20 +113,51 @@ int Emit(const std::string& bytes) {
   return 1;
 }
 
-// A damaged line is reported and left out; the lines after it still count.
+// Where the battles the record beside a chronicle holds end; without a
+// record, only a torn last line is not counted.
+std::uint64_t SavedLength(const std::filesystem::path& chronicle) {
+  tk::InputFile file{tk::FilePath(chronicle)};
+  const std::filesystem::path record =
+      tk::resolveCase(chronicle.parent_path() / (chronicle.stem().string() + std::string(velloran::RecordEnding)))
+          .full();
+  try {
+    return velloran::SavedChronicleLength(file, velloran::ReadCharacterFile(record));
+  } catch (const tk::Error&) {
+    return velloran::WholeChronicleLength(file);
+  }
+}
+
+// Read and printed line by line: memory for one line at most. A damaged line
+// is reported and left out; the lines after it still count.
 int DecodeChronicleFile(const std::string& path) {
-  std::string out;
-  int damaged = 0;
-  for (const velloran::ChronicleLine& line : velloran::ReadChronicleLines(tk::cp1251ToUtf8(ReadFile(path)))) {
+  const std::uint64_t saved = SavedLength(path);
+  tk::InputFile file{tk::FilePath(path)};
+  velloran::ChronicleReader reader(file);
+  velloran::ChronicleLine line;
+  std::uint64_t offset = 0;
+  int reported = 0;
+  bool unsaved = false;
+  while (reader.next(line, offset)) {
+    if (offset >= saved && !unsaved) {
+      unsaved = true;
+      ++reported;
+      std::cerr << "velloran-forge: " << path << ", line " << line.number
+                << " on: not saved: the battle's save was cut off before the hero's record was in place; the next "
+                   "save of the hero removes these lines\n";
+    }
     if (line.problem.empty()) {
-      out += line.text + "\n";
+      std::cout << line.text << '\n';
       continue;
     }
-    ++damaged;
+    ++reported;
     std::cerr << "velloran-forge: " << path << ", line " << line.number << ": " << line.problem << "\n";
   }
-  const int status = Emit(out);
-  return damaged > 0 ? 1 : status;
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "velloran-forge: cannot write the output: " << std::strerror(errno) << "\n";
+    return 1;
+  }
+  return reported > 0 ? 1 : 0;
 }
 
 }  // namespace
