@@ -1,8 +1,12 @@
 #include "workshop/battles.h"
 
+#include <algorithm>
+#include <limits>
+#include <map>
+
+#include "files/character_record.h"
 #include "files/chronicle.h"
 #include "files/paths.h"
-#include "toolkit/cp1251.h"
 #include "toolkit/input_file.h"
 
 namespace workshop {
@@ -25,12 +29,6 @@ constexpr std::string_view Verbs[] = {" подходит к ",
 constexpr std::string_view Killed = " убит!";
 constexpr std::string_view Received = " получил ";
 
-// A name as the chronicle keeps it: only the characters it has codes for.
-std::string ChronicleForm(std::string_view name) {
-  const std::vector<std::string> decoded = velloran::DecodeChronicle(velloran::EncodeChronicleLine(name));
-  return decoded.empty() ? std::string() : decoded.front();
-}
-
 std::string Actor(std::string_view line) {
   std::size_t first = std::string_view::npos;
   for (std::string_view verb : Verbs) first = std::min(first, line.find(verb));
@@ -47,7 +45,7 @@ std::int64_t NumberAt(std::string_view text, std::size_t at, std::size_t& end) {
   return value;
 }
 
-// "<who> получил N <what>" from `from` on: the receiver and the amount.
+// "<who> получил N <what>": the receiver and the amount.
 bool Reward(std::string_view text, std::string_view what, std::string& who, std::int64_t& amount) {
   const std::size_t at = text.find(Received);
   if (at == std::string_view::npos) return false;
@@ -58,30 +56,122 @@ bool Reward(std::string_view text, std::string_view what, std::string& who, std:
   return true;
 }
 
-class Reader {
- public:
-  explicit Reader(std::string_view hero) : hero_(ChronicleForm(hero)) {}
+// One battle as its lines come, each side's share kept apart until the end,
+// when it is known which side is the hero's.
+struct Tally {
+  Battle battle;
+  std::optional<std::string> hero, monster;  // from the mark
+  std::vector<std::string> actors;           // in the order they first act
+  std::map<std::string, std::int64_t> damage;
+  std::string victim;  // the name a kill line ends with
+  std::optional<std::string> winner;
+  std::int64_t experience = 0;
+  std::map<std::string, std::int64_t> gold;
+  int lines = 0;  // after the mark
 
-  void mark(const tk::DateTime& when) {
-    finish();
-    pendingWhen_ = when;
+  void count(std::string_view text) {
+    // A kill continues the killing line: "Воин ударил Орка = 12Орк убит!Воин получил 120 опыта".
+    const std::size_t kill = text.find(Killed);
+    const std::string_view action = text.substr(0, kill);
+    const std::string actor = Actor(action);
+    if (std::find(actors.begin(), actors.end(), actor) == actors.end()) actors.push_back(actor);
+    const std::size_t equals = action.find(" = ");
+    if (equals != std::string_view::npos) {
+      std::size_t end = 0;
+      const std::int64_t amount = NumberAt(action, equals + 3, end);
+      if (end > equals + 3) {
+        damage[actor] += amount;
+        if (kill != std::string_view::npos && victim.empty()) victim = std::string(action.substr(end));
+      }
+    }
+    std::string who;
+    std::int64_t amount = 0;
+    if (kill != std::string_view::npos && Reward(text.substr(kill + Killed.size()), "опыта", who, amount)) {
+      winner = who;
+      experience = amount;
+    } else if (kill == std::string_view::npos && Reward(text, "золота", who, amount)) {
+      gold[who] += amount;
+    }
   }
 
-  void line(int number, const std::string& text, bool decoded) {
-    if (!current_ || (closed_ && text != previous_)) {
+  // The hero's side: the mark's, else the one named as the file is now, else
+  // the one that acted first.
+  Battle finish(const std::string& fileForm) {
+    std::string heroSide;
+    if (hero) {
+      heroSide = *hero;
+    } else if (std::find(actors.begin(), actors.end(), fileForm) != actors.end() || winner == fileForm ||
+               gold.count(fileForm)) {
+      heroSide = fileForm;
+    } else if (!actors.empty()) {
+      heroSide = actors.front();
+    } else {
+      heroSide = fileForm;
+    }
+    Battle b = std::move(battle);
+    for (const auto& [actor, amount] : damage) (actor == heroSide ? b.dealt : b.taken) += amount;
+    if (monster) {
+      b.opponent = *monster;
+    } else {
+      for (const std::string& actor : actors)
+        if (actor != heroSide && b.opponent.empty()) b.opponent = actor;
+      if (b.opponent.empty() && winner == heroSide) b.opponent = victim;
+    }
+    if (winner && b.outcome != Outcome::NotSaved) b.outcome = *winner == heroSide ? Outcome::Won : Outcome::Lost;
+    if (winner && *winner == heroSide) b.experience = experience;
+    if (gold.count(heroSide)) b.gold = gold.at(heroSide);
+    return b;
+  }
+};
+
+class Reader {
+ public:
+  Reader(std::string_view hero, std::uint64_t saved, bool keepLines)
+      : fileForm_(velloran::ChronicleForm(hero)), saved_(saved), keepLines_(keepLines) {}
+
+  void line(const velloran::ChronicleLine& line, std::uint64_t from, std::uint64_t to) {
+    const bool unsaved = from >= saved_;
+    if (line.problem.empty())
+      if (auto mark = velloran::ReadBattleMark(line.text)) {
+        finish();
+        current_.emplace();
+        current_->battle.when = mark->when;
+        current_->battle.firstLine = line.number + 1;
+        current_->battle.from = from;
+        current_->hero = mark->hero;
+        current_->monster = mark->monster;
+        if (unsaved) current_->battle.outcome = Outcome::NotSaved;
+        closed_ = false;
+        previous_.clear();
+        current_->battle.to = to;
+        return;
+      }
+    const std::string text =
+        line.problem.empty() ? line.text : "(строка " + std::to_string(line.number) + " не читается)";
+    // A battle ends after its gold line (nothing but that line again follows
+    // it); the lines of a save cut off are a battle of their own, not saved.
+    const bool cut = unsaved && current_ && current_->battle.outcome != Outcome::NotSaved;
+    const bool inCut = unsaved && current_ && !cut;
+    if (!current_ || cut || (closed_ && text != previous_ && !inCut)) {
       finish();
-      current_ = Battle{};
-      current_->when = pendingWhen_;
-      current_->firstLine = number;
-      pendingWhen_.reset();
+      current_.emplace();
+      current_->battle.firstLine = line.number;
+      current_->battle.from = from;
+      if (unsaved) current_->battle.outcome = Outcome::NotSaved;
       closed_ = false;
       previous_.clear();
     }
-    current_->lines.push_back(text);
+    current_->battle.to = to;
+    ++current_->lines;
+    if (keepLines_) current_->battle.lines.push_back(text);
     // A line recorded twice in a row is one event.
     const bool repeated = text == previous_;
     previous_ = text;
-    if (decoded && !repeated) count(text);
+    if (!line.problem.empty() || repeated) return;
+    current_->count(text);
+    std::string who;
+    std::int64_t amount = 0;
+    if (line.text.find(Killed) == std::string::npos && Reward(line.text, "золота", who, amount)) closed_ = true;
   }
 
   std::vector<Battle> finished() {
@@ -90,78 +180,94 @@ class Reader {
   }
 
  private:
-  void count(std::string_view text) {
-    Battle& b = *current_;
-    // A kill continues the killing line: "Воин ударил Орка = 12Орк убит!Воин получил 120 опыта".
-    const std::size_t kill = text.find(Killed);
-    const std::string_view action = text.substr(0, kill);
-    const std::string actor = Actor(action);
-    const bool heroActs = actor == hero_;
-    if (!heroActs && b.opponent.empty()) b.opponent = actor;
-    const std::size_t equals = action.find(" = ");
-    if (equals != std::string_view::npos) {
-      std::size_t end = 0;
-      const std::int64_t damage = NumberAt(action, equals + 3, end);
-      if (end > equals + 3) {
-        (heroActs ? b.dealt : b.taken) += damage;
-        if (kill != std::string_view::npos && heroActs && b.opponent.empty())
-          b.opponent = std::string(action.substr(end));
-      }
-    }
-    std::string who;
-    std::int64_t amount = 0;
-    if (kill != std::string_view::npos && Reward(text.substr(kill + Killed.size()), "опыта", who, amount)) {
-      b.outcome = who == hero_ ? Outcome::Won : Outcome::Lost;
-      if (b.outcome == Outcome::Won) b.experience += amount;
-    } else if (kill == std::string_view::npos && Reward(text, "золота", who, amount)) {
-      if (who == hero_) b.gold += amount;
-      closed_ = true;  // after a battle's gold line nothing is recorded but that line again
-    }
-  }
-
   void finish() {
-    if (current_) battles_.push_back(std::move(*current_));
+    // A mark alone is a battle only when its save was cut off right after it.
+    const bool empty = current_ && current_->lines == 0;
+    if (current_ && (!empty || current_->battle.outcome == Outcome::NotSaved))
+      battles_.push_back(current_->finish(fileForm_));
     current_.reset();
   }
 
-  std::string hero_;
-  std::optional<Battle> current_;
-  std::optional<tk::DateTime> pendingWhen_;
+  std::string fileForm_;
+  std::uint64_t saved_;
+  bool keepLines_;
+  std::optional<Tally> current_;
   std::string previous_;
   bool closed_ = false;
   std::vector<Battle> battles_;
 };
 
+tk::FilePath ChronicleFile(const std::filesystem::path& data, const std::string& hero) {
+  return velloran::CharacterFile(velloran::DataFolder(data), hero, velloran::ChronicleEnding);
+}
+
 }  // namespace
 
 std::vector<Battle> ReadBattles(std::string_view chronicle, std::string_view hero) {
-  Reader reader(hero);
-  for (const velloran::ChronicleLine& line : velloran::ReadChronicleLines(chronicle)) {
-    if (!line.problem.empty()) {
-      reader.line(line.number, "(строка " + std::to_string(line.number) + " не читается)", false);
-      continue;
-    }
-    if (auto mark = velloran::ReadBattleMark(line.text)) {
-      reader.mark(mark->when);
-      continue;
-    }
-    reader.line(line.number, line.text, true);
-  }
+  Reader reader(hero, std::numeric_limits<std::uint64_t>::max(), true);
+  for (const velloran::ChronicleLine& line : velloran::ReadChronicleLines(chronicle)) reader.line(line, 0, 0);
   return reader.finished();
 }
 
 std::vector<Battle> ReadHeroBattles(const std::filesystem::path& data, const std::string& hero) {
-  const tk::FilePath file = velloran::CharacterFile(velloran::DataFolder(data), hero, velloran::ChronicleEnding);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file.full(), ec)) return {};
-  const std::string bytes = tk::readFileBytes(file);
-  return ReadBattles(tk::cp1251ToUtf8(bytes), hero);
+  const tk::FilePath file = ChronicleFile(data, hero);
+  std::uint64_t saved = 0;
+  try {
+    tk::InputFile look(file);
+    const velloran::DataFolder folder(data);
+    try {
+      saved = velloran::SavedChronicleLength(
+          look, velloran::ReadCharacterFile(velloran::CharacterFile(folder, hero, velloran::RecordEnding)));
+    } catch (const tk::OpenError&) {
+      saved = velloran::WholeChronicleLength(look);
+    }
+  } catch (const tk::OpenError& e) {
+    if (e.code() == ENOENT) return {};
+    throw;
+  }
+  tk::InputFile in(file);
+  velloran::ChronicleReader lines(in);
+  Reader reader(hero, saved, false);
+  velloran::ChronicleLine line;
+  std::uint64_t from = 0;
+  while (lines.next(line, from)) reader.line(line, from, lines.end());
+  std::vector<Battle> battles = reader.finished();
+  const auto shared = std::make_shared<const tk::FilePath>(file);
+  for (Battle& b : battles) b.chronicle = shared;
+  return battles;
+}
+
+std::vector<std::string> BattleLines(const Battle& battle) {
+  if (!battle.chronicle) return battle.lines;
+  tk::InputFile in(*battle.chronicle);
+  velloran::ChronicleReader lines(in, battle.from);
+  std::vector<std::string> out;
+  velloran::ChronicleLine line;
+  std::uint64_t from = 0;
+  while (lines.next(line, from) && from < battle.to) {
+    if (line.problem.empty() && velloran::ReadBattleMark(line.text)) continue;
+    out.push_back(line.problem.empty() ? line.text : "(строка не читается)");
+  }
+  return out;
 }
 
 BattleTotals SumBattles(const std::vector<Battle>& battles) {
   BattleTotals t;
   for (const Battle& b : battles) {
-    (b.outcome == Outcome::Won ? t.won : b.outcome == Outcome::Lost ? t.lost : t.undecided) += 1;
+    switch (b.outcome) {
+      case Outcome::Won:
+        ++t.won;
+        break;
+      case Outcome::Lost:
+        ++t.lost;
+        break;
+      case Outcome::Undecided:
+        ++t.undecided;
+        break;
+      case Outcome::NotSaved:
+        ++t.notSaved;
+        continue;
+    }
     t.dealt += b.dealt;
     t.taken += b.taken;
     t.experience += b.experience;
@@ -176,6 +282,8 @@ std::string_view OutcomeTitle(Outcome outcome) {
       return "Победа";
     case Outcome::Lost:
       return "Поражение";
+    case Outcome::NotSaved:
+      return "Не сохранён";
     case Outcome::Undecided:
       break;
   }

@@ -91,7 +91,11 @@ std::string BattlesSummary(const std::string& hero, const std::vector<Battle>& b
   return "Боёв: " + std::to_string(battles.size()) + " — побед " + std::to_string(t.won) + ", поражений " +
          std::to_string(t.lost) + ", не окончено " + std::to_string(t.undecided) + ". Нанесено урона " +
          std::to_string(t.dealt) + ", получено " + std::to_string(t.taken) + "; опыта " + std::to_string(t.experience) +
-         ", золота " + std::to_string(t.gold) + ".";
+         ", золота " + std::to_string(t.gold) + "." +
+         (t.notSaved == 0 ? std::string()
+                          : " Не сохранено: " + std::to_string(t.notSaved) +
+                                " — их сохранение оборвалось до записи героя, игра их не считает и уберёт при "
+                                "следующем сохранении.");
 }
 
 std::string CheckSummary(const std::vector<CheckRow>& rows) {

@@ -1,3 +1,4 @@
+#include "files/character_record.h"
 #include "files/chronicle.h"
 #include "toolkit/atomic_write.h"
 #include "toolkit/case_fold.h"
@@ -108,6 +109,68 @@ TEST(WorkshopBattles, TheMarkIsRecognisedExactly) {
     EXPECT_FALSE(velloran::ReadBattleMark(other)) << other;
 }
 
+// The mark of a battle names its record and both sides; the older marks, the
+// date and time alone, still read.
+TEST(WorkshopBattles, AMarkNamesItsRecordAndBothSidesAndOlderMarksStillRead) {
+  const tk::DateTime when{2024, 3, 7, 18, 5, 9};
+  const struct {
+    const char* hero;
+    const char* monster;
+    const char* kept;  // the hero's name as the chronicle keeps it
+  } names[] = {{"Ян", "Бес", "Ян"}, {"Злой Волк", "Бес \"Старый\"", "Злой Волк"}, {"Bob", "", ""}};
+  for (const auto& n : names) {
+    const velloran::BattleMark mark{when, 42u, n.hero, n.monster};
+    const std::string text = velloran::MarkText(mark);
+    const auto read = velloran::ReadBattleMark(velloran::DecodeChronicle(velloran::EncodeBattleMark(mark)).front());
+    ASSERT_TRUE(read) << text;
+    EXPECT_EQ(WhenText(read->when), "07.03.2024 18:05:09");
+    EXPECT_EQ(read->record, 42u);
+    EXPECT_EQ(read->hero, n.kept) << text;
+    EXPECT_EQ(read->monster, velloran::ChronicleForm(n.monster)) << text;
+  }
+  EXPECT_EQ(velloran::MarkText({when, 42u, "Ян", "Бес"}),
+            "== Бой 07 03 2024 18 05 09 запись 0000000042 \"Ян\" против \"Бес\" ==");
+  const auto older = velloran::ReadBattleMark("== Бой 07 03 2024 18 05 09 ==");
+  ASSERT_TRUE(older);
+  EXPECT_FALSE(older->record);
+  EXPECT_FALSE(older->hero);
+  for (const char* other :
+       {"== Бой 07 03 2024 18 05 09 запись 42 ==", "== Бой 07 03 2024 18 05 09 запись 0000000042 \"Ян ==",
+        "== Бой 07 03 2024 18 05 09 запись 0000000042 \"Ян\" и \"Бес\" ==",
+        "== Бой 07 03 2024 18 05 09 запись 9999999999 =="})
+    EXPECT_FALSE(velloran::ReadBattleMark(other)) << other;
+}
+
+// Battles marked before the marks held names are read by the name the hero
+// had then: the side named as the file is now, else the side that acted first.
+TEST(WorkshopBattles, OlderBattlesOfARenamedHeroAreStillTheHeros) {
+  const std::string text = Chronicle(Joined({{velloran::BattleMarkText({2024, 3, 7, 18, 5, 9})}, Won, Lost, Left}));
+  const std::vector<Battle> asThen = ReadBattles(text, "Ян");
+  const std::vector<Battle> asNow = ReadBattles(text, "Ярослав");
+  ASSERT_EQ(asNow.size(), 3u);
+  ASSERT_EQ(asThen.size(), asNow.size());
+  for (std::size_t i = 0; i < asNow.size(); ++i) {
+    EXPECT_EQ(asNow[i].outcome, asThen[i].outcome) << i;
+    EXPECT_EQ(asNow[i].opponent, asThen[i].opponent) << i;
+    EXPECT_EQ(asNow[i].dealt, asThen[i].dealt) << i;
+    EXPECT_EQ(asNow[i].taken, asThen[i].taken) << i;
+    EXPECT_EQ(asNow[i].experience, asThen[i].experience) << i;
+    EXPECT_EQ(asNow[i].gold, asThen[i].gold) << i;
+  }
+  EXPECT_EQ(asNow[0].outcome, Outcome::Won);
+  EXPECT_EQ(asNow[0].opponent, "Крыса");
+  // A battle whose mark names the sides needs no guess: here the Monster's
+  // blow is its first line (manual control records only the end).
+  const std::vector<Battle> marked =
+      ReadBattles(Chronicle({velloran::MarkText({{2024, 3, 9, 9, 0, 0}, 1u, "Ян", "Орк"}),
+                             "Орк ударил Яна = 20Ян убит!Орк получил 90 опыта", "Орк получил 40 золота"}),
+                  "Ярослав");
+  ASSERT_EQ(marked.size(), 1u);
+  EXPECT_EQ(marked[0].outcome, Outcome::Lost);
+  EXPECT_EQ(marked[0].opponent, "Орк");
+  EXPECT_EQ(marked[0].taken, 20);
+}
+
 TEST(WorkshopBattles, AnUnreadableLineIsShownAndCountsForNothing) {
   const std::string text = Chronicle({"Ян ударил Крысаа = 7"}) + "garbage\r\n" + Chronicle({"Крыса ударил Яна = 2"});
   const std::vector<Battle> battles = ReadBattles(text, "Ян");
@@ -124,6 +187,46 @@ TEST(WorkshopBattles, ALatinHerosLinesAreTheOnesWithoutAName) {
   EXPECT_EQ(battles[0].dealt, 5);
   EXPECT_EQ(battles[0].taken, 1);
   EXPECT_EQ(battles[0].opponent, "Крыса");
+}
+
+// A battle whose save was cut off before the hero's record came, and a line a
+// kill tore, are shown as not saved and count for nothing; the battles before
+// them count. The view reads the file a line at a time, and a battle's lines
+// when asked for.
+TEST_F(DataFolderTest, ABattleTheRecordNeverGotIsShownNotSaved) {
+  velloran::testing::WriteFile(hero("Ян") / "Ян.hed", velloran::testing::CharacterBytes({"Ян"}));
+  const velloran::CharacterRecord record = velloran::ReadCharacterFile(hero("Ян") / "Ян.hed");
+  const velloran::BattleMark saved{{2024, 3, 7, 18, 5, 9}, velloran::RecordValuesMark(record), "Ян", "Крыса"};
+  velloran::BattleMark cut = saved;
+  cut.when = {2024, 3, 8, 9, 0, 0};
+  cut.record = saved.record.value() + 1;
+  std::string text = velloran::EncodeBattleMark(saved);
+  for (const std::string& e : Won) text += velloran::EncodeChronicleLine(e);
+  text += velloran::EncodeBattleMark(cut);
+  for (const std::string& e : Lost) text += velloran::EncodeChronicleLine(e);
+  text += velloran::EncodeChronicleLine("Ян ударил Орка = 5").substr(0, 9);
+  velloran::testing::WriteFile(hero("Ян") / "Ян.chr", tk::utf8ToCp1251(text));
+
+  const std::vector<Battle> battles = ReadHeroBattles(data, "Ян");
+  ASSERT_EQ(battles.size(), 2u);
+  EXPECT_EQ(battles[0].outcome, Outcome::Won);
+  EXPECT_EQ(battles[0].gold, 57);
+  EXPECT_EQ(battles[1].outcome, Outcome::NotSaved);
+  EXPECT_EQ(OutcomeTitle(battles[1].outcome), "Не сохранён");
+  const BattleTotals totals = SumBattles(battles);
+  EXPECT_EQ(totals.won, 1);
+  EXPECT_EQ(totals.lost, 0);
+  EXPECT_EQ(totals.notSaved, 1);
+  EXPECT_EQ(totals.taken, 2);
+  EXPECT_EQ(BattleLines(battles[0]), Won);
+  std::vector<std::string> cutLines = Lost;
+  cutLines.push_back("(строка не читается)");
+  EXPECT_EQ(BattleLines(battles[1]), cutLines);
+  // The same battle once its record came is the hero's won battle.
+  tk::writeFileAtomically(hero("Ян") / "Ян.hed", velloran::RecordBytes(record));
+  std::filesystem::resize_file(hero("Ян") / "Ян.chr",
+                               tk::utf8ToCp1251(velloran::EncodeBattleMark(saved) + Chronicle(Won)).size());
+  EXPECT_EQ(SumBattles(ReadHeroBattles(data, "Ян")).notSaved, 0);
 }
 
 }  // namespace

@@ -194,6 +194,40 @@ TEST_F(WorkshopInTheGame, TheBattlesOfAChronicleTheGameWroteAddUpAsTheGamePlayed
 
 // The workshop had the hero open while the game fought with it and saved it:
 // saving the workshop's edits then would wipe out what the battle brought.
+// The game's battles of a hero stay the hero's after a rename: each battle's
+// mark names both sides, so the view finds the hero's lines whatever the
+// hero is called now; the chronicle's lines are as the game wrote them.
+TEST_F(WorkshopInTheGame, ARenamedHeroKeepsItsHistory) {
+  MakeCharacter(data, {"Ратибор", "Воин", true, ""});
+  std::string fight = "type Form3.Edit1 Ратибор\ntype Form3.Edit2 Крыса\nclick Form3.Button1\n";
+  for (int i = 0; i < 12; ++i)
+    fight += "random 3\nclick Form1.Image4\ntick Form1.Timer1\nclick Form1.Image7\ntick Form1.Timer1\n";
+  Drive(data, "clock 2024-03-07 18:05:09\n" + fight + "close Form1\n");
+  Drive(data, "clock 2024-03-08 09:00:00\n" + fight + "close Form1\n");
+  const std::vector<Battle> before = ReadHeroBattles(data, "Ратибор");
+  ASSERT_EQ(before.size(), 2u);
+  const std::string chronicle = bytes(hero("Ратибор") / "Ратибор.chr");
+  std::vector<std::vector<std::string>> lines;
+  for (const Battle& b : before) lines.push_back(BattleLines(b));
+
+  RenameCharacter(data, "Ратибор", "Ратислав");
+  EXPECT_EQ(bytes(hero("Ратислав") / "Ратислав.chr"), chronicle);
+  const std::vector<Battle> after = ReadHeroBattles(data, "Ратислав");
+  ASSERT_EQ(after.size(), 2u);
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].outcome, before[i].outcome) << i;
+    EXPECT_EQ(after[i].opponent, "Крыса") << i;
+    EXPECT_EQ(after[i].dealt, before[i].dealt) << i;
+    EXPECT_EQ(after[i].taken, before[i].taken) << i;
+    EXPECT_EQ(after[i].experience, before[i].experience) << i;
+    EXPECT_EQ(after[i].gold, before[i].gold) << i;
+    EXPECT_EQ(BattleLines(after[i]), lines[i]) << i;
+  }
+  EXPECT_EQ(SumBattles(after).won, 2);
+  EXPECT_GT(SumBattles(after).dealt, 0);
+  EXPECT_GT(SumBattles(after).experience, 0);
+}
+
 TEST_F(WorkshopInTheGame, ASaveOverAHeroTheGameSavedMeanwhileIsRefused) {
   MakeCharacter(data, {"Ян", "Воин", true, ""});
   const RecordValues opened = *ReadCharacter(data, "Ян")->values;

@@ -183,8 +183,13 @@ void BattlesPage::showLines() {
     lines_->clear();
     return;
   }
+  // The chronicle is read a battle at a time, never kept whole.
   QStringList text;
-  for (const std::string& line : battles_[static_cast<std::size_t>(row)].lines) text << toQt(line);
+  try {
+    for (const std::string& line : BattleLines(battles_[static_cast<std::size_t>(row)])) text << toQt(line);
+  } catch (const std::exception& e) {
+    text << QStringLiteral("Летопись не читается: ") + toQt(e.what());
+  }
   lines_->setPlainText(text.join('\n'));
 }
 
