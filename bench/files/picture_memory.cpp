@@ -1,8 +1,11 @@
 // Peak memory of a start whose hero's portrait is a picture of some size: a
 // few kilobytes whose header claims 20000 x 20000 or 60000 x 60000 pixels
 // must be refused from the header, near the game's idle memory; a 4000 x 3000
-// phone photo is loaded. Each case runs in a child process of its own, so
-// every peak is that case's alone.
+// phone photo is loaded. Then sixteen pictures of 2 KB claiming 5000 x 5000
+// each (both portraits and seven items a side): the game decodes only what
+// their controls show, so the start stays near its idle memory (the goal: at
+// most 100 MB). Each case runs in a child process of its own, so every peak
+// is that case's alone.
 // jpeglib.h wants size_t and FILE declared before it.
 // clang-format off
 #include <cstddef>
@@ -13,13 +16,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
+#include "files/item.h"
 #include "names/start_dialog.h"
 #include "toolkit/application.h"
 
@@ -36,7 +42,7 @@ struct FirstError : tk::MessageService {
   bool question(const std::string&, const std::string&) override { return false; }
 };
 
-std::string Jpeg(int width, int height) {
+std::string Jpeg(int width, int height, bool progressive = false) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -49,6 +55,7 @@ std::string Jpeg(int width, int height) {
   info.input_components = 3;
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
   while (info.next_scanline < info.image_height) {
@@ -80,30 +87,99 @@ long PeakKilobytes() {
   return usage.ru_maxrss;
 }
 
-// In a child: the game started on the bundled Волк with `portrait` as its
-// picture; prints the peak and the first error box.
-void Measure(const fs::path& scratch, const char* what, const std::string* portrait) {
-  std::fflush(stdout);
-  const pid_t pid = ::fork();
-  if (pid != 0) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return;
+// A picture of about 2 KB (noise does not compress) whose header claims another size.
+std::string NoisyClaiming(unsigned width, unsigned height) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = 40;
+  info.image_height = 40;
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(40 * 3);
+  unsigned seed = 7;
+  while (info.next_scanline < info.image_height) {
+    for (unsigned char& c : row) c = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 16);
+    unsigned char* rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
   }
-  if (portrait) std::ofstream(scratch / "Characters/Волк/Волк.JPG", std::ios::binary) << *portrait;
+  jpeg_finish_compress(&info);
+  std::string jpeg(reinterpret_cast<char*>(buffer), size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  const std::size_t sof = jpeg.find("\xFF\xC0");
+  jpeg[sof + 5] = static_cast<char>(height >> 8);
+  jpeg[sof + 6] = static_cast<char>(height & 0xFF);
+  jpeg[sof + 7] = static_cast<char>(width >> 8);
+  jpeg[sof + 8] = static_cast<char>(width & 0xFF);
+  return jpeg;
+}
+
+// Both sides with a portrait and an item in each of the seven slots, every
+// picture `picture`.
+void SixteenPictures(const fs::path& scratch, const std::string& picture) {
+  const char* const kinds = "oqhabrz";
+  const char* const slots[] = {"RightArm", "LeftArm", "Head", "Body", "Foot", "Ring", "Talisman"};
+  for (const char* name : {"Волк", "Крыса"}) {
+    const fs::path folder = scratch / "Characters" / name;
+    std::ofstream(folder / (std::string(name) + ".JPG"), std::ios::binary) << picture;
+    for (int i = 0; i < 7; ++i) {
+      const fs::path slot = folder / "Equipement" / slots[i];
+      fs::remove_all(slot);
+      fs::create_directories(slot);
+      velloran::ItemValues item;
+      item.kind = kinds[i];
+      std::ofstream(slot / "Вещь.wep", std::ios::binary) << velloran::ItemBytes(item);
+      std::ofstream(slot / "Вещь.jpg", std::ios::binary) << picture;
+    }
+  }
+}
+
+[[noreturn]] void Start(const fs::path& scratch, const std::string& what, bool start);
+
+// In a child: the game started on the bundled Волк against Крыса after
+// `prepare` changed their files; prints the peak, the time and the first error box.
+void Measure(const fs::path& scratch, const std::string& what, const std::function<void()>& prepare) {
+  std::fflush(stdout);
+  // The files are made by a child of their own, so that making them counts in no peak.
+  for (int child = prepare ? 0 : 1; child < 2; ++child) {
+    const pid_t pid = ::fork();
+    if (pid != 0) {
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      continue;
+    }
+    if (child == 0) {
+      prepare();
+      ::_exit(0);
+    }
+    Start(scratch, what, static_cast<bool>(prepare));
+  }
+}
+
+void Start(const fs::path& scratch, const std::string& what, bool start) {
   FirstError boxes;
   tk::SystemClock clock;
   tk::LinearRandom random(1);
   tk::Application app(boxes, clock, random);
   auto world = velloran::createGame(app, velloran::DataFolder(scratch));
   const long idle = PeakKilobytes();
-  if (portrait) {
+  const auto from = std::chrono::steady_clock::now();
+  if (start) {
     (*world->Form3)[velloran::StartDialog::Edit1].setText("Волк");
     (*world->Form3)[velloran::StartDialog::Edit2].setText("Крыса");
     app.click((*world->Form3)[velloran::StartDialog::Button1]);
   }
-  std::printf("  %-28s peak %6.1f MB (idle game %5.1f MB)  %s\n", what, static_cast<double>(PeakKilobytes()) / 1024.0,
-              static_cast<double>(idle) / 1024.0, boxes.text.empty() ? (portrait ? "loaded" : "") : boxes.text.c_str());
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  std::printf("  %-40s peak %6.1f MB (idle game %5.1f MB)  start %5.2f s  %s\n", what.c_str(),
+              static_cast<double>(PeakKilobytes()) / 1024.0, static_cast<double>(idle) / 1024.0, seconds,
+              boxes.text.empty() ? (start ? "loaded" : "") : boxes.text.c_str());
   std::fflush(stdout);
   ::_exit(0);
 }
@@ -116,16 +192,24 @@ int main() {
   const fs::path scratch = pattern;
   fs::copy(fs::path(VELLORAN_SOURCE_DIR) / "data" / "Characters", scratch / "Characters", fs::copy_options::recursive);
 
-  const std::string claims20000 = Claiming(20000, 20000);
-  const std::string claims60000 = Claiming(60000, 60000);
-  const std::string photo = Jpeg(4000, 3000);
-  const std::string bundled = Jpeg(90, 90);
+  // Every picture is made in the child that measures it, so no case's bytes
+  // count in another's peak.
+  const auto portrait = [&](std::function<std::string()> make) {
+    return [&scratch, make] { std::ofstream(scratch / "Characters/Волк/Волк.JPG", std::ios::binary) << make(); };
+  };
   std::printf("peak memory of the start sequence by the hero's portrait\n");
   Measure(scratch, "the game, nothing loaded", nullptr);
-  Measure(scratch, "a 90 x 90 portrait", &bundled);
-  Measure(scratch, ("20000 x 20000 claimed, " + std::to_string(claims20000.size()) + " B").c_str(), &claims20000);
-  Measure(scratch, ("60000 x 60000 claimed, " + std::to_string(claims60000.size()) + " B").c_str(), &claims60000);
-  Measure(scratch, ("4000 x 3000 photo, " + std::to_string(photo.size() / 1024) + " KB").c_str(), &photo);
+  Measure(scratch, "a 90 x 90 portrait", portrait([] { return Jpeg(90, 90); }));
+  Measure(scratch, "20000 x 20000 claimed, " + std::to_string(Claiming(20000, 20000).size()) + " B",
+          portrait([] { return Claiming(20000, 20000); }));
+  Measure(scratch, "60000 x 60000 claimed, " + std::to_string(Claiming(60000, 60000).size()) + " B",
+          portrait([] { return Claiming(60000, 60000); }));
+  Measure(scratch, "4000 x 3000 photo", portrait([] { return Jpeg(4000, 3000); }));
+  Measure(scratch, "4000 x 3000 progressive photo", portrait([] { return Jpeg(4000, 3000, true); }));
+  Measure(scratch, "16384 x 1500 progressive", portrait([] { return Jpeg(16384, 1500, true); }));
+  std::printf("sixteen pictures: both portraits and seven items a side\n");
+  Measure(scratch, "16 x 5000 x 5000 claimed, " + std::to_string(NoisyClaiming(5000, 5000).size()) + " B each",
+          [&] { SixteenPictures(scratch, NoisyClaiming(5000, 5000)); });
 
   fs::remove_all(scratch);
   return 0;
