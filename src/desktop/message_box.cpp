@@ -1,8 +1,11 @@
 #include "desktop/message_box.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <algorithm>
 
 #include "desktop/form_window.h"
@@ -28,9 +31,22 @@ QWidget* BoxOwner() {
 }
 
 namespace {
+
+// Window managers cut a title that does not fit the box ("Vel...an" over a
+// short message). The box keeps room for its title, its icon and the title
+// bar's buttons; QMessageBox takes no minimum width, but a spacer in its layout.
+void FitTitle(QMessageBox& box) {
+  const int room = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box.windowTitle());
+  auto* layout = qobject_cast<QGridLayout*>(box.layout());
+  if (!layout) return;
+  layout->addItem(new QSpacerItem(room * 3 / 2 + 160, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), layout->rowCount(),
+                  0, 1, layout->columnCount());
+}
+
 void showBox(QMessageBox::Icon icon, const std::string& title, const std::string& text) {
   QMessageBox box(icon, toQt(title), withLineFeeds(text), QMessageBox::Ok, BoxOwner());
   box.setTextFormat(Qt::PlainText);  // names typed by the player are not markup
+  FitTitle(box);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
@@ -47,6 +63,7 @@ void QtMessageService::error(const std::string& title, const std::string& text) 
 bool QtMessageService::question(const std::string& title, const std::string& text) {
   QMessageBox box(QMessageBox::Question, toQt(title), withLineFeeds(text), QMessageBox::NoButton, BoxOwner());
   box.setTextFormat(Qt::PlainText);
+  FitTitle(box);
   box.setWindowModality(Qt::ApplicationModal);
   QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
   QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +21,7 @@ namespace {
 
 struct SeenBox {
   QString title, text;
+  int width = 0;
   int buttons = 0;
   bool modal = false;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -41,9 +44,8 @@ class BoxCloser {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
     if (++ticksWhileOpen < 3) return;
-    seen = {box->windowTitle(),   box->text(), static_cast<int>(box->buttons().size()),
-            box->isModal(),       box->icon(), box->parentWidget(),
-            box->windowModality()};
+    seen = {box->windowTitle(), box->text(), box->width(),        static_cast<int>(box->buttons().size()),
+            box->isModal(),     box->icon(), box->parentWidget(), box->windowModality()};
     ticker_.stop();
     box->button(QMessageBox::Ok)->click();
   }
@@ -61,6 +63,19 @@ TEST(QtMessageServiceTest, AMessageIsAModalBoxWithOneOkButtonAndTimersKeepFiring
   EXPECT_TRUE(closer.seen.modal);
   EXPECT_EQ(closer.seen.icon, QMessageBox::NoIcon);
   EXPECT_GE(closer.ticksWhileOpen, 3);
+}
+
+// A short message still leaves its title room: no "Vel...an" in the title bar.
+TEST(QtMessageServiceTest, ABoxIsWideEnoughForItsTitle) {
+  testing::qtApp();
+  QtMessageService service;
+  for (const char* title : {"Velloran", "Velloran, the duel of two"}) {
+    BoxCloser closer;
+    service.message(title, "Да");
+    const int titleWidth =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(QString::fromUtf8(title));
+    EXPECT_GE(closer.seen.width, titleWidth + 150) << title;
+  }
 }
 
 TEST(QtMessageServiceTest, AnErrorCarriesTheErrorIcon) {
@@ -89,9 +104,8 @@ class QuestionAnswerer {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
     ticker_.stop();
-    seen = {box->windowTitle(),   box->text(), static_cast<int>(box->buttons().size()),
-            box->isModal(),       box->icon(), box->parentWidget(),
-            box->windowModality()};
+    seen = {box->windowTitle(), box->text(), box->width(),        static_cast<int>(box->buttons().size()),
+            box->isModal(),     box->icon(), box->parentWidget(), box->windowModality()};
     for (QAbstractButton* b : box->buttons()) buttons << b->text();
     buttons.sort();
     if (box->defaultButton()) defaultButton = box->defaultButton()->text();
