@@ -54,9 +54,13 @@ struct PictureWords {
   const char* english;
   const char* missing;  // Russian
   const char* unreadable;
+  const char* cutShort;
 };
-const PictureWords Portrait{"portrait", "нет портрета", "портрет не читается: "};
-const PictureWords ItemPicture{"item picture", "нет картинки предмета", "картинка предмета не читается: "};
+const PictureWords Portrait{"portrait", "нет портрета", "портрет не читается: ",
+                            "портрет обрывается: файл кончается раньше картинки, игра покажет его низ серым"};
+const PictureWords ItemPicture{
+    "item picture", "нет картинки предмета", "картинка предмета не читается: ",
+    "картинка предмета обрывается: файл кончается раньше картинки, игра покажет её низ серым"};
 
 void CheckPicture(Report& report, const tk::FilePath& path, const PictureWords& words) {
   const tk::FilePath found = tk::resolveCase(path);
@@ -65,7 +69,12 @@ void CheckPicture(Report& report, const tk::FilePath& path, const PictureWords& 
     return;
   }
   try {
-    tk::loadJpegFile(found);
+    // Read to its end, its pixels not kept: a file that ends before its
+    // picture does is shown by the game as far as it goes, and reported here.
+    tk::InputFile file(found);
+    if (tk::readJpeg(file, {0, 0, nullptr, false}).cutShort)
+      report.add(found, 0, std::string("the ") + words.english + " is cut short: its file ends before the picture does",
+                 words.cutShort);
   } catch (const std::exception& e) {
     report.add(found, 0, std::string("the ") + words.english + " cannot be read: " + e.what(),
                words.unreadable + std::string(e.what()));

@@ -7,6 +7,9 @@
 #include "files/item.h"
 #include "forge/character_form.h"
 #include "forge/item_form.h"
+#include "support/jpeg.h"
+#include "toolkit/image.h"
+#include "toolkit/input_file.h"
 
 namespace forge {
 namespace {
@@ -107,11 +110,36 @@ TEST(CheckTree, LinksOutAndSpecialFilesAreProblemsAndNeverRead) {
   std::filesystem::remove("data/Characters/Гость/Equipement/Head/Шлем.wep");
   std::filesystem::create_symlink("../../../../../outside/passwd", "data/Characters/Гость/Equipement/Head/Шлем.wep");
   const auto problems = CheckTree("data");
-  EXPECT_TRUE(Mentions(problems, "data/Characters/Чужой", "leads outside the folder \"data/Characters\""));
-  EXPECT_TRUE(Mentions(problems, "data/Characters/Ян", "\"data/Characters/Ян/Ян.hed\" leads outside"));
-  EXPECT_TRUE(Mentions(problems, "data/Characters/Бес/Бес.hed", "Not a regular file"));
-  EXPECT_TRUE(Mentions(problems, "data/Characters/Гость/Equipement/Head/Шлем.wep", "leads outside"));
+  EXPECT_TRUE(Mentions(problems, "data/Characters/Чужой", "ведёт за пределы папки \"data/Characters\""));
+  EXPECT_TRUE(Mentions(problems, "data/Characters/Ян", "\"data/Characters/Ян/Ян.hed\" ведёт за пределы"));
+  EXPECT_TRUE(Mentions(problems, "data/Characters/Бес/Бес.hed", "это не обычный файл"));
+  EXPECT_TRUE(Mentions(problems, "data/Characters/Гость/Equipement/Head/Шлем.wep", "ведёт за пределы"));
   for (const std::string& p : problems) EXPECT_EQ(p.find("root:x"), std::string::npos) << p;
+}
+
+// A picture cut in half: the game shows what it decoded, grey below, as the
+// original's loader did; the check says so.
+TEST(CheckTree, APictureCutShortIsAProblemTheGameStillShows) {
+  ScratchFolder scratch;
+  GoodCharacter("Ян");
+  const std::string picture = velloran::testing::TinyJpeg(64, 64);
+  // Cut in the middle of its pixels' data.
+  const std::size_t pixels = picture.find("\xFF\xDA");
+  WriteBytes("data/Characters/Ян/Ян.JPG", picture.substr(0, pixels + (picture.size() - pixels) / 2));
+  WriteBytes("data/Characters/Ян/Equipement/Head/Шлем.jpg", picture.substr(0, picture.size() - 2));
+  const auto problems = CheckTreeProblems(velloran::DataFolder("data", "data"));
+  ASSERT_EQ(problems.size(), 2u) << problems.size();
+  EXPECT_EQ(ProblemLine(problems[0]),
+            "data/Characters/Ян/Ян.JPG: the portrait is cut short: its file ends before the picture does");
+  // Without its end marker only, the picture is whole, but the file still ends early.
+  EXPECT_EQ(ProblemLine(problems[1]),
+            "data/Characters/Ян/Equipement/Head/Шлем.jpg: the item picture is cut short: its "
+            "file ends before the picture does");
+  EXPECT_EQ(problems[0].russian, "портрет обрывается: файл кончается раньше картинки, игра покажет его низ серым");
+  tk::InputFile file("data/Characters/Ян/Ян.JPG");
+  const tk::JpegPicture shown = tk::readJpeg(file);
+  EXPECT_TRUE(shown.cutShort);
+  EXPECT_EQ(shown.image.width, 64);
 }
 
 }  // namespace
