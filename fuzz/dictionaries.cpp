@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
   for (const velloran::ChronicleCode& code : velloran::ChronicleCodes) chronicle.addText(code.code);
   chronicle.addText(velloran::ChronicleEnd);
   chronicle.addText(velloran::EncodeChronicleLine(velloran::BattleMarkText(tk::DateTime{})));
+  chronicle.addText(velloran::EncodeBattleMark({tk::DateTime{}, 1u, "Ян", "Бес \"Старый\""}));
   chronicle.add("\r\n");
   ok &= chronicle.write(folder + "/chronicle.dict");
 

@@ -1,11 +1,13 @@
 // The picture loader: the header first, the size bound, then the pixels,
-// from memory and from a file read as it decodes.
+// from memory and from a file read as it decodes, whole or only the corner a
+// control shows, within a picture budget.
 #include <cstdint>
 #include <cstdlib>
 
 #include "memory_file.h"
 #include "toolkit/error.h"
 #include "toolkit/image.h"
+#include "toolkit/input_file.h"
 
 namespace {
 
@@ -28,5 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(tk::loadJpegFile(file.hold(bytes)));
   } catch (const tk::Error&) {
   }
+  static tk::PictureBudget budget(16 << 20);
+  try {
+    tk::InputFile in(file.hold(bytes));
+    const tk::JpegPicture corner = tk::readJpeg(in, {90, 81, &budget, true});
+    if (corner.image.width > 90 || corner.image.height > 81) std::abort();
+    Check(corner.image);
+  } catch (const tk::Error&) {
+  }
+  // Every picture given up gives its part of the budget back.
+  if (budget.left() != budget.total()) std::abort();
   return 0;
 }

@@ -124,7 +124,7 @@ void skipFileSource(j_decompress_ptr info, long count) {
 }
 
 std::string pictureSize(JDIMENSION width, JDIMENSION height) {
-  return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+  return std::to_string(width) + " x " + std::to_string(height) + " точек";
 }
 
 std::string overBudget(const std::string& sourceName, const PictureBudget& budget) {
@@ -155,9 +155,9 @@ struct Decoding {
   const bool tooLarge = width > MaxPictureSide || height > MaxPictureSide ||
                         static_cast<std::uint64_t>(width) * height > MaxPicturePixels;
   if (tooLarge)
-    throw Error("Cannot open file \"" + sourceName + "\". The picture is " + pictureSize(width, height) +
-                ", more than the " + std::to_string(MaxPicturePixels / 1000000) + " million pixels (" +
-                std::to_string(MaxPictureSide) + " on a side) a picture may have");
+    throw Error("Не удалось открыть \"" + sourceName + "\": в картинке " + pictureSize(width, height) +
+                ", а картинка может быть не больше " + std::to_string(MaxPicturePixels / 1000000) +
+                " миллионов точек и " + std::to_string(MaxPictureSide) + " точек по стороне.");
   info.out_color_space = JCS_RGB;
   // libjpeg stops with "backing store not supported" when its work would need more.
   if (request.budget) info.mem->max_memory_to_use = std::max(1L, static_cast<long>(request.budget->left()));
@@ -165,9 +165,11 @@ struct Decoding {
   std::size_t keptWidth = info.output_width, keptHeight = info.output_height;
   if (request.width > 0 && static_cast<JDIMENSION>(request.width) < keptWidth) {
     keptWidth = static_cast<std::size_t>(request.width);
-    // Columns from the left edge; libjpeg widens them to whole blocks.
-    JDIMENSION x = 0, w = static_cast<JDIMENSION>(keptWidth);
-    jpeg_crop_scanline(&info, &x, &w);
+    // Columns from the left edge, and a block more: at the edge of a crop the
+    // colour upsampling has no neighbour, so the last shown column would differ.
+    const auto margin = static_cast<JDIMENSION>(2 * DCTSIZE * info.max_h_samp_factor);
+    JDIMENSION x = 0, w = std::min<JDIMENSION>(info.output_width, static_cast<JDIMENSION>(keptWidth) + margin);
+    if (w < info.output_width) jpeg_crop_scanline(&info, &x, &w);
   }
   if (request.height > 0 && static_cast<JDIMENSION>(request.height) < keptHeight)
     keptHeight = static_cast<std::size_t>(request.height);

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "support/jpeg.h"
 #include "toolkit/error.h"
+#include "toolkit/input_file.h"
 
 namespace {
 
@@ -70,13 +72,14 @@ TEST_F(PictureFiles, AHeaderClaimingAHugePictureIsRefusedWithItsSize) {
   const struct { unsigned width, height; } huge[] = {{20000, 20000}, {60000, 60000}, {5001, 5000}, {16385, 100}};
   for (const auto& h : huge) {
     const auto file = write("huge.JPG", Claiming(small, h.width, h.height));
-    const std::string size = std::to_string(h.width) + " x " + std::to_string(h.height) + " pixels";
+    const std::string size = std::to_string(h.width) + " x " + std::to_string(h.height) + " точек";
     try {
       tk::loadJpegFile(file);
       ADD_FAILURE() << size;
     } catch (const tk::Error& e) {
-      EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + file.generic_string() + "\". The picture is " + size +
-                                           ", more than the 25 million pixels (16384 on a side) a picture may have");
+      EXPECT_EQ(std::string(e.what()), "Не удалось открыть \"" + file.generic_string() + "\": в картинке " + size +
+                                           ", а картинка может быть не больше 25 миллионов точек и 16384 точек по "
+                                           "стороне.");
     }
     EXPECT_THROW(tk::decodeJpeg(Claiming(small, h.width, h.height), "x.jpg"), tk::Error);
   }
@@ -110,7 +113,7 @@ TEST_F(PictureFiles, AFifoOrAFolderInAPicturesPlaceIsRefusedAtOnce) {
           tk::loadJpegFile(dir / "fifo.JPG");
         } catch (const tk::Error& e) {
           EXPECT_EQ(std::string(e.what()),
-                    "Cannot open file \"" + (dir / "fifo.JPG").generic_string() + "\". Not a regular file");
+                    "Не удалось открыть \"" + (dir / "fifo.JPG").generic_string() + "\": это не обычный файл.");
           throw;
         }
       },
@@ -122,6 +125,94 @@ TEST_F(PictureFiles, AFifoOrAFolderInAPicturesPlaceIsRefusedAtOnce) {
     EXPECT_EQ(std::string(e.what()),
               "Cannot open file \"" + (dir / "folder.jpg").generic_string() + "\". Is a directory");
   }
+}
+
+// A picture of colour gradients, each pixel its own, for comparing decodes.
+std::string Gradient(int width, int height, bool progressive = false) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  if (progressive) jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
+  while (info.next_scanline < info.image_height) {
+    for (int x = 0; x < width; ++x) {
+      row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(x);
+      row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(info.next_scanline);
+      row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>(x + info.next_scanline);
+    }
+    unsigned char* rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::string bytes(reinterpret_cast<char*>(buffer), size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return bytes;
+}
+
+// A picture control shows its picture from the top left corner at its own
+// size: only that corner is decoded, and it is exactly what a whole decode
+// shows there.
+TEST_F(PictureFiles, AControlDecodesOnlyTheCornerItShowsExactlyAsTheWholePictureHasIt) {
+  for (bool progressive : {false, true}) {
+    const auto file = write("photo.JPG", Gradient(403, 301, progressive));
+    const tk::Image whole = tk::loadJpegFile(file);
+    const struct { int width, height; } controls[] = {{90, 90}, {66, 81}, {21, 21}, {500, 40}, {403, 301}};
+    for (const auto& c : controls) {
+      tk::InputFile in(file);
+      const tk::JpegPicture corner = tk::readJpeg(in, {c.width, c.height, nullptr, true});
+      EXPECT_EQ(corner.image.width, std::min(c.width, 403)) << c.width;
+      EXPECT_EQ(corner.image.height, std::min(c.height, 301)) << c.height;
+      int differing = 0;
+      for (int y = 0; y < corner.image.height; ++y)
+        for (int x = 0; x < corner.image.width; ++x) differing += corner.image.at(x, y) != whole.at(x, y);
+      EXPECT_EQ(differing, 0) << c.width << " x " << c.height << (progressive ? ", progressive" : "");
+      EXPECT_FALSE(corner.cutShort);
+    }
+  }
+}
+
+// The pictures held and the one being decoded share one budget: beyond it a
+// picture is refused with a message, and one given up gives its part back.
+TEST_F(PictureFiles, PicturesBeyondTheBudgetAreRefusedWithAMessage) {
+  tk::PictureBudget budget(1 << 20);
+  const auto large = write("large.JPG", Gradient(800, 600, true));  // a progressive picture is decoded whole first
+  tk::InputFile first(large);
+  try {
+    tk::readJpeg(first, {90, 90, &budget, true});
+    ADD_FAILURE() << "decoded within 1 MB";
+  } catch (const tk::Error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Не удалось открыть \"" + large.generic_string() +
+                  "\": картинкам персонажей отведено 1 МБ памяти, и этой картинке их не хватает.");
+  }
+  EXPECT_EQ(budget.left(), budget.total());
+  const auto small = write("small.JPG", Gradient(400, 300));
+  std::vector<tk::JpegPicture> held;
+  for (int i = 0; i < 20; ++i) {
+    tk::InputFile in(small);
+    try {
+      held.push_back(tk::readJpeg(in, {200, 200, &budget, true}));
+    } catch (const tk::Error&) {
+      break;
+    }
+  }
+  EXPECT_GT(held.size(), 1u);
+  EXPECT_LT(held.size(), 20u) << "the held pictures never filled the budget";
+  held.clear();
+  EXPECT_EQ(budget.left(), budget.total());
+  tk::InputFile again(small);
+  EXPECT_NO_THROW(tk::readJpeg(again, {200, 200, &budget, true}));
 }
 
 }  // namespace
