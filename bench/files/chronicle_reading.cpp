@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   std::printf("reading a chronicle of %.0f MB\n", static_cast<double>(fs::file_size(chronicle)) / (1 << 20));
 
   const Run forge = InChild([&] {
-    std::freopen("/dev/null", "w", stdout);
+    if (!std::freopen("/dev/null", "w", stdout)) return 126;
     ::execl(VELLORAN_FORGE, VELLORAN_FORGE, "decode", "chronicle", chronicle.c_str(), nullptr);
     return 127;
   });

@@ -205,14 +205,14 @@ ChronicleLine ReadCodes(int number, std::string_view codes) {
   ChronicleLine out;
   out.number = number;
   if (codes.size() % 2 != 0) {
-    out.problem = "the codes do not come in pairs";
+    out.problem = "коды идут не парами";
     return out;
   }
   std::u32string event;
   for (std::size_t p = 0; p < codes.size(); p += 2) {
     const ChronicleCode* entry = EntryOf(codes.substr(p, 2));
     if (!entry) {
-      out.problem = "\"" + tk::cp1251ToUtf8(codes.substr(p, 2)) + "\" is not a chronicle code";
+      out.problem = "\"" + tk::cp1251ToUtf8(codes.substr(p, 2)) + "\" — не код летописи";
       return out;
     }
     event += entry->key;
@@ -224,7 +224,7 @@ ChronicleLine ReadCodes(int number, std::string_view codes) {
 ChronicleLine WithoutEnd(int number) {
   ChronicleLine out;
   out.number = number;
-  out.problem = "the line does not end with the chronicle's end code";
+  out.problem = "нет кода конца строки";
   return out;
 }
 
@@ -255,7 +255,8 @@ std::vector<ChronicleLine> ReadChronicleLines(std::string_view text) {
   return lines;
 }
 
-ChronicleReader::ChronicleReader(tk::InputFile& file, std::uint64_t from) : lines_(file, tk::MaxLineLength, from) {}
+ChronicleReader::ChronicleReader(tk::InputFile& file, std::uint64_t from, int number)
+    : lines_(file, tk::MaxLineLength, from, number) {}
 
 bool ChronicleReader::next(ChronicleLine& line, std::uint64_t& offset) {
   tk::LineReader::Line raw;
@@ -263,8 +264,7 @@ bool ChronicleReader::next(ChronicleLine& line, std::uint64_t& offset) {
   offset = raw.offset;
   end_ = raw.end;
   if (raw.tooLong) {
-    line =
-        ChronicleLine{raw.number, {}, "the line is longer than " + std::to_string(tk::MaxLineLength) + " characters"};
+    line = ChronicleLine{raw.number, {}, "строка длиннее " + std::to_string(tk::MaxLineLength) + " знаков"};
     return true;
   }
   line = ReadChronicleBytes(raw.number, raw.text);
@@ -347,7 +347,8 @@ std::uint64_t SavedChronicleLength(tk::InputFile& chronicle, const CharacterReco
 std::vector<std::string> DecodeChronicle(std::string_view text) {
   std::vector<std::string> events;
   for (const ChronicleLine& line : ReadChronicleLines(text)) {
-    if (!line.problem.empty()) throw tk::Error("line " + std::to_string(line.number) + ": " + line.problem);
+    if (!line.problem.empty())
+      throw tk::Error("Строка " + std::to_string(line.number) + " летописи повреждена: " + line.problem + ".");
     events.push_back(line.text);
   }
   return events;

@@ -49,7 +49,8 @@ std::vector<ChronicleLine> ReadChronicleLines(std::string_view text);
 // damaged line.
 class ChronicleReader {
  public:
-  explicit ChronicleReader(tk::InputFile& file, std::uint64_t from = 0);
+  // From byte `from`, the beginning of line `number` + 1.
+  explicit ChronicleReader(tk::InputFile& file, std::uint64_t from = 0, int number = 0);
   // The next line; false at the end. `offset` is where it begins in the file.
   bool next(ChronicleLine& line, std::uint64_t& offset);
   // Where the line last read ends, its line break included.

@@ -45,9 +45,9 @@ std::string ShownName(std::string_view name) {
 std::optional<std::string> CharacterNameProblem(std::string_view name) {
   // Checked first: the other checks and the file system would choke on it.
   if (TooLong(name))
-    return "The name \"" + ShownName(name) + "\" cannot be used for a character: it is too long for a file name";
+    return "Имя «" + ShownName(name) + "» не годится для персонажа: оно слишком длинное для имени файла.";
   if (!Refused(name)) return std::nullopt;
-  return "The name \"" + ShownName(name) + "\" cannot be used for a character";
+  return "Имя «" + ShownName(name) + "» не годится для персонажа.";
 }
 
 bool IsTemplateName(std::string_view name) {

@@ -14,8 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void LeadsOutside(const DataFolder& data, std::string_view name, const tk::FilePath& path) {
-  throw tk::Error("The character \"" + ShownName(name) + "\" cannot be used: \"" + path.text() +
-                  "\" leads outside the folder \"" + data.characters().text() + "\"");
+  throw tk::Error("Персонажа «" + ShownName(name) + "» нельзя взять: \"" + path.text() +
+                  "\" ведёт за пределы папки \"" + data.characters().text() + "\".");
 }
 
 const tk::FilePath& Inside(const DataFolder& data, std::string_view name, const tk::FilePath& path) {

@@ -48,14 +48,14 @@ std::string shownAs(const Control& c) {
 }
 
 std::string outOfMemory(const Action& action) {
-  std::string text = "Not enough memory";
+  std::string text = "Не хватает памяти.";
   if (!action.what) return text;
-  text += std::string(": ") + action.what;
+  text += std::string(" Прервано: ") + action.what;
   if (action.control)
     text += " " + shownAs(*action.control);
   else if (action.form)
     text += " " + (action.form->title().empty() ? action.form->name() : "\"" + action.form->title() + "\"");
-  return text + " failed";
+  return text + ".";
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ bool Application::dispatch(const Action& action, const std::function<void()>& ha
   } catch (const std::exception& e) {
     messages.error(title, e.what());
   } catch (...) {
-    messages.error(title, "Unknown error");
+    messages.error(title, "Неизвестная ошибка.");
   }
   return false;
 }
@@ -105,7 +105,7 @@ void Application::mouseDown(Control& c, MouseButton button) {
   if (!c.live()) return;
   pressed_ = &c;
   pressedButton_ = button;
-  dispatch({&c, nullptr, "the press on"}, [&] {
+  dispatch({&c, nullptr, "нажатие на"}, [&] {
     if (c.onMouseDown) c.onMouseDown(button);
   });
 }
@@ -115,11 +115,11 @@ void Application::mouseUp(MouseButton button, bool inside) {
   Control* pressed = pressed_;
   pressed_ = nullptr;
   Control& c = *pressed;
-  dispatch({&c, nullptr, "the release on"}, [&] {
+  dispatch({&c, nullptr, "отпускание кнопки над"}, [&] {
     if (c.onMouseUp) c.onMouseUp(button);
   });
   if (button == MouseButton::Left && inside && c.live()) {
-    dispatch({&c, nullptr, "the click on"}, [&] {
+    dispatch({&c, nullptr, "щелчок по"}, [&] {
       if (c.kind() == Kind::CheckBox) c.setChecked(!c.checked());
       if (c.onClick) c.onClick();
     });
@@ -147,14 +147,14 @@ void Application::mouseMove(Control& c) {
   Control* target = &c;
   while (target && !(target->showing() && target->enabled())) target = target->parent();
   if (!target) return mouseMove(c.form());
-  dispatch({target, nullptr, "the mouse over"}, [&] {
+  dispatch({target, nullptr, "движение мыши над"}, [&] {
     if (target->onMouseMove) target->onMouseMove();
   });
 }
 
 void Application::mouseMove(Form& form) {
   if (!form.visible()) return;
-  dispatch({nullptr, &form, "the mouse over"}, [&] {
+  dispatch({nullptr, &form, "движение мыши над"}, [&] {
     if (form.onMouseMove) form.onMouseMove();
   });
 }
@@ -162,14 +162,14 @@ void Application::mouseMove(Form& form) {
 void Application::keyDown(Control& c, int key) {
   if (!takesFocus(c.kind())) refuse(c, std::string("is a ") + kindName(c.kind()) + ", which takes no keys");
   if (!c.live()) return;
-  dispatch({&c, nullptr, "a key in"}, [&] {
+  dispatch({&c, nullptr, "клавиша в"}, [&] {
     if (c.onKeyDown) c.onKeyDown(key);
   });
 }
 
 void Application::keyDown(Form& form, int key) {
   if (!form.visible()) return;
-  dispatch({nullptr, &form, "a key in"}, [&] {
+  dispatch({nullptr, &form, "клавиша в"}, [&] {
     if (form.onKeyDown) form.onKeyDown(key);
   });
 }
@@ -177,7 +177,7 @@ void Application::keyDown(Form& form, int key) {
 void Application::keyPress(Control& c, char32_t ch) {
   if (!takesFocus(c.kind())) refuse(c, std::string("is a ") + kindName(c.kind()) + ", which takes no keys");
   if (!c.live()) return;
-  dispatch({&c, nullptr, "a key in"}, [&] {
+  dispatch({&c, nullptr, "клавиша в"}, [&] {
     if (c.onKeyPress) c.onKeyPress(ch);
   });
 }
@@ -190,7 +190,7 @@ void Application::type(Control& edit, char32_t ch) {
   if (edit.readOnly || !edit.live()) return;
   std::string text = edit.text();
   appendUtf8(text, ch);
-  dispatch({&edit, nullptr, "typing in"}, [&] {
+  dispatch({&edit, nullptr, "ввод в"}, [&] {
     edit.setText(text);
     if (edit.onChange) edit.onChange();
   });
@@ -211,7 +211,7 @@ void Application::erase(Control& edit) {
   if (!edit.live() || edit.text().empty() || edit.readOnly) return;
   std::string text = edit.text();
   popUtf8(text);
-  dispatch({&edit, nullptr, "typing in"}, [&] {
+  dispatch({&edit, nullptr, "ввод в"}, [&] {
     edit.setText(text);
     if (edit.onChange) edit.onChange();
   });
@@ -239,15 +239,15 @@ void Application::focus(Control& c) {
 
 void Application::tick(Control& timer) {
   if (timer.kind() != Kind::Timer || !timer.enabled() || terminated_) return;
-  dispatch({&timer, nullptr, "the tick of"}, [&] {
+  dispatch({&timer, nullptr, "ход таймера"}, [&] {
     if (timer.onTimer) timer.onTimer();
   });
 }
 
 void Application::requestClose(Form& form) {
   if (!form.visible()) return;
-  if (!dispatch({nullptr, nullptr, "closing the window"}, [&] { form.close(); }) && form.onCloseFailed)
-    dispatch({nullptr, nullptr, "closing the window"}, form.onCloseFailed);
+  if (!dispatch({nullptr, nullptr, "закрытие окна"}, [&] { form.close(); }) && form.onCloseFailed)
+    dispatch({nullptr, nullptr, "закрытие окна"}, form.onCloseFailed);
 }
 
 std::vector<Control*> Application::timers() const {

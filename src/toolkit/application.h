@@ -25,7 +25,7 @@ class RefusedInput : public std::logic_error {
 struct Action {
   const Control* control = nullptr;
   const Form* form = nullptr;
-  const char* what = nullptr;  // "the click on"
+  const char* what = nullptr;  // "щелчок по"
 };
 
 // Resolves the pictures of the windows' own design by name.
@@ -67,7 +67,7 @@ class Application {
   // A yes/no question, titled likewise; true for "Да".
   bool ask(const std::string& text);
   // Runs an event's handler; any error it raises goes to the default error box
-  // and stops that handler only. Running out of memory says "Not enough memory"
+  // and stops that handler only. Running out of memory says "Не хватает памяти."
   // and the action. False when the handler raised an error.
   bool dispatch(const std::function<void()>& handler);
   bool dispatch(const Action& action, const std::function<void()>& handler);

@@ -15,7 +15,7 @@ class Converter {
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
     // iconv's own way to fail is this cast value.
     if (cd_ == reinterpret_cast<iconv_t>(-1))  // NOLINT(performance-no-int-to-ptr)
-      throw Error(std::string("Cannot convert text: ") + std::strerror(errno));
+      throw Error(std::string("Не удалось перекодировать текст: ") + std::strerror(errno));
   }
   ~Converter() { iconv_close(cd_); }
   Converter(const Converter&) = delete;
@@ -40,21 +40,21 @@ class Converter {
 
 std::string convert(std::string_view in, const char* to, const char* from, const char* what) {
   std::string out;
-  if (!Converter(to, from).convert(in, out)) throw Error(std::string(what) + ": \"" + std::string(in) + "\"");
+  if (!Converter(to, from).convert(in, out)) throw Error("Текст \"" + std::string(in) + "\" " + what + ".");
   return out;
 }
 
 }  // namespace
 
 std::string utf8ToCp1251(std::string_view utf8) {
-  return convert(utf8, "CP1251", "UTF-8", "The text cannot be written in Windows-1251");
+  return convert(utf8, "CP1251", "UTF-8", "нельзя записать в Windows-1251");
 }
 
 std::string cp1251ToUtf8(std::string_view bytes) {
   std::string cleaned(bytes);
   for (char& c : cleaned)
     if (static_cast<unsigned char>(c) == 0x98) c = '?';
-  return convert(cleaned, "UTF-8", "CP1251", "The text is not Windows-1251");
+  return convert(cleaned, "UTF-8", "CP1251", "не в Windows-1251");
 }
 
 }  // namespace tk

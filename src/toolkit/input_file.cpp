@@ -13,7 +13,9 @@ namespace tk {
 namespace {
 
 std::string OpenMessage(const FilePath& path, int code) {
-  return "Cannot open file \"" + path.text() + "\". " + (code ? std::strerror(code) : "Not a regular file");
+  // The platform's own words for what it reports; the refusal of a special file is the game's.
+  if (code == 0) return "Не удалось открыть \"" + path.text() + "\": это не обычный файл.";
+  return "Cannot open file \"" + path.text() + "\". " + std::strerror(code);
 }
 
 // The system's reason a file of this kind is not opened, or 0 for one that is
@@ -115,8 +117,8 @@ std::string readFileBytes(const FilePath& path) {
   return readFileBytes(file);
 }
 
-LineReader::LineReader(InputFile& file, std::size_t maxLength, std::uint64_t from)
-    : file_(file), maxLength_(maxLength), position_(from), buffer_(64 * 1024) {}
+LineReader::LineReader(InputFile& file, std::size_t maxLength, std::uint64_t from, int number)
+    : file_(file), maxLength_(maxLength), position_(from), number_(number), buffer_(64 * 1024) {}
 
 bool LineReader::fill() {
   // What is left of the buffer moves to its front; the rest is read behind it.

@@ -77,7 +77,8 @@ class LineReader {
     bool tooLong = false;      // longer than the bound: its text is dropped
     bool ended = true;         // false for a last line without a line break
   };
-  explicit LineReader(InputFile& file, std::size_t maxLength = MaxLineLength, std::uint64_t from = 0);
+  // From byte `from`, whose line is numbered `number` + 1.
+  explicit LineReader(InputFile& file, std::size_t maxLength = MaxLineLength, std::uint64_t from = 0, int number = 0);
   // The next line; false at the end. Throws the file's read error.
   bool next(Line& line);
 

@@ -65,8 +65,8 @@ void LineCollector::endLine() {
 }
 
 void LineCollector::tooLong() const {
-  throw Error("\"" + source_ + "\", line " + std::to_string(lines_.size() + 1) + ": the line is longer than " +
-              std::to_string(maxLength_) + " characters");
+  throw Error("\"" + source_ + "\", строка " + std::to_string(lines_.size() + 1) + ": строка длиннее " +
+              std::to_string(maxLength_) + " знаков.");
 }
 
 std::vector<std::string> firstLines(std::string_view bytes, std::size_t count, std::size_t maxLength,

@@ -19,7 +19,7 @@ std::vector<std::string_view> textLines(std::string_view text);
 
 // Gathers the first lines of a text as its bytes come in, never holding more
 // than one line's bound of an unfinished line. A line longer than the bound
-// throws `"<source>", line N: the line is longer than M characters`.
+// throws `"<source>", строка N: строка длиннее M знаков.`
 class LineCollector {
  public:
   LineCollector(std::size_t count, std::size_t maxLength, std::string source);

@@ -146,8 +146,9 @@ class Reader {
         current_->battle.to = to;
         return;
       }
-    const std::string text =
-        line.problem.empty() ? line.text : "(строка " + std::to_string(line.number) + " не читается)";
+    const std::string text = line.problem.empty()
+                                 ? line.text
+                                 : "(строка " + std::to_string(line.number) + " не читается: " + line.problem + ")";
     // A battle ends after its gold line (nothing but that line again follows
     // it); the lines of a save cut off are a battle of their own, not saved.
     const bool cut = unsaved && current_ && current_->battle.outcome != Outcome::NotSaved;
@@ -240,13 +241,16 @@ std::vector<Battle> ReadHeroBattles(const std::filesystem::path& data, const std
 std::vector<std::string> BattleLines(const Battle& battle) {
   if (!battle.chronicle) return battle.lines;
   tk::InputFile in(*battle.chronicle);
-  velloran::ChronicleReader lines(in, battle.from);
+  // A marked battle begins at its mark, the line before its first.
+  velloran::ChronicleReader lines(in, battle.from, battle.firstLine - (battle.when ? 2 : 1));
   std::vector<std::string> out;
   velloran::ChronicleLine line;
   std::uint64_t from = 0;
   while (lines.next(line, from) && from < battle.to) {
     if (line.problem.empty() && velloran::ReadBattleMark(line.text)) continue;
-    out.push_back(line.problem.empty() ? line.text : "(строка не читается)");
+    out.push_back(line.problem.empty()
+                      ? line.text
+                      : "(строка " + std::to_string(line.number) + " не читается: " + line.problem + ")");
   }
   return out;
 }

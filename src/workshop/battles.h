@@ -44,7 +44,7 @@ struct BattleTotals {
 // a battle marked before marks held names is read by the name the hero had
 // then: the side named as the file is named now, else the side that acted
 // first (the hero always does). A line that does not decode is kept as
-// "(строка N не читается)" and counts for nothing.
+// "(строка N не читается: <why>)" and counts for nothing.
 std::vector<Battle> ReadBattles(std::string_view chronicle, std::string_view hero);
 // The battles of <data>/Characters/<hero>/<hero>.chr, read line by line (the
 // lines of each battle are not kept: see BattleLines); those the hero's record

@@ -217,41 +217,41 @@ struct Case {
   std::vector<std::string> removed = {};
 };
 
-const std::string OutsideYan = "\" leads outside the folder \"Characters\"";
+const std::string OutsideYan = "\" ведёт за пределы папки \"Characters\".";
 
 std::vector<Case> Cases() {
   return {
       // Links out of Characters/: refused by name before anything is read.
       {"the hero's folder linked outside", [](const Tree& t) { Link("../outside/Чужой", t.characters() / "Чужой"); },
-       "Чужой", "Бес", "The character \"Чужой\" cannot be used: \"Characters/Чужой" + OutsideYan},
+       "Чужой", "Бес", "Персонажа «Чужой» нельзя взять: \"Characters/Чужой" + OutsideYan},
       {"the Monster's folder linked outside", [](const Tree& t) { Link("../outside/Чужой", t.characters() / "Чужой"); },
-       "Ян", "Чужой", "The character \"Чужой\" cannot be used: \"Characters/Чужой" + OutsideYan},
+       "Ян", "Чужой", "Персонажа «Чужой» нельзя взять: \"Characters/Чужой" + OutsideYan},
       {"the record linked to a system file", [](const Tree& t) { Link("../../outside/passwd", t.hero() / "Ян.hed"); },
-       "Ян", "Бес", "The character \"Ян\" cannot be used: \"Characters/Ян/Ян.hed" + OutsideYan},
+       "Ян", "Бес", "Персонажа «Ян» нельзя взять: \"Characters/Ян/Ян.hed" + OutsideYan},
       {"the Monster's record linked to a system file",
        [](const Tree& t) { Link("../../outside/passwd", t.monster() / "Бес.hed"); }, "Ян", "Бес",
-       "The character \"Бес\" cannot be used: \"Characters/Бес/Бес.hed" + OutsideYan},
+       "Персонажа «Бес» нельзя взять: \"Characters/Бес/Бес.hed" + OutsideYan},
       {"the record linked to /dev/zero", [](const Tree& t) { Link("/dev/zero", t.hero() / "Ян.hed"); }, "Ян", "Бес",
-       "The character \"Ян\" cannot be used: \"Characters/Ян/Ян.hed" + OutsideYan},
+       "Персонажа «Ян» нельзя взять: \"Characters/Ян/Ян.hed" + OutsideYan},
       {"the portrait linked outside", [](const Tree& t) { Link("../../outside/portrait.JPG", t.hero() / "Ян.JPG"); },
-       "Ян", "Бес", "The character \"Ян\" cannot be used: \"Characters/Ян/Ян.JPG" + OutsideYan},
+       "Ян", "Бес", "Персонажа «Ян» нельзя взять: \"Characters/Ян/Ян.JPG" + OutsideYan},
       {"the chronicle linked outside", [](const Tree& t) { Link("../../outside/Чужой.chr", t.hero() / "Ян.chr"); },
-       "Ян", "Бес", "The character \"Ян\" cannot be used: \"Characters/Ян/Ян.chr" + OutsideYan},
+       "Ян", "Бес", "Персонажа «Ян» нельзя взять: \"Characters/Ян/Ян.chr" + OutsideYan},
       {"the chronicle a dangling link outside",
        [](const Tree& t) { Link("../../outside/new.chr", t.hero() / "Ян.chr"); }, "Ян", "Бес",
-       "The character \"Ян\" cannot be used: \"Characters/Ян/Ян.chr" + OutsideYan},
+       "Персонажа «Ян» нельзя взять: \"Characters/Ян/Ян.chr" + OutsideYan},
       {"the equipment folder linked outside",
        [](const Tree& t) {
          fs::remove_all(t.hero() / "Equipement");
          Link("../../outside/Equipement", t.hero() / "Equipement");
        },
-       "Ян", "Бес", "The character \"Ян\" cannot be used: \"Characters/Ян/Equipement/RightArm" + OutsideYan},
+       "Ян", "Бес", "Персонажа «Ян» нельзя взять: \"Characters/Ян/Equipement/RightArm" + OutsideYan},
       {"an item linked outside",
        [](const Tree& t) { Link("../../../../outside/Equipement/RightArm/Меч.wep", t.sword() / "Меч.wep"); }, "Ян",
-       "Бес", "The character \"Ян\" cannot be used: \"Characters/Ян/Equipement/RightArm/Меч.wep" + OutsideYan},
+       "Бес", "Персонажа «Ян» нельзя взять: \"Characters/Ян/Equipement/RightArm/Меч.wep" + OutsideYan},
       {"an item picture linked outside",
        [](const Tree& t) { Link("../../../../outside/Equipement/RightArm/Меч.jpg", t.sword() / "Меч.jpg"); }, "Ян",
-       "Бес", "The character \"Ян\" cannot be used: \"Characters/Ян/Equipement/RightArm/Меч.jpg" + OutsideYan},
+       "Бес", "Персонажа «Ян» нельзя взять: \"Characters/Ян/Equipement/RightArm/Меч.jpg" + OutsideYan},
       {"links that stay inside",
        [](const Tree& t) {
          Link("../Бес/Бес.JPG", t.hero() / "Ян.JPG");
@@ -262,17 +262,17 @@ std::vector<Case> Cases() {
 
       // Special and huge files: refused on the open file, read only as far as used.
       {"a FIFO as the record", [](const Tree& t) { Fifo(t.hero() / "Ян.hed"); }, "Ян", "Бес",
-       "Cannot open file \"Characters/Ян/Ян.hed\". Not a regular file"},
+       "Не удалось открыть \"Characters/Ян/Ян.hed\": это не обычный файл."},
       {"a FIFO as the portrait", [](const Tree& t) { Fifo(t.hero() / "Ян.JPG"); }, "Ян", "Бес",
-       "Cannot open file \"Characters/Ян/Ян.JPG\". Not a regular file"},
+       "Не удалось открыть \"Characters/Ян/Ян.JPG\": это не обычный файл."},
       {"a FIFO as an item", [](const Tree& t) { Fifo(t.sword() / "Меч.wep"); }, "Ян", "Бес",
-       "Cannot open file \"Characters/Ян/Equipement/RightArm/Меч.wep\". Not a regular file"},
+       "Не удалось открыть \"Characters/Ян/Equipement/RightArm/Меч.wep\": это не обычный файл."},
       {"a FIFO as an item picture", [](const Tree& t) { Fifo(t.sword() / "Меч.jpg"); }, "Ян", "Бес",
-       "Cannot open file \"Characters/Ян/Equipement/RightArm/Меч.jpg\". Not a regular file"},
+       "Не удалось открыть \"Characters/Ян/Equipement/RightArm/Меч.jpg\": это не обычный файл."},
       {"a FIFO as the Monster's portrait", [](const Tree& t) { Fifo(t.monster() / "Бес.JPG"); }, "Ян", "Бес",
-       "Cannot open file \"Characters/Бес/Бес.JPG\". Not a regular file"},
+       "Не удалось открыть \"Characters/Бес/Бес.JPG\": это не обычный файл."},
       {"a socket as the record", [](const Tree& t) { Socket(t.hero() / "Ян.hed"); }, "Ян", "Бес",
-       "Cannot open file \"Characters/Ян/Ян.hed\". Not a regular file"},
+       "Не удалось открыть \"Characters/Ян/Ян.hed\": это не обычный файл."},
       {"a folder as the record",
        [](const Tree& t) {
          fs::remove(t.hero() / "Ян.hed");
@@ -285,13 +285,13 @@ std::vector<Case> Cases() {
          std::ofstream(t.hero() / "Ян.hed");
          fs::resize_file(t.hero() / "Ян.hed", std::uintmax_t{8} << 30);
        },
-       "Ян", "Бес", "\"Characters/Ян/Ян.hed\", line 1: the line is longer than 65536 characters"},
+       "Ян", "Бес", "\"Characters/Ян/Ян.hed\", строка 1: строка длиннее 65536 знаков."},
       {"8 GB of nothing behind a whole record",
        [](const Tree& t) { fs::resize_file(t.hero() / "Ян.hed", std::uintmax_t{8} << 30); }, "Ян", "Бес", "",
        After::BattleShown},
       {"an item line over the bound",
        [](const Tree& t) { WriteFile(t.sword() / "Меч.wep", "o" + std::string(70000, 'g') + "\r\n"); }, "Ян", "Бес",
-       "\"Characters/Ян/Equipement/RightArm/Меч.wep\", line 1: the line is longer than 65536 characters"},
+       "\"Characters/Ян/Equipement/RightArm/Меч.wep\", строка 1: строка длиннее 65536 знаков."},
 
       // Files the saves write: never opened when a FIFO is there, never written
       // through a second name, and the hero's chronicle looked at when loaded.
@@ -305,9 +305,9 @@ std::vector<Case> Cases() {
        true,
        {"Characters/Ян/.Ян.hed.tmp"}},
       {"a FIFO as the lock", [](const Tree& t) { Fifo(t.hero() / ".Ян.lock"); }, "Ян", "Бес",
-       "Cannot open file \"Characters/Ян/.Ян.lock\". Not a regular file"},
+       "Не удалось открыть \"Characters/Ян/.Ян.lock\": это не обычный файл."},
       {"a FIFO as the chronicle", [](const Tree& t) { Fifo(t.hero() / "Ян.chr"); }, "Ян", "Бес",
-       "Cannot open file \"Characters/Ян/Ян.chr\". Not a regular file"},
+       "Не удалось открыть \"Characters/Ян/Ян.chr\": это не обычный файл."},
       {"a folder as the chronicle", [](const Tree& t) { fs::create_directories(t.hero() / "Ян.chr"); }, "Ян", "Бес",
        "Cannot open file \"Characters/Ян/Ян.chr\". Is a directory"},
       {"the temporary hard-linked outside",
@@ -345,20 +345,20 @@ std::vector<Case> Cases() {
       // Pictures: the header is read first.
       {"a portrait claiming 20000 x 20000",
        [](const Tree& t) { WriteFile(t.hero() / "Ян.JPG", Claiming(20000, 20000)); }, "Ян", "Бес",
-       "Cannot open file \"Characters/Ян/Ян.JPG\". The picture is 20000 x 20000 pixels, more than the 25 million "
-       "pixels (16384 on a side) a picture may have"},
+       "Не удалось открыть \"Characters/Ян/Ян.JPG\": в картинке 20000 x 20000 точек, а картинка может быть не больше "
+       "25 миллионов точек и 16384 точек по стороне."},
       {"an item picture claiming 60000 x 60000",
        [](const Tree& t) { WriteFile(t.sword() / "Меч.jpg", Claiming(60000, 60000)); }, "Ян", "Бес",
-       "Cannot open file \"Characters/Ян/Equipement/RightArm/Меч.jpg\". The picture is 60000 x 60000 pixels, more "
-       "than the 25 million pixels (16384 on a side) a picture may have"},
+       "Не удалось открыть \"Characters/Ян/Equipement/RightArm/Меч.jpg\": в картинке 60000 x 60000 точек, а картинка "
+       "может быть не больше 25 миллионов точек и 16384 точек по стороне."},
       {"a phone photo as the portrait",
        [](const Tree& t) { WriteFile(t.hero() / "Ян.JPG", testing::TinyJpeg(4000, 3000)); }, "Ян", "Бес", "",
        After::BattleShown},
 
       // Messages that say what happened.
       {"a name of 10,000 letters", [](const Tree&) {}, Repeated("Я", 10000), "Бес",
-       "The name \"" + Repeated("Я", 40) + "…\" cannot be used for a character: it is too long for a file name"},
-      {"an empty name", [](const Tree&) {}, "", "Бес", "The name \"\" cannot be used for a character"},
+       "Имя «" + Repeated("Я", 40) + "…» не годится для персонажа: оно слишком длинное для имени файла."},
+      {"an empty name", [](const Tree&) {}, "", "Бес", "Имя «» не годится для персонажа."},
       {"a record the player may not read",
        [](const Tree& t) {
          fs::permissions(t.hero(), fs::perms::all);  // the lock file is made first
@@ -468,7 +468,7 @@ TEST(BadFiles, ASaveThroughALinkMadeDuringTheBattleWritesNothing) {
   EXPECT_EQ(watch.events(), std::vector<std::string>{});
   EXPECT_EQ(Changed(before, Snapshot(tree.root)), std::vector<std::string>{});
   ASSERT_FALSE(g.boxes.errors.empty());
-  EXPECT_EQ(g.boxes.errors[0], "The character \"Ян\" cannot be used: \"Characters/Ян/Ян.chr" + OutsideYan);
+  EXPECT_EQ(g.boxes.errors[0], "Персонажа «Ян» нельзя взять: \"Characters/Ян/Ян.chr" + OutsideYan);
 }
 
 // The bound leaves room for every file of the name: the longest name that fits

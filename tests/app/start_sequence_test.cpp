@@ -310,7 +310,7 @@ TEST_F(StartSequence, ACharacterThatCannotBeLoadedKeepsTheDialogAndEveryFilesByt
          std::filesystem::remove(f.folder("Бес") / "Бес.JPG");
          ASSERT_EQ(::mkfifo((f.folder("Бес") / "Бес.JPG").c_str(), 0644), 0);
        },
-       "Cannot open file \"Characters/Бес/Бес.JPG\". Not a regular file"},
+       "Не удалось открыть \"Characters/Бес/Бес.JPG\": это не обычный файл."},
       {"a Monster's item whose picture is missing", "Бес",
        [&](const CharacterFolder& f) { f.addItem("Бес", "LeftArm", "Щит", itemBytes(shield), false); },
        "Cannot open file \"Characters/Бес/Equipement/LeftArm/Щит.jpg\". No such file or directory"},

@@ -100,7 +100,7 @@ TEST(StartDialog, ForbiddenNamesGetTheErrorBoxAndNothingIsRead) {
     g.app.click(g.dialog()[StartDialog::Button1]);
     // The same box as every other error, not the plain message box.
     ASSERT_EQ(g.boxes.errors.size(), 1u) << name;
-    EXPECT_EQ(g.boxes.errors[0].rfind("The name \"", 0), 0u) << g.boxes.errors[0];
+    EXPECT_EQ(g.boxes.errors[0].rfind("Имя «", 0), 0u) << g.boxes.errors[0];
     EXPECT_TRUE(g.boxes.messages.empty()) << name;
     EXPECT_EQ(g.battle()[BattleWindow::Label1].text(), "Имя") << name;
     EXPECT_TRUE(g.dialog().visible());

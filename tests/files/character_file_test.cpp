@@ -273,11 +273,11 @@ TEST(ReadCharacterLines, SpecialUnreadableAndOverlongFilesSayWhat) {
     std::string message;
   } cases[] = {
       {"Фифо", [](const auto& f) { ::mkfifo(f.c_str(), 0644); },
-       "Cannot open file \"Characters/Фифо/Фифо.hed\". Not a regular file"},
+       "Не удалось открыть \"Characters/Фифо/Фифо.hed\": это не обычный файл."},
       {"Папка", [](const auto& f) { std::filesystem::create_directories(f); },
        "Cannot open file \"Characters/Папка/Папка.hed\". Is a directory"},
       {"Длинный", [](const auto& f) { WriteBytes(f, "ab\r\n" + std::string(70000, 'a') + "\r\n"); },
-       "\"Characters/Длинный/Длинный.hed\", line 2: the line is longer than 65536 characters"},
+       "\"Characters/Длинный/Длинный.hed\", строка 2: строка длиннее 65536 знаков."},
   };
   for (const auto& c : cases) {
     std::filesystem::create_directories(std::filesystem::path("Characters") / c.name);

@@ -36,15 +36,15 @@ TEST(CharacterName, AcceptsSpacesCaseAndCyrillic) {
 }
 
 TEST(CharacterName, TheMessageNamesTheRefusedName) {
-  EXPECT_EQ(CharacterNameProblem("a/b").value(), "The name \"a/b\" cannot be used for a character");
-  EXPECT_EQ(CharacterNameProblem("").value(), "The name \"\" cannot be used for a character");
+  EXPECT_EQ(CharacterNameProblem("a/b").value(), "Имя «a/b» не годится для персонажа.");
+  EXPECT_EQ(CharacterNameProblem("").value(), "Имя «» не годится для персонажа.");
   // Control characters are not echoed into the message box.
-  EXPECT_EQ(CharacterNameProblem("a\nb").value(), "The name \"a?b\" cannot be used for a character");
+  EXPECT_EQ(CharacterNameProblem("a\nb").value(), "Имя «a?b» не годится для персонажа.");
   try {
     CheckCharacterName("..");
     FAIL();
   } catch (const tk::Error& e) {
-    EXPECT_STREQ(e.what(), "The name \"..\" cannot be used for a character");
+    EXPECT_STREQ(e.what(), "Имя «..» не годится для персонажа.");
   }
 }
 

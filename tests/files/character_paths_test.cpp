@@ -46,14 +46,14 @@ TEST(CharacterPaths, APathLeadingOutOfCharactersRefusesTheName) {
   fs::create_symlink("../../outside/new.chr", "Characters/Ян/Ян.chr");  // dangling: a write would create it
   fs::create_directory_symlink("../../outside", "Characters/Ян/Equipement");
   EXPECT_EQ(Refusal([&] { CharacterFolder(data, "Бес"); }),
-            "The character \"Бес\" cannot be used: \"Characters/Бес\" leads outside the folder \"Characters\"");
+            "Персонажа «Бес» нельзя взять: \"Characters/Бес\" ведёт за пределы папки \"Characters\".");
   EXPECT_EQ(Refusal([&] { CharacterFile(data, "Ян", ".hed"); }),
-            "The character \"Ян\" cannot be used: \"Characters/Ян/Ян.hed\" leads outside the folder \"Characters\"");
+            "Персонажа «Ян» нельзя взять: \"Characters/Ян/Ян.hed\" ведёт за пределы папки \"Characters\".");
   EXPECT_EQ(Refusal([&] { CharacterFile(data, "Ян", ".chr"); }),
-            "The character \"Ян\" cannot be used: \"Characters/Ян/Ян.chr\" leads outside the folder \"Characters\"");
+            "Персонажа «Ян» нельзя взять: \"Characters/Ян/Ян.chr\" ведёт за пределы папки \"Characters\".");
   EXPECT_EQ(Refusal([&] { EquipmentFolder(data, "Ян", "Head"); }),
-            "The character \"Ян\" cannot be used: \"Characters/Ян/Equipement/Head\" leads outside the folder "
-            "\"Characters\"");
+            "Персонажа «Ян» нельзя взять: \"Characters/Ян/Equipement/Head\" ведёт за пределы папки "
+            "\"Characters\".");
   EXPECT_NE(Refusal([&] { CheckCharacterPaths(data, "Ян", false); }), "accepted");
   EXPECT_NE(Refusal([&] { CheckCharacterPaths(data, "Бес", false); }), "accepted");
   EXPECT_FALSE(fs::exists("outside/new.chr"));
@@ -82,8 +82,8 @@ TEST(CharacterName, ANameTooLongForItsFilesIsRefusedWithAShortMessage) {
   std::string cyrillic;
   for (int i = 0; i < 10000; ++i) cyrillic += "Я";
   const std::string message = CharacterNameProblem(cyrillic).value();
-  EXPECT_EQ(message, "The name \"" + cyrillic.substr(0, 80) +
-                         "…\" cannot be used for a character: it is too long for a file name");
+  EXPECT_EQ(message,
+            "Имя «" + cyrillic.substr(0, 80) + "…» не годится для персонажа: оно слишком длинное для имени файла.");
   EXPECT_THROW(CharacterFile(DataFolder("."), cyrillic, ".hed"), tk::Error);
 }
 

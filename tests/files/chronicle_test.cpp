@@ -100,7 +100,7 @@ TEST(DecodeChronicle, NamesTheLineThatIsNoChronicleLine) {
       DecodeChronicle(text);
       FAIL() << text;
     } catch (const tk::Error& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("line 2: ", 0), 0u) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("Строка 2 летописи повреждена: ", 0), 0u) << e.what();
     }
   }
 }
@@ -121,8 +121,8 @@ TEST(ReadChronicleLines, ReportsEachDamagedLineAndGoesOn) {
     EXPECT_EQ(lines[i].text, expected[i].text) << "line " << i + 1;
     EXPECT_EQ(!lines[i].problem.empty(), expected[i].damaged) << "line " << i + 1;
   }
-  EXPECT_EQ(lines[1].problem, "the line does not end with the chronicle's end code");
-  EXPECT_EQ(lines[3].problem, "the codes do not come in pairs");
+  EXPECT_EQ(lines[1].problem, "нет кода конца строки");
+  EXPECT_EQ(lines[3].problem, "коды идут не парами");
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ TEST_F(EquipmentTest, AnItemFileOrPictureThatIsNoRegularFileIsRefusedAtOnce) {
     equip(hero, "Ян", "Head");
     FAIL();
   } catch (const tk::Error& e) {
-    EXPECT_STREQ(e.what(), "Cannot open file \"Characters/Ян/Equipement/Head/Шлем.wep\". Not a regular file");
+    EXPECT_STREQ(e.what(), "Не удалось открыть \"Characters/Ян/Equipement/Head/Шлем.wep\": это не обычный файл.");
   }
   std::filesystem::remove(folder / "Шлем.wep");
   Item("Ян", "Head", "Шлем", Armour('h', "3"), /*picture=*/false);
@@ -233,7 +233,7 @@ TEST_F(EquipmentTest, AnItemFileOrPictureThatIsNoRegularFileIsRefusedAtOnce) {
     equip(hero, "Ян", "Head");
     FAIL();
   } catch (const tk::Error& e) {
-    EXPECT_STREQ(e.what(), "Cannot open file \"Characters/Ян/Equipement/Head/Шлем.jpg\". Not a regular file");
+    EXPECT_STREQ(e.what(), "Не удалось открыть \"Characters/Ян/Equipement/Head/Шлем.jpg\": это не обычный файл.");
   }
 }
 
@@ -243,8 +243,7 @@ TEST_F(EquipmentTest, AnItemLineLongerThanTheBoundIsDamageNamedWithItsLine) {
     equip(hero, "Ян", "Head");
     FAIL();
   } catch (const tk::Error& e) {
-    EXPECT_STREQ(e.what(),
-                 "\"Characters/Ян/Equipement/Head/Шлем.wep\", line 2: the line is longer than 65536 characters");
+    EXPECT_STREQ(e.what(), "\"Characters/Ян/Equipement/Head/Шлем.wep\", строка 2: строка длиннее 65536 знаков.");
   }
   // Lines after the second are never read.
   WriteBytes("Characters/Ян/Equipement/Head/Шлем.wep", EncodeItemLines(Armour('h', "3"))[0] + "\r\n" +
@@ -264,8 +263,8 @@ TEST_F(EquipmentTest, AnItemOrPictureLinkedOutOfCharactersIsRefused) {
     FAIL();
   } catch (const tk::Error& e) {
     EXPECT_STREQ(e.what(),
-                 "The character \"Ян\" cannot be used: \"Characters/Ян/Equipement/RightArm/Меч.wep\" leads outside "
-                 "the folder \"Characters\"");
+                 "Персонажа «Ян» нельзя взять: \"Characters/Ян/Equipement/RightArm/Меч.wep\" ведёт за пределы "
+                 "папки \"Characters\".");
   }
   EXPECT_THROW(CheckEquipmentPaths(world.data, "Ян"), tk::Error);
   std::filesystem::remove("Characters/Ян/Equipement/RightArm/Меч.wep");

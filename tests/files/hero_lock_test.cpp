@@ -93,7 +93,7 @@ TEST_F(HeroLockTest, AFifoAsTheLockFileIsNeverWaitedOn) {
   ASSERT_EQ(::mkfifo("Characters/Ян/.Ян.lock", 0644), 0);
   ::alarm(20);  // a hang fails the test rather than the suite
   EXPECT_FALSE(HeroInPlay(Data(), "Ян"));
-  EXPECT_EQ(Refusal("Ян"), "Cannot open file \"Characters/Ян/.Ян.lock\". Not a regular file");
+  EXPECT_EQ(Refusal("Ян"), "Не удалось открыть \"Characters/Ян/.Ян.lock\": это не обычный файл.");
   ::alarm(0);
 }
 

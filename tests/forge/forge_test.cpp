@@ -251,7 +251,7 @@ TEST(ForgeProgram, DecodingAChronicleReportsADamagedLineAndGoesOn) {
   std::filesystem::remove(file);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "Маг = 30\nВолк\n");
-  EXPECT_EQ(run.err, "velloran-forge: " + file + ", line 2: the line does not end with the chronicle's end code\n");
+  EXPECT_EQ(run.err, "velloran-forge: " + file + ", line 2: нет кода конца строки\n");
   const ForgeRun help = Forge("--help");
   EXPECT_NE(help.out.find("damaged line"), std::string::npos);
 }

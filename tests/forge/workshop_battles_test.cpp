@@ -175,7 +175,7 @@ TEST(WorkshopBattles, AnUnreadableLineIsShownAndCountsForNothing) {
   const std::string text = Chronicle({"Ян ударил Крысаа = 7"}) + "garbage\r\n" + Chronicle({"Крыса ударил Яна = 2"});
   const std::vector<Battle> battles = ReadBattles(text, "Ян");
   ASSERT_EQ(battles.size(), 1u);
-  EXPECT_EQ(battles[0].lines[1], "(строка 2 не читается)");
+  EXPECT_EQ(battles[0].lines[1], "(строка 2 не читается: нет кода конца строки)");
   EXPECT_EQ(battles[0].dealt, 7);
   EXPECT_EQ(battles[0].taken, 2);
 }
@@ -220,7 +220,7 @@ TEST_F(DataFolderTest, ABattleTheRecordNeverGotIsShownNotSaved) {
   EXPECT_EQ(totals.taken, 2);
   EXPECT_EQ(BattleLines(battles[0]), Won);
   std::vector<std::string> cutLines = Lost;
-  cutLines.push_back("(строка не читается)");
+  cutLines.push_back("(строка 13 не читается: нет кода конца строки)");
   EXPECT_EQ(BattleLines(battles[1]), cutLines);
   // The same battle once its record came is the hero's won battle.
   tk::writeFileAtomically(hero("Ян") / "Ян.hed", velloran::RecordBytes(record));

@@ -55,7 +55,7 @@ TEST_F(Toolkit, EvenAnErrorOfNoKnownKindReachesTheErrorBox) {
   main.show();
   app.click(button);
   ASSERT_EQ(boxes.log.size(), 1u);
-  EXPECT_EQ(boxes.log[0], "E:Velloran|Unknown error");
+  EXPECT_EQ(boxes.log[0], "E:Velloran|Неизвестная ошибка.");
 }
 
 TEST_F(Toolkit, RunningOutOfMemorySaysSoAndNamesTheAction) {
@@ -79,12 +79,12 @@ TEST_F(Toolkit, RunningOutOfMemorySaysSoAndNamesTheAction) {
   app.tick(timer);
   app.requestClose(main);
   app.dispatch(outOfMemory);
-  EXPECT_EQ(boxes.log, (std::vector<std::string>{"E:Velloran|Not enough memory: the click on \"Принять\" failed",
-                                                 "E:Velloran|Not enough memory: the click on \"Атака\" failed",
-                                                 "E:Velloran|Not enough memory: the press on Image9 failed",
-                                                 "E:Velloran|Not enough memory: the tick of Timer1 failed",
-                                                 "E:Velloran|Not enough memory: closing the window failed",
-                                                 "E:Velloran|Not enough memory"}));
+  EXPECT_EQ(boxes.log, (std::vector<std::string>{"E:Velloran|Не хватает памяти. Прервано: щелчок по \"Принять\".",
+                                                 "E:Velloran|Не хватает памяти. Прервано: щелчок по \"Атака\".",
+                                                 "E:Velloran|Не хватает памяти. Прервано: нажатие на Image9.",
+                                                 "E:Velloran|Не хватает памяти. Прервано: ход таймера Timer1.",
+                                                 "E:Velloran|Не хватает памяти. Прервано: закрытие окна.",
+                                                 "E:Velloran|Не хватает памяти."}));
 }
 
 TEST_F(Toolkit, HiddenOrDisabledControlsIgnoreClicks) {

@@ -287,7 +287,7 @@ TEST_F(FileWrite, WhatCannotBeAppendedToIsRefusedOnOpeningAndAFifoNeverHangs) {
       {"folder.chr", "Cannot open file \"" + (dir / "folder.chr").generic_string() + "\". Is a directory"},
       {"link.chr",
        "Cannot open file \"" + (dir / "link.chr").generic_string() + "\". Too many levels of symbolic links"},
-      {"fifo.chr", "Cannot open file \"" + (dir / "fifo.chr").generic_string() + "\". Not a regular file"},
+      {"fifo.chr", "Не удалось открыть \"" + (dir / "fifo.chr").generic_string() + "\": это не обычный файл."},
   };
   ::alarm(20);
   for (const auto& c : cases) {

@@ -187,7 +187,7 @@ TEST_F(FileFolder, OnlyRegularFilesAreOpenedAndAFifoNeverHangs) {
     fs::path path;
     std::string message;
   } cases[] = {
-      {fifo, "Cannot open file \"" + fifo.generic_string() + "\". Not a regular file"},
+      {fifo, "Не удалось открыть \"" + fifo.generic_string() + "\": это не обычный файл."},
       {dir / "folder.hed", "Cannot open file \"" + (dir / "folder.hed").generic_string() + "\". Is a directory"},
       {dir / "none.hed", "Cannot open file \"" + (dir / "none.hed").generic_string() + "\". No such file or directory"},
   };
@@ -223,7 +223,7 @@ TEST(FirstLines, TakesOnlyTheLinesAskedForEachWithinTheBound) {
     tk::firstLines("ok\n" + std::string(9, 'x') + "\n", 19, 8, "Characters/Ян/Ян.hed");
     FAIL();
   } catch (const tk::Error& e) {
-    EXPECT_STREQ(e.what(), "\"Characters/Ян/Ян.hed\", line 2: the line is longer than 8 characters");
+    EXPECT_STREQ(e.what(), "\"Characters/Ян/Ян.hed\", строка 2: строка длиннее 8 знаков.");
   }
   EXPECT_THROW(tk::firstLines(std::string(9, 'x'), 19, 8, "f"), tk::Error);  // at the end of the text too
 }
@@ -238,8 +238,7 @@ TEST_F(FileFolder, AHugeSparseFileReadsOnlyItsFirstLines) {
     tk::readFirstLines(file, 19);
     FAIL();
   } catch (const tk::Error& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "\"" + file.generic_string() + "\", line 3: the line is longer than 65536 characters");
+    EXPECT_EQ(std::string(e.what()), "\"" + file.generic_string() + "\", строка 3: строка длиннее 65536 знаков.");
   }
 }
 
