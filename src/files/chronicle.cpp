@@ -38,15 +38,18 @@ std::string_view CodeOf(char32_t c) {
 
 // Every two-byte code to its entry, so a long chronicle decodes at the speed
 // of its reading.
+std::size_t PairIndex(char first, char second) {
+  return std::size_t{static_cast<unsigned char>(first)} << 8 | static_cast<unsigned char>(second);
+}
+
 const ChronicleCode* EntryOf(std::string_view code) {
   static const std::vector<const ChronicleCode*> byCode = [] {
-    std::vector<const ChronicleCode*> table(1 << 16, nullptr);
-    for (const ChronicleCode& entry : ChronicleCodes)
-      table[static_cast<unsigned char>(entry.code[0]) << 8 | static_cast<unsigned char>(entry.code[1])] = &entry;
+    std::vector<const ChronicleCode*> table(std::size_t{1} << 16, nullptr);
+    for (const ChronicleCode& entry : ChronicleCodes) table[PairIndex(entry.code[0], entry.code[1])] = &entry;
     return table;
   }();
   if (code.size() != 2) return nullptr;
-  return byCode[static_cast<unsigned char>(code[0]) << 8 | static_cast<unsigned char>(code[1])];
+  return byCode[PairIndex(code[0], code[1])];
 }
 
 }  // namespace

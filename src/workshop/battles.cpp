@@ -97,17 +97,13 @@ struct Tally {
   // The hero's side: the mark's, else the one named as the file is now, else
   // the one that acted first.
   Battle finish(const std::string& fileForm) {
-    std::string heroSide;
-    if (hero) {
+    const bool named = std::find(actors.begin(), actors.end(), fileForm) != actors.end() || winner == fileForm ||
+                       gold.count(fileForm) != 0;
+    std::string heroSide = fileForm;
+    if (hero)
       heroSide = *hero;
-    } else if (std::find(actors.begin(), actors.end(), fileForm) != actors.end() || winner == fileForm ||
-               gold.count(fileForm)) {
-      heroSide = fileForm;
-    } else if (!actors.empty()) {
+    else if (!named && !actors.empty())
       heroSide = actors.front();
-    } else {
-      heroSide = fileForm;
-    }
     Battle b = std::move(battle);
     for (const auto& [actor, amount] : damage) (actor == heroSide ? b.dealt : b.taken) += amount;
     if (monster) {
