@@ -39,6 +39,13 @@ std::int32_t SavedHealth(std::int32_t health, std::int32_t withoutEquipment) {
   return static_cast<std::int32_t>(std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
 }
 
+// The hero's battles are appended to the hero's own file only, never through
+// a link, even one inside Characters/.
+[[noreturn]] void LinkedChronicle(const tk::FilePath& file) {
+  throw tk::Error("Не удалось открыть \"" + file.text() +
+                  "\": это ссылка, а бои героя дописываются только в его собственный файл.");
+}
+
 HeroChronicle Identity(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return {};
@@ -118,6 +125,7 @@ HeroChronicle ReadHeroChronicle(const OpenCharacter& hero, const CharacterRecord
     return found;
   } catch (const tk::OpenError& e) {
     if (e.code() == ENOENT) return {};
+    if (e.code() == ELOOP) LinkedChronicle(file);
     throw;
   }
 }
@@ -155,8 +163,9 @@ void WriteBattle(const OpenCharacter& character, const CharacterRecord& lines, c
       chronicle.emplace(folder, file.filename());
     } catch (const tk::OpenError& e) {
       // No link is followed; one made during the battle is named as the start would name it.
-      if (e.code() == ELOOP) InsideCharacter(character.data(), name, file);
-      throw;
+      if (e.code() != ELOOP) throw;
+      InsideCharacter(character.data(), name, file);
+      LinkedChronicle(file);
     }
     // What an earlier save left that its record never got goes first, and a
     // chronicle with another name (a backup made with cp -al) becomes a file

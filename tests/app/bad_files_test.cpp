@@ -308,6 +308,10 @@ std::vector<Case> Cases() {
        "Не удалось открыть \"Characters/Ян/.Ян.lock\": это не обычный файл."},
       {"a FIFO as the chronicle", [](const Tree& t) { Fifo(t.hero() / "Ян.chr"); }, "Ян", "Бес",
        "Не удалось открыть \"Characters/Ян/Ян.chr\": это не обычный файл."},
+      {"the chronicle a link that stays inside", [](const Tree& t) { Link("../Бес/Бес.hed", t.hero() / "Ян.chr"); },
+       "Ян", "Бес",
+       "Не удалось открыть \"Characters/Ян/Ян.chr\": это ссылка, а бои героя дописываются только в его собственный "
+       "файл."},
       {"a folder as the chronicle", [](const Tree& t) { fs::create_directories(t.hero() / "Ян.chr"); }, "Ян", "Бес",
        "Cannot open file \"Characters/Ян/Ян.chr\". Is a directory"},
       {"the temporary hard-linked outside",
