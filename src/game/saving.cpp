@@ -49,19 +49,19 @@ std::int32_t SavedHealth(std::int32_t health, std::int32_t withoutEquipment) {
 HeroChronicle Identity(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return {};
-  return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-          static_cast<std::uint64_t>(st.st_size)};
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), size, size};
 }
 
 // Where the battles the record holds end in the chronicle the save appends to:
-// as the start found it, or, for a chronicle the start did not see, as the
-// record on disk says now.
+// as the start found it, or, for a chronicle the start did not see (or one
+// changed since), as the record on disk says now.
 std::uint64_t SavedLength(const std::optional<HeroChronicle>& known, const OpenCharacter& hero,
                           const tk::LineAppender& chronicle) {
   if (!chronicle.fd()) return 0;
   const HeroChronicle now = Identity(chronicle.fd().get());
-  if (known && known->exists && known->device == now.device && known->inode == now.inode)
-    return std::min(known->saved, now.saved);
+  if (known && known->exists && known->device == now.device && known->inode == now.inode && known->size == now.size)
+    return known->saved;
   CharacterRecord raw;
   try {
     tk::InputFile record = hero.read(hero.file(RecordEnding));

@@ -34,6 +34,7 @@ struct BattleState {
 struct HeroChronicle {
   bool exists = false;
   std::uint64_t device = 0, inode = 0;
+  std::uint64_t size = 0;  // as it was then: a file changed since is looked at again
   std::uint64_t saved = 0;
 };
 

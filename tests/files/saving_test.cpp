@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
@@ -468,6 +469,22 @@ TEST_F(SavingTest, ABattleWhoseRecordNeverCameIsCutBeforeTheNextBattle) {
     ASSERT_EQ(texts.size(), 4u) << c.what;
     EXPECT_EQ(texts[1], "Первый") << c.what;
   }
+}
+
+// What the start found of the chronicle holds only while the file is as it
+// was: one written over in place meanwhile (same file, other bytes) is looked
+// at again, never cut to the length the start saw.
+TEST_F(SavingTest, AChronicleChangedSinceTheStartIsLookedAtAgain) {
+  WriteBytes("Characters/Ян/Ян.chr", tk::utf8ToCp1251(EncodeChronicleLine("Раньше")));
+  world.heroChronicle = ReadHeroChronicle(OpenCharacter::Open(world.data, "Ян"),
+                                          CharacterLinesFromBytes(ReadBytes("Characters/Ян/Ян.hed")));
+  const std::string more = tk::utf8ToCp1251(EncodeChronicleLine("Раньше") + EncodeChronicleLine("Снова"));
+  std::ofstream("Characters/Ян/Ян.chr", std::ios::binary | std::ios::trunc) << more;
+  (*world.Form1)[BattleWindow::LastEvent].setText("Удар");
+  RecordChronicle(world);
+  BattleEndSave(world);
+  EXPECT_EQ(ChronicleTexts(ReadBytes("Characters/Ян/Ян.chr")),
+            (std::vector<std::string>{"Раньше", "Снова", mark(), "Удар"}));
 }
 
 // A backup made with cp -al shares every file with the hero: the next battle
