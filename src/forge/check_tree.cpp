@@ -133,7 +133,7 @@ void CheckItem(Report& report, const DataFolder& data, const velloran::Equipment
   }
   if (slot.kinds.find(item.kind) == std::u32string_view::npos) {
     report.add(file, 1, "its kind does not fit the slot " + std::string(slot.folder) + "; the game ignores it",
-               "вид не подходит к ячейке " + std::string(slot.folder) + ": игра пропустит предмет");
+               "вид не подходит к ячейке «" + std::string(slot.russian) + "»: игра пропустит предмет");
     return;
   }
   auto value = [&](int line, const std::string& text, const std::string& what, const std::string& russian) {

@@ -23,15 +23,6 @@ std::vector<CheckRow> CheckRows(const std::filesystem::path& data) {
     if (parts.size() >= 2 && tk::foldCase(parts[0]) == "characters") row.character = parts[1];
     if (parts.size() >= 4 && tk::foldCase(parts[2]) == "equipement") row.slot = parts[3];
     if (parts.size() >= 5) row.item = std::filesystem::path(parts[4]).stem().string();
-    // The slot as the equipment page names it, not by its folder.
-    if (const velloran::EquipmentSlot* slot = velloran::FindEquipmentSlot(row.slot)) {
-      const std::string folder = "ячейке " + std::string(slot->folder);
-      const std::size_t at = row.what.find(folder);
-      const std::size_t end = at + folder.size();
-      if (at != std::string::npos &&
-          (end == row.what.size() || !std::isalnum(static_cast<unsigned char>(row.what[end]))))
-        row.what.replace(at, folder.size(), "ячейке «" + std::string(slot->russian) + "»");
-    }
     rows.push_back(std::move(row));
   }
   return rows;
