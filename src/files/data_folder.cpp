@@ -20,6 +20,7 @@
 #include "toolkit/error.h"
 #include "toolkit/file_path.h"
 #include "toolkit/input_file.h"
+#include "toolkit/system_reason.h"
 
 #ifndef VELLORAN_DATA_FROM_BIN
 #define VELLORAN_DATA_FROM_BIN "../share/velloran"
@@ -40,7 +41,7 @@ namespace {
 std::string Quoted(const fs::path& path) { return "«" + tk::displayPath(path) + "»"; }
 
 [[noreturn]] void Fail(const std::string& what, const fs::path& path, int code) {
-  throw tk::Error(what + " " + Quoted(path) + ": " + SystemReason(code) + ".");
+  throw tk::Error(what + " " + Quoted(path) + ": " + tk::systemReason(code) + ".");
 }
 
 bool IsDirectory(const fs::path& path) {
@@ -117,7 +118,7 @@ void CopyWhole(const fs::path& from, const fs::path& to) {
     CopyTree(from, copy);
   } catch (const fs::filesystem_error& e) {
     throw tk::Error("Не удалось скопировать персонажей игры из " + Quoted(from) + " в " + Quoted(to) + ": " +
-                    SystemReason(e.code().value()) + ".");
+                    tk::systemReason(e.code().value()) + ".");
   }
   RenameIfAbsent(copy, to);
 }
@@ -278,49 +279,6 @@ std::string DeletedCharacterName(std::string_view folderName) {
       name.find_first_not_of("0123456789", open + 2) == name.size() - 1)
     name.erase(open);
   return name;
-}
-
-std::string SystemReason(int code) {
-  switch (code) {
-    case EACCES:
-    case EPERM:
-      return "нет доступа";
-    case ENOENT:
-      return "нет такой папки или файла";
-    case ENOTDIR:
-      return "это не папка";
-    case EISDIR:
-      return "это папка, а не файл";
-    case EEXIST:
-      return "такое имя уже есть";
-    case ENOTEMPTY:
-      return "папка не пуста";
-    case ENOSPC:
-      return "на диске нет места";
-    case EDQUOT:
-      return "исчерпана квота на диске";
-    case EROFS:
-      return "диск доступен только для чтения";
-    case EFBIG:
-      return "файл слишком велик";
-    case ENAMETOOLONG:
-      return "слишком длинное имя";
-    case ELOOP:
-      return "слишком много ссылок подряд";
-    case EXDEV:
-      return "папки на разных дисках";
-    case EBUSY:
-      return "занято другой программой";
-    case ENOMEM:
-      return "не хватает памяти";
-    case EMFILE:
-    case ENFILE:
-      return "открыто слишком много файлов";
-    case EIO:
-      return "ошибка чтения или записи на диске";
-    default:
-      return std::strerror(code);
-  }
 }
 
 }  // namespace velloran

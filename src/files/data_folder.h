@@ -44,8 +44,4 @@ std::string DeletedCharacterName(std::string_view folderName);
 // the player, in Russian, when the folder cannot be created, read or filled.
 void PrepareDataFolder(const std::filesystem::path& folder, const std::filesystem::path& bundled);
 
-// The system's reason for an error number, in Russian for the common ones
-// ("нет доступа" for EACCES), else as the system words it.
-std::string SystemReason(int code);
-
 }  // namespace velloran

@@ -12,6 +12,7 @@
 #include "toolkit/folder.h"
 #include "toolkit/input_file.h"
 #include "toolkit/system_calls.h"
+#include "toolkit/system_reason.h"
 
 namespace tk {
 namespace {
@@ -61,7 +62,7 @@ FileLock FileLock::tryTake(const Folder& folder, const std::filesystem::path& na
       continue;
     }
     if (code == EWOULDBLOCK) return FileLock();
-    failWith("Cannot lock file", path, code);
+    throw Error("Не удалось запереть файл \"" + path.text() + "\": " + systemReason(code) + ".");
   }
 }
 

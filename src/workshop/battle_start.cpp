@@ -19,6 +19,7 @@
 #include "toolkit/input_file.h"
 #include "toolkit/paths.h"
 #include "toolkit/services.h"
+#include "toolkit/system_reason.h"
 #include "ui/battle_window.h"
 #include "workshop/errors.h"
 
@@ -108,7 +109,7 @@ class ScratchFolder {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "velloran-workshop-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
-      throw tk::Error("Не удалось создать временную папку для предпросмотра: " + velloran::SystemReason(errno) + ".");
+      throw tk::Error("Не удалось создать временную папку для предпросмотра: " + tk::systemReason(errno) + ".");
     path_ = pattern;
   }
   ~ScratchFolder() {

@@ -17,6 +17,7 @@
 #include "toolkit/error.h"
 #include "toolkit/input_file.h"
 #include "toolkit/paths.h"
+#include "toolkit/system_reason.h"
 #include "workshop/errors.h"
 #include "workshop/names.h"
 
@@ -340,7 +341,7 @@ std::string RestoreCharacter(const fs::path& data, const std::string& folder) {
   const fs::path to = (root / entry->name).full();
   // Never over a folder that appeared meanwhile.
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
-    throw tk::Error("Не удалось вернуть персонажа «" + entry->name + "»: " + velloran::SystemReason(errno) + ".");
+    throw tk::Error("Не удалось вернуть персонажа «" + entry->name + "»: " + tk::systemReason(errno) + ".");
   return entry->name;
 }
 

@@ -13,6 +13,7 @@
 #include "files_fixture.h"
 #include "support/file_limit.h"
 #include "toolkit/error.h"
+#include "toolkit/system_reason.h"
 
 namespace velloran {
 namespace {
@@ -234,8 +235,8 @@ TEST(PrepareDataFolder, TheSystemsCommonReasonsAreSaidInRussian) {
                {ENOSPC, "на диске нет места"},
                {EROFS, "диск доступен только для чтения"},
                {ENOENT, "нет такой папки или файла"}};
-  for (const auto& c : cases) EXPECT_EQ(SystemReason(c.code), c.reason) << c.code;
-  EXPECT_EQ(SystemReason(ENOTSOCK), std::strerror(ENOTSOCK)) << "a rare one as the system words it";
+  for (const auto& c : cases) EXPECT_EQ(tk::systemReason(c.code), c.reason) << c.code;
+  EXPECT_EQ(tk::systemReason(ENOTSOCK), std::strerror(ENOTSOCK)) << "a rare one as the system words it";
 }
 
 // A bundled character once given is not given again: one the player deleted stays deleted.
