@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character file reader: the first 19 lines of a file within the line
 // bound, decoded line by line, every value line checked.
 #include <cstdint>

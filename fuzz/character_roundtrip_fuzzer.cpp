@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character records through the forge and back: every record the encoder
 // takes decodes to itself, the encoded bytes re-encode to the same bytes, and
 // the game's own reader finds the same values in them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chronicle reader: every line of a stored chronicle, damaged ones
 // included, and the battle marks among them; the file read line by line gives
 // the same lines as the text read whole; where its saved battles end.

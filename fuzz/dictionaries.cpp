@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes each harness's libFuzzer dictionary from the formats' own tables, so
 // the dictionaries can never drift from the codes the readers look for.
 // Usage: fuzz_dictionaries FOLDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item file reader: the first two lines of a file within the line bound,
 // scanned for the kind, the tags and their values as the equipment step does.
 #include <cstdint>

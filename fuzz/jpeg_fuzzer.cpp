@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture loader: the header first, the size bound, then the pixels,
 // from memory and from a file read as it decodes, whole or only the corner a
 // control shows, within a picture budget.

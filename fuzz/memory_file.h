@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fuzz input as a file the readers open by path, like a file on disk: a
 // memory file reached through /proc/self/fd, rewritten for every input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two sides of a duel as the net_message harness plays them, and the
 // streams each side's peer sends in a duel that goes well: the seeds.

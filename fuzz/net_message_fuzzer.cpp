@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The duel's message reader and both sessions: bytes a peer sends, cut into
 // pieces, read as frames and taken by the host (after the guest's Hello) or by
 // the guest (after the host's Welcome). Whatever comes, each side either goes

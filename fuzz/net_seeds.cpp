@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the net_message harness's seeds (a duel that goes well, from each
 // side's peer) and its dictionary (the wire's own words).
 // Usage: net_seeds SEEDS_FOLDER DICTIONARY

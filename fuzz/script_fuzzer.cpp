@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver's script reader: a script played against a fresh game on a copy
 // of the bundled characters.
 #include <unistd.h>

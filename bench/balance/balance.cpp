@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays scripted duels of the bundled template heroes against the bundled
 // Monsters, started as a player starts them, and prints how often the hero wins.
 #include <unistd.h>

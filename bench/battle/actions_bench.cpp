@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One hero action per iteration on a battle that never ends: the log only grows,
 // so a cost that rose with its length would show here.
 #include <benchmark/benchmark.h>

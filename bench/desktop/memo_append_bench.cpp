@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The battle log in the Qt memo: appending one line must cost the same with
 // 10 lines in the log as with 10,000.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The battle-end save with a short and a long chronicle behind the hero: the
 // save appends only the new battle, so its cost should not follow the file's
 // size. The long chronicle is made sparse, so it costs no time or disk to make.

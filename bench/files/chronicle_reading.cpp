@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a long chronicle: `velloran-forge decode chronicle` of a 300 MB
 // chronicle, and the workshop's battles of the hero that owns it. Both read it
 // line by line, so their memory follows a battle, not the file (the goal: at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Peak memory of a start whose hero's portrait is a picture of some size: a
 // few kilobytes whose header claims 20000 x 20000 or 60000 x 60000 pixels
 // must be refused from the header, near the game's idle memory; a 4000 x 3000

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole battle of the real game, mirrored: the host plays both sides under
 // manual control from the bundled characters, and every change of its battle
 // window and sheets goes through the wire's encoder and decoder onto a second

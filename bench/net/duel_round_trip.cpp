@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The duel's transport on loopback, between two processes as two games would
 // be: the host in a child, the guest here. One round trip is a Monster's click
 // going to the host and the log line it makes coming back through the mirror,

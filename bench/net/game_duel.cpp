@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two whole headless games duel on loopback, as two players' games would: the
 // host's "Воин" against the guest's "Орк", every action clicked on the acting
 // player's own window. An action's round trip is the guest's click on a

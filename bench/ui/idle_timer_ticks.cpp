@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many timer ticks per second the game asks for, at the moments a player
 // sees: just started, settled, a sheet window sliding, the battle idle again.
 // A plain count from the timers' intervals; no time is measured.

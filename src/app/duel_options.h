@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The network duel on the game's command line: --host [PORT] and
 // --join [ADDRESS[:PORT]], taken off before the rest is read as usual.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up: the title, the four windows in their order, their wiring, and the
 // start dialog shown. The desktop program, the scripted driver and the

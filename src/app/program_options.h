@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of the desktop programs: --data DIR, --help, --version, and
 // the window system's own options, which are handed on to it.

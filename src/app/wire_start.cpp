@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/start_dialog.h"
 #include "app/start_sequence.h"
 #include "app/wiring.h"

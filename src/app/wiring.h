@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Connects each control's events to the handler that carries out its rule.
 // One file per area, so that each area's wiring sits beside its kind of rules.

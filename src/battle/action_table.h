@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every action of the battle with the buttons that run it for each side: the
 // one table the wiring, the unlocking and the opponent read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every action of the battle, written once for an acting side against the
 // other side. The hero's and the Monster's click handlers are thin calls of these.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "battle/fighter.h"
 
 #include "names/battle_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One side of the battle as an action sees it: everything an action reads or
 // writes for its actor or its target, resolved once for the hero or the Monster.

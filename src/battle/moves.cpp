@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stepping and defending: no re-seed, no refresh, no recompute.
 #include "battle/actions.h"
 #include "battle/fighter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hero's potions: they require two action points but spend none, and
 // neither re-seed, refresh nor recompute.
 #include <string>

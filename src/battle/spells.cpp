@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spells: paid with mana and action points. Every spell re-seeds the generator,
 // although none of them draws.
 #include <string>

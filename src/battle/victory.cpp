@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gauges and the death tests after every action that can change health;
 // the rewards and the end of the battle.
 #include <string>

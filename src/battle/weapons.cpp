@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Blows and shots: the actor's attack range against the target's Defence.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every window of an application shown on the desktop, in the order the game created them.
 #include <QObject>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fonts the windows ask for, mapped to faces a Linux desktop has.
 #include <QFont>

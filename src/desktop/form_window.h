@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One toolkit window as a real top-level Qt window: a child widget per control,
 // kept in step through the toolkit's observer, and the player's mouse, keys,

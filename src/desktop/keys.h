@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt keys as the virtual-key codes the game's key handlers expect.
 class QKeyEvent;

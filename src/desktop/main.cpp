@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The velloran program: the game's windows on the desktop.
 #include <QApplication>
 #include <QIcon>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's message boxes as modal Qt message boxes. Their nested event loop
 // keeps the timers firing while a box is open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture control: its image at its own size from the top left corner,
 // drawn with alpha so whatever lies beneath shows through.

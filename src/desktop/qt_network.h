@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The network service on Qt Network for the desktop program: a QTcpServer for
 // the host, a QTcpSocket per peer, a single-shot timer for the wake-up. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One start-up for the two programs with windows, the game and the workshop,
 // so both answer their command line, refuse to start without a display, take

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text between the toolkit (UTF-8, CR as the game's line break) and Qt.
 #include <QString>

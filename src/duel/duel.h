@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The network duel wired into the game: the host plays the hero's side, the
 // guest the Monster's with a character of its own data folder. The host's

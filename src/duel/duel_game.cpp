@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "duel/duel_game.h"
 
 #include "names/battle_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What both sides of a duel change in the game, and the helpers they share.
 #include <functional>

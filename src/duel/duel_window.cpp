@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "duel/duel_window.h"
 
 namespace velloran {

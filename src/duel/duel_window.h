@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Сетевой бой" window, Form5, built from a layout table like the game's
 // four windows, one table for each side of a duel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "duel/guest_duel.h"
 
 #include "battle/action_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guest's side: its windows show the host's battle through the mirror; its
 // player clicks only the Monster's buttons, which go to the host; its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "duel/guest_save.h"
 
 #include "files/character_record.h"

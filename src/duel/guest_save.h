@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guest's character saved on the guest's machine after a duel: the
 // battle-end save's rule applied to the Monster's side as the guest's windows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host's side: its game runs the battle under manual control; the guest's
 // character comes into a private folder and is loaded from there as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The character file: 19 lines. Line 1 is a stamp or a noise code, line 2 the
 // name, lines 3 to 19 numbers scrambled through their line's digit table. This

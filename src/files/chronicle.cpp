@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/chronicle.h"
 
 #include "toolkit/cp1251.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hidden battle chronicle: each recorded event as two-character codes.
 #include <array>

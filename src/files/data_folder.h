@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder a program plays in: the player's own data folder, or one named on
 // the command line, filled from the bundled characters the game was installed with.

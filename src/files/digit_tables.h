@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The substitution tables of the character file. A file written with other
 // letters cannot be read, so these must never change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One game at a time per hero: the lock file in the hero's folder (see
 // HeroLockFile), held while a game plays the hero.

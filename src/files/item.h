@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The equipment files: Characters/<name>/Equipement/<slot>/<item>.wep beside
 // its picture <item>.jpg. An item file has two lines: the item line with the

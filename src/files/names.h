@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Character names become folder and file names, so a few are refused.
 #include <optional>

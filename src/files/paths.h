@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a character's files live below the data folder. Every builder checks
 // the name first, resolves letter case, and refuses a path that would lead out

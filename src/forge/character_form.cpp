@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forge/character_form.h"
 
 #include "forge/plain_form.h"

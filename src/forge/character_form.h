@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Character files from and to their plain form: `key=value` lines in the
 // order of the record's lines (files/character_record.h).

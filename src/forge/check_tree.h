@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a whole data folder as the game would and lists what it would trip on.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The plain form of a file: `key=value` lines in a fixed order. Blank lines
 // and lines starting with "#" are comments.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The equipment step: one slot of one side per call, during the start sequence.
 #include <string>

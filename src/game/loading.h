@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loading one character into its sheet: the character file into the world's
 // line buffer, then the portrait, the names and the values. Everything a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hidden chronicle of the battle window, Memo2, as the battle records it.
 #include "game/world.h"

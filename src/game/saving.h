@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Saving the hero: the early save when the start sequence hides the start
 // dialog, and the battle-end save when the battle window closes.

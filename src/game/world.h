@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program-wide values of one run of the game and the four windows that own
 // the rest of its state. Every rule receives the world and reads what it needs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The battle window, Form1: the names of the controls the game reads and writes.
 #include "toolkit/name.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fields of a character sheet: the labels of a sheet window (Form2 for the
 // hero, Form4 for the Monster) that hold one character's values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two character sheet windows, Form2 (the hero's) and Form4 (the
 // Monster's): the names of the controls the game reads and writes besides the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start dialog, Form3: the names of its controls.
 #include "toolkit/name.h"

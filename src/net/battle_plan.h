@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What of the game's windows a duel mirrors from the host onto the guest: the
 // battle window and both sheets, but for what stays each player's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every bound and time of a network duel, in one place.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a guest joins: ADDRESS[:PORT], as typed or given to --join.
 #include <cstdint>

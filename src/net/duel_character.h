@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guest's character on its way to the host: read on the guest's machine as
 // the game reads a character folder, sent as messages, and written on the host

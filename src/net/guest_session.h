@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guest's side of a duel, as a state machine on the network service: it
 // connects and gives the code, learns the host's hero, sends the guest's

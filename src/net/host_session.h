@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host's side of a duel, as a state machine on the network service: it
 // listens, checks each guest's code, takes the one guest's character into a

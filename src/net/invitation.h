@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The invitation code of a duel: four words from a list of 256, 32 bits from
 // the system's random source, shown to the host and read aloud to the guest.

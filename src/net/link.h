@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One connection of a duel as both sides keep it: frames in and out, the
 // keep-alive it owes and the silence it allows, and how a duel ended.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Networks inside one process, joined by a hub that holds their common clock:
 // what one sends, the other receives when the hub delivers. Time moves only

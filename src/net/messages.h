@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The messages of a duel and their fields. Encode makes a whole frame; Decode
 // takes one and checks every field against its bound and its rule, so what it

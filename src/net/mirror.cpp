@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/mirror.h"
 
 #include "net/picture_bytes.h"

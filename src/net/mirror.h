@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host's windows shown on the guest's: the host watches its controls and
 // sends their changes; the guest applies them to the same windows, built from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures on the wire: the part of a picture its control shows, as JPEG bytes,
 // and the size a JPEG announces, read before any pixel is decoded.

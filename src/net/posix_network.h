@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The network on POSIX sockets, for the headless driver, the tests and the
 // benches: non-blocking TCP, one poll over every socket, pumped by its owner on

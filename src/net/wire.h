@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The duel's frames: a four-byte length, a one-byte type and the payload.
 // Every type has its own largest payload, checked from the header before a

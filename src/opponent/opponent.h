@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The opponent: the fixed rules that choose the Monster's action on its turn,
 // and the dispatch of a chosen name to the Monster's handler.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "battle/action_table.h"
 #include "opponent/opponent.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/character_sheet.h"
 
 #include "toolkit/integer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One character's values, held as the captions of its sheet window.
 #include <cstdint>

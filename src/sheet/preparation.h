@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Battle preparation of one side: derived values and starting action points.
 // The unlocking of the action buttons reads the battle's action table

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two character sheet windows: Form2 for the hero, Form4 for the Monster.
 #include <utility>

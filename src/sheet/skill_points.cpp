@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/skill_points.h"
 
 #include "names/sheet_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Spending the skill points of a level-up in the hero's sheet window.
 #include "sheet/character_sheet.h"

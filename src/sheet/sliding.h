@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sheet windows slide open and shut, two pixels a tick.
 #include <cstdint>

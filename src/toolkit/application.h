@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application: its title, its windows, its services, and the dispatch
 // through which every event of a player or a timer enters the game.

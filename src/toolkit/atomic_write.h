@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a file so that a failure, or a kill at any moment, never leaves it
 // half-written, and never writes through a second name of a file.

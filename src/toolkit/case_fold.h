@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Letter case, for names that differ only in it: data made on case-insensitive
 // systems keeps working.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A control of a window: every property the game uses, for every kind of control.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's files are Windows-1251; the program's strings are UTF-8.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors carry the game's own message; only the application's dispatch catches them.
 #include <stdexcept>

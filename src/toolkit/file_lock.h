@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An advisory lock on a file (flock), held as long as the object lives. The
 // system drops it when the process ends, however it ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A folder opened once. Every open, lock, rename and removal below it is made
 // relative to its descriptor, and no link is followed there, so a folder

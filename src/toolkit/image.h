@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures: decoded images and the drawing surface of a picture control.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the game's files: only regular files, never blocking, never more
 // than the format uses.

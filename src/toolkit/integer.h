@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Integer captions and the game's 32-bit arithmetic.
 #include <cstdint>

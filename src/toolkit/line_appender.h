@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Adding lines to the end of a file, never rewriting what it holds, and never
 // writing through a second name of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lines of text: CR LF outside, and a lone LF accepted when reading.
 #include <cstddef>

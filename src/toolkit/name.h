@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A design name: a window's control or a sheet's field as the windows spell it.
 // Names are constants of the game's vocabulary, so a misspelt one fails to build.

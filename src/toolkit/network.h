@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The network, a platform service like the message box and the clock: TCP
 // connections carrying bytes, and one wake-up for time-outs. The desktop

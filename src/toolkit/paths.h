@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paths as the game resolves them: letter case, symbolic links, and whether a
 // path stays inside a folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The platform services the game uses, behind small interfaces so that tests
 // and the scripted driver can stand in for them.

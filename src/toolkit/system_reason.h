@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system's reason for an error, as the game's own messages give it.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // UTF-8, the text inside the program: one decoder with Unicode's rules (no
 // overlong forms, surrogates or values past U+10FFFF) for everything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The battle window: its layout, the log, the press effect and the portraits.
 #include <string>

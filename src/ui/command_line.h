@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hidden command line of the battle window: Shift shows it, and three words
 // typed into it act.

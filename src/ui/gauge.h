@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The health and mana gauges of the battle window.
 #include "game/world.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a battle with a hero would start with, found by the game's own start:
 // the hero loaded, equipped and prepared on a headless copy of the game's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A hero's battles, read from its chronicle <name>.chr: where each battle
 // begins and ends, whom it was fought against, how it ended, and what it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "workshop/character_editor.h"
 
 #include "files/character_record.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One character's file as the "Персонаж" page edits it: the values as typed,
 // what is wrong with them, whether they may be saved, what the battle would

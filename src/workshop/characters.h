@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The characters of a data folder: listing, making, saving, renaming and
 // deleting them. Every file is written through the game's atomic write, and a

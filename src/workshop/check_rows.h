@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The problems velloran-forge check finds, as rows that name the character
 // and the item each one belongs to, so that a row can open them.

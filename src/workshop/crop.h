@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The square a portrait is cut from: chosen by the player, kept inside the picture.
 

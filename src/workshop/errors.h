@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the workshop says when something cannot be done: a Russian sentence of
 // its own, ending with the reason the file code or the system gave.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One item as the item dialog edits it: the values as typed, what is wrong
 // with them, whether it may be saved, and what the game will make of it. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A character's seven slots and the items in them: listing, making, editing,
 // renaming and deleting items, within what the item file can hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Names the workshop gives to characters and items: the game's own rules, a
 // few of the workshop's for names a maker could not tell apart (blank, a space

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How large a picture the workshop reads, and at what size: a portrait keeps
 // 90 x 90 of it and the crop view shows at most 420 pixels, so a phone's photo

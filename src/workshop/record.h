@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A character file's values as the workshop edits them: the record's typed
 // values (files/character_record.h), each field within what its line holds,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The character the workshop's pages show, and when they show it again: each
 // page (its file, its equipment with the battle start, its battles) shows the

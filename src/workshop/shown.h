@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the workshop's windows say about what they show, decided here so that
 // the windows only put it on the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character folders come from other players as archives, with links, special
 // files and oversized pictures in them. This table starts the game on each
 // such folder and shows, for every case, the box the player sees, that no file

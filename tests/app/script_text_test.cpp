@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver's one rule for a text argument, and its UTF-8 check of a line.
 #include "script_text.h"
 

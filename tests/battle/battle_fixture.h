@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A battle in progress on the headless game: both sheets filled with plain
 // numbers, both names set, ten action points each, the hero to move.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each hero button is wired to its own action.
 #include "battle_fixture.h"
 #include "names/fields.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "battle_fixture.h"
 #include "names/battle_window.h"
 #include "names/fields.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing the battle window by its frame ends the program, whatever other
 // windows are open.
 #include <gtest/gtest.h>

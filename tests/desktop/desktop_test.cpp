@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop makes the windows shown at start first and the hidden ones right
 // after the first is drawn; a hidden window runs its timers from then on and
 // builds its widgets and pictures only when first shown, mirroring its form as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fonts the windows ask for map to installed faces; keys map to virtual-key codes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer mirrors the toolkit's windows: geometry, frames, controls,
 // hints, visibility, the log, pictures, stacking and timers.
 #include <gtest/gtest.h>

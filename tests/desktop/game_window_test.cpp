@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game in real Qt windows: input that reaches the game through the
 // platform's own event path (mouse grabs, the window under the pointer).
 #define QTEST_QPA_MOUSE_HANDLING  // mouse events enter through the window, as a display server sends them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's input reaches the toolkit: mouse, keys, focus, activation and
 // close requests; the toolkit's own changes never come back as input.
 #include <gtest/gtest.h>

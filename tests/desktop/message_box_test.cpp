@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's message boxes: modal, titled, one OK button (or "Да" and "Нет"), timers still firing.
 #include "desktop/message_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed shape of the programs: their command lines, and the game
 // starting in a home folder that has never seen it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Qt application on the offscreen platform for the front end's tests, and a
 // small game-free world of forms to render.

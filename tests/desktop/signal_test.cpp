@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The velloran program started as a shell starts it, with the signals it inherits.
 #include <gtest/gtest.h>
 

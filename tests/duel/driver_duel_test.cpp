@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two velloran-script processes duel on loopback, each in a data folder of its
 // own, played line by line as two scripts meeting through `wait`.
 #include <arpa/inet.h>

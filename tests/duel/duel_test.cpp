@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two whole games duel on an in-memory network: the host's start dialog and
 // battle, the guest's "Сетевой бой" window, its character and its save.
 #include "duel/duel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A tiny world for the file rules: the four windows with only the controls
 // these rules touch, fake services, and a scratch folder as working directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game, velloran-forge's check and the workshop's lists read a character's
 // files with the same readers, so they agree on every damaged file: the game
 // refuses it or passes it by, the check names the file, the workshop marks it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bundled characters are made from their plain sources by
 // tools/forge/make-bundled.sh: the committed files are what the sources encode
 // to, and every committed file has its source.

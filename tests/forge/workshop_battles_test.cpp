@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/character_record.h"
 #include "files/chronicle.h"
 #include "toolkit/atomic_write.h"

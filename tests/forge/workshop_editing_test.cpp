@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editors of the workshop's pages, headless: what a maker types, what is
 // refused and why, what may be saved, and what the pages show when the game
 // plays and saves the hero meanwhile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A data folder of the workshop's tests: a private copy of the bundled
 // characters, removed after the test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the workshop shows for a hero is what the game does with it: a hero
 // made from a template with a new item, loaded by the game through the driver.
 #include <map>

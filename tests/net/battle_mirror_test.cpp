@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real game's windows mirrored: a whole battle played on the host under
 // manual control, every change going through the wire onto a second game, as
 // a guest's would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Two sides of a duel in one process: small windows built from one table on
 // each side, the sessions' events written down, and the messages a peer sent

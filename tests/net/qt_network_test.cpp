@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The network service on Qt Network, as the desktop program has it: the duel
 // between two of them, and between one and the driver's POSIX sockets, which
 // must speak the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The opponent's rules, one case per rule and correction.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole duels: the hero played by a script, the Monster by the battle timer.
 #include <gtest/gtest.h>
 

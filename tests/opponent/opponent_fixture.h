@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A game on the headless toolkit with the battle window open and helpers that
 // set up the Monster's side the way the opponent's rules read it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dispatch of the nineteen names and the Monster's buttons.
 #include <gtest/gtest.h>
 

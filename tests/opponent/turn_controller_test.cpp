@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The turn controller: one tick of the battle timer per turn of the Monster.
 #include "opponent/turn_controller.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a piece of a test as an ordinary player would: root may read anything,
 // so under root the body runs in a child that has become "nobody" first.

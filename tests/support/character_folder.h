@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds small character folders for tests: scrambled character files, item
 // files and tiny JPEG pictures, in a private folder that becomes the working one.

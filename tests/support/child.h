@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A forked child for tests that need a second real process: it runs a body,
 // tells the parent it is ready through a pipe, and waits to be told to go on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tests of the toolkit make windows of their own, with controls of their own
 // names: `form["Edit"_control]`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A disk that fills up while a file is written: writes past the limit fail with
 // EFBIG, for every user, root included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A whole game on the headless toolkit, with stand-ins for the message box,
 // the clock and the random generator.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tiny JPEG pictures made in memory, for tests of the readers and the folders.
 #include <jpeglib.h>

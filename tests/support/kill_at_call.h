@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A kill at each step: the body runs in a child traced by the test, which
 // kills it as it enters its n-th system call, before that call runs. Trying

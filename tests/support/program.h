@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs one of the project's programs as a real process, with its standard
 // input and output on pipes (standard error joins the output).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window's design pictures are made when first asked for, once, and a
 // picture set before then wins without the design one being made.
 #include <gtest/gtest.h>

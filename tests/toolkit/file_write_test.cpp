@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving files whole: the one temporary of a replaced file, and appended lines.
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit takes only the input a player can give, and gives each input to
 // the control a player's would reach.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The battles view over a known chronicle, and the check's table opening
 // the character or item of a row.
 #include <QChart>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The workshop as a character maker meets it at its own size: photos as a
 // phone takes them, long names, and the smaller things a window says.
 #include <QBuffer>

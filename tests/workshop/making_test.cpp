@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making a hero with a portrait and an item in the real windows, as a
 // character maker would, and what the game then does with them.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velloran-workshop as a player starts it, as its own process.
 #include "support/program.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The workshop's windows on Qt's offscreen platform, over a private copy of
 // the bundled characters, with the questions answered by the test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The action buttons: a plate coloured by family with a pictogram on it.
 #include <functional>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Equipment pictures, each at the size of its slot's frame on the sheet window.
 #include <cmath>
 #include <functional>

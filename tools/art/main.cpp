@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velloran-art OUTPUT_ROOT: draws every picture of the game and writes it below OUTPUT_ROOT.
 #include <QCoreApplication>
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared palette and drawing helpers of the picture generator.
 #include <QColor>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every picture the generator writes, as a path below the output root and an image.
 #include <QImage>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 90 x 90 portraits of the bundled characters: a bust on parchment in a dark frame.
 #include <cmath>
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Press overlay, battlefield, fighter figure, sheet corner and the icons of the game and the workshop.
 #include <cmath>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velloran-forge: makes and reads the game's character, item and chronicle files.
 #include <cerrno>
 #include <cstring>

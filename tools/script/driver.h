@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scripted driver: the game on the headless toolkit, played line by line.
 #include <iosfwd>

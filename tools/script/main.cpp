@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velloran-script: plays the game headless from a script; see --help.
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of a script: UTF-8 lines, and one rule for every command's text
 // argument.

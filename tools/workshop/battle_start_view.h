@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the battle would start with, as the game's own start makes it.
 #include <QGroupBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A hero's battles from its chronicle: a table with each battle's opponent,
 // outcome, damage, experience and gold, its lines, and charts across them.

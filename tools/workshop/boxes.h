@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The questions the workshop asks and the errors it shows, behind one small
 // interface, so that the real-window tests can answer them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One character's file: every value within what its line holds, beside them
 // what the battle would start with, the portrait, and saving. What it shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The problems velloran-forge check finds, as a table with file and line.
 // Opening a row opens that character or item in the workshop. A window of its

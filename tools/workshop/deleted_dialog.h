@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Удалённые": the characters kept in the data folder's .deleted, and one of
 // them brought back, as the deletion promised.

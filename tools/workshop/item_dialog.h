@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Making or editing one item: its name, kind, attack or defence, the six
 // bonuses and its picture. What it shows and allows is its editor's

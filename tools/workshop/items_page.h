@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A character's seven slots with their items; the one the game takes marked;
 // items made, edited and deleted; the totals as the equipment step makes them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The workshop in the game's look: its fonts, its palette of parchment and ink.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velloran-workshop: makes and edits Velloran's characters and items in a
 // window, with the game's own code, and reads a hero's battles.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A new character: from a template or any character, with a new name, its
 // equipment copied or not, and a portrait from any picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures from any file Qt reads (JPEG, PNG, WebP, ...), made into the JPEG
 // files the game reads: a 90 x 90 portrait or an item at its frame's size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Choosing the square of a picture that becomes a 90 x 90 portrait: drag the
 // square, or change its size with the slider or the mouse wheel.

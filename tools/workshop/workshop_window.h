@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The workshop's main window: the characters of the data folder on the left,
 // the chosen one's file, equipment and battles on the right, each showing the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the start-up benchmark: a bare Qt 6 program that shows a
 // window with the start dialog's controls, at its place and sizes.
 #include <QApplication>

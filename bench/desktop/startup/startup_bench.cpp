@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of velloran against a bare Qt 6 program with the start dialog's
 // controls, interleaved on a private Xvfb screen: time until the dialog is
 // drawn, resident memory with it shown, and wake-ups per second once settled.
