@@ -28,6 +28,7 @@
 #include "app/game.h"
 #include "files/item.h"
 #include "names/start_dialog.h"
+#include "support/jpeg.h"
 #include "toolkit/application.h"
 
 namespace fs = std::filesystem;
@@ -43,43 +44,20 @@ struct FirstError : tk::MessageService {
   bool question(const std::string&, const std::string&) override { return false; }
 };
 
+// A photo-like picture: every pixel its own, so it compresses as photos do.
 std::string Jpeg(int width, int height, bool progressive = false) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  if (progressive) jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-  while (info.next_scanline < info.image_height) {
-    for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<unsigned char>(i * 7 + info.next_scanline);
-    unsigned char* rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string bytes(reinterpret_cast<char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return bytes;
+  return velloran::testing::MakeJpeg(
+      width, height,
+      [](int y, std::vector<unsigned char>& row) {
+        for (std::size_t i = 0; i < row.size(); ++i)
+          row[i] = static_cast<unsigned char>(i * 7 + static_cast<std::size_t>(y));
+      },
+      progressive);
 }
 
 // A small picture whose header claims another size.
 std::string Claiming(unsigned width, unsigned height) {
-  std::string jpeg = Jpeg(16, 16);
-  const std::size_t sof = jpeg.find("\xFF\xC0");
-  jpeg[sof + 5] = static_cast<char>(height >> 8);
-  jpeg[sof + 6] = static_cast<char>(height & 0xFF);
-  jpeg[sof + 7] = static_cast<char>(width >> 8);
-  jpeg[sof + 8] = static_cast<char>(width & 0xFF);
-  return jpeg;
+  return velloran::testing::Claiming(Jpeg(16, 16), width, height);
 }
 
 long PeakKilobytes() {
@@ -90,36 +68,11 @@ long PeakKilobytes() {
 
 // A picture of about 2 KB (noise does not compress) whose header claims another size.
 std::string NoisyClaiming(unsigned width, unsigned height) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = 40;
-  info.image_height = 40;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(40 * 3);
   unsigned seed = 7;
-  while (info.next_scanline < info.image_height) {
+  const std::string noise = velloran::testing::MakeJpeg(40, 40, [&seed](int, std::vector<unsigned char>& row) {
     for (unsigned char& c : row) c = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 16);
-    unsigned char* rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string jpeg(reinterpret_cast<char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  const std::size_t sof = jpeg.find("\xFF\xC0");
-  jpeg[sof + 5] = static_cast<char>(height >> 8);
-  jpeg[sof + 6] = static_cast<char>(height & 0xFF);
-  jpeg[sof + 7] = static_cast<char>(width >> 8);
-  jpeg[sof + 8] = static_cast<char>(width & 0xFF);
-  return jpeg;
+  });
+  return velloran::testing::Claiming(noise, width, height);
 }
 
 // Both sides with a portrait and an item in each of the seven slots, every

@@ -131,17 +131,6 @@ class OpenWatch {
   std::map<int, std::pair<fs::path, std::string>> folders_;
 };
 
-// A small picture whose header claims another size.
-std::string Claiming(unsigned width, unsigned height) {
-  std::string jpeg = testing::TinyJpeg(16, 16);
-  const std::size_t sof = jpeg.find("\xFF\xC0");
-  jpeg[sof + 5] = static_cast<char>(height >> 8);
-  jpeg[sof + 6] = static_cast<char>(height & 0xFF);
-  jpeg[sof + 7] = static_cast<char>(width >> 8);
-  jpeg[sof + 8] = static_cast<char>(width & 0xFF);
-  return jpeg;
-}
-
 std::string ItemBytes(char kind) {
   ItemValues values;
   values.kind = kind;
@@ -349,11 +338,11 @@ std::vector<Case> Cases() {
 
       // Pictures: the header is read first.
       {"a portrait claiming 20000 x 20000",
-       [](const Tree& t) { WriteFile(t.hero() / "Ян.JPG", Claiming(20000, 20000)); }, "Ян", "Бес",
+       [](const Tree& t) { WriteFile(t.hero() / "Ян.JPG", testing::JpegClaiming(20000, 20000)); }, "Ян", "Бес",
        "Не удалось открыть \"Characters/Ян/Ян.JPG\": в картинке 20000 x 20000 точек, а картинка может быть не больше "
        "25 миллионов точек и 16384 точек по стороне."},
       {"an item picture claiming 60000 x 60000",
-       [](const Tree& t) { WriteFile(t.sword() / "Меч.jpg", Claiming(60000, 60000)); }, "Ян", "Бес",
+       [](const Tree& t) { WriteFile(t.sword() / "Меч.jpg", testing::JpegClaiming(60000, 60000)); }, "Ян", "Бес",
        "Не удалось открыть \"Characters/Ян/Equipement/RightArm/Меч.jpg\": в картинке 60000 x 60000 точек, а картинка "
        "может быть не больше 25 миллионов точек и 16384 точек по стороне."},
       {"a phone photo as the portrait",

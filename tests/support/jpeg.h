@@ -10,8 +10,10 @@
 
 namespace velloran::testing {
 
-// A grey JPEG of the given size.
-inline std::string TinyJpeg(int width = 4, int height = 4) {
+// A JPEG of the given size whose row `y` is filled by `fill(y, row)`: three
+// bytes a pixel, red, green, blue.
+template <class Fill>
+std::string MakeJpeg(int width, int height, Fill fill, bool progressive = false) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -24,9 +26,11 @@ inline std::string TinyJpeg(int width = 4, int height = 4) {
   info.input_components = 3;
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3, 128);
   while (info.next_scanline < info.image_height) {
+    fill(static_cast<int>(info.next_scanline), row);
     unsigned char* rows[1] = {row.data()};
     jpeg_write_scanlines(&info, rows, 1);
   }
@@ -37,16 +41,25 @@ inline std::string TinyJpeg(int width = 4, int height = 4) {
   return bytes;
 }
 
-// A small grey JPEG whose header claims width x height: for the size checks,
-// which must refuse it before decoding.
-inline std::string JpegClaiming(int width, int height) {
-  std::string jpeg = TinyJpeg(16, 16);
+// A grey JPEG of the given size.
+inline std::string TinyJpeg(int width = 4, int height = 4) {
+  return MakeJpeg(width, height, [](int, std::vector<unsigned char>&) {});
+}
+
+// The same JPEG with a header that claims width x height instead: for the
+// size checks, which must refuse it before decoding.
+inline std::string Claiming(std::string jpeg, unsigned width, unsigned height) {
   const std::size_t sof = jpeg.find("\xFF\xC0");
   jpeg[sof + 5] = static_cast<char>(height >> 8);
   jpeg[sof + 6] = static_cast<char>(height & 0xFF);
   jpeg[sof + 7] = static_cast<char>(width >> 8);
   jpeg[sof + 8] = static_cast<char>(width & 0xFF);
   return jpeg;
+}
+
+// A small grey JPEG whose header claims width x height.
+inline std::string JpegClaiming(int width, int height) {
+  return Claiming(TinyJpeg(16, 16), static_cast<unsigned>(width), static_cast<unsigned>(height));
 }
 
 }  // namespace velloran::testing

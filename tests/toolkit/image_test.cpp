@@ -43,16 +43,8 @@ TEST(Jpeg, MissingAndCorruptFilesSayWhy) {
 }
 
 // A small grey JPEG; its header can then be made to claim another size.
+using velloran::testing::Claiming;
 using velloran::testing::TinyJpeg;
-
-std::string Claiming(std::string jpeg, unsigned width, unsigned height) {
-  const std::size_t sof = jpeg.find("\xFF\xC0");
-  jpeg[sof + 5] = static_cast<char>(height >> 8);
-  jpeg[sof + 6] = static_cast<char>(height & 0xFF);
-  jpeg[sof + 7] = static_cast<char>(width >> 8);
-  jpeg[sof + 8] = static_cast<char>(width & 0xFF);
-  return jpeg;
-}
 
 class PictureFiles : public ::testing::Test {
  protected:
@@ -130,35 +122,16 @@ TEST_F(PictureFiles, AFifoOrAFolderInAPicturesPlaceIsRefusedAtOnce) {
 
 // A picture of colour gradients, each pixel its own, for comparing decodes.
 std::string Gradient(int width, int height, bool progressive = false) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  if (progressive) jpeg_simple_progression(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-  while (info.next_scanline < info.image_height) {
-    for (int x = 0; x < width; ++x) {
-      row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(x);
-      row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(info.next_scanline);
-      row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>(x + info.next_scanline);
-    }
-    unsigned char* rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string bytes(reinterpret_cast<char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
-  return bytes;
+  return velloran::testing::MakeJpeg(
+      width, height,
+      [width](int y, std::vector<unsigned char>& row) {
+        for (int x = 0; x < width; ++x) {
+          row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(x);
+          row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(y);
+          row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>(x + y);
+        }
+      },
+      progressive);
 }
 
 // A picture control shows its picture from the top left corner at its own
