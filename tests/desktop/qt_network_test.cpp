@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "duel_fixture.h"
+#include "net/duel_fixture.h"
 #include "net/posix_network.h"
 
 namespace velloran::testing {
