@@ -18,6 +18,7 @@
 
 #include "app/game.h"
 #include "duel/duel.h"
+#include "names/duel_window.h"
 #include "net/posix_network.h"
 #include "script_text.h"
 #include "toolkit/error.h"
@@ -129,6 +130,16 @@ std::string firstWord(std::string& rest) {
   return word;
 }
 
+// The property named before a command's TEXT, when its first word is one
+// ("text" when not), taken off `rest`.
+std::string propertyBefore(std::string& rest) {
+  std::string probe = rest;
+  const std::string word = firstWord(probe);
+  if (!isProperty(word)) return "text";
+  rest = probe;
+  return word;
+}
+
 class Driver {
  public:
   Driver(std::ostream& out, const DataFolder& data)
@@ -233,12 +244,7 @@ class Driver {
       out_ << Escape(value(target, property)) << "\n";
     } else if (command == "expect") {
       const std::string target = firstWord(rest);
-      std::string property = "text";
-      std::string probe = rest;
-      if (const std::string word = firstWord(probe); isProperty(word)) {
-        property = word;
-        rest = probe;
-      }
+      const std::string property = propertyBefore(rest);
       const std::string expected = TextArgument(rest);
       if (expected.empty() && property != "text" && property != "hint") throw ScriptError("expect needs a value");
       const std::string actual = value(target, property);
@@ -264,9 +270,9 @@ class Driver {
       const std::string port = firstWord(rest);
       if (port.empty() || !rest.empty()) throw ScriptError("host takes PORT (0 for any free one)");
       openDuel({DuelRole::Host, port});
-      tk::Form& window = form("Form5");
-      if (window.find("Code")->text().empty()) throw ScriptError("the duel did not open");
-      out_ << "host: " << window.find("Port")->text() << " " << window.find("Code")->text() << "\n";
+      const tk::Form& window = form("Form5");
+      if (window[DuelWindow::Code].text().empty()) throw ScriptError("the duel did not open");
+      out_ << "host: " << window[DuelWindow::Port].text() << " " << window[DuelWindow::Code].text() << "\n";
     } else if (command == "join") {
       const std::string address = firstWord(rest);
       const std::string port = firstWord(rest);
@@ -274,19 +280,13 @@ class Driver {
       if (address.empty() || port.empty()) throw ScriptError("join takes ADDRESS PORT CODE");
       const bool v6 = address.find(':') != std::string::npos;
       openDuel({DuelRole::Guest, (v6 ? "[" + address + "]" : address) + ":" + port});
-      tk::Form& window = form("Form5");
-      app_.type(*window.find("Code"), tk::codePoints(code));
-      app_.click(*window.find("Button1"));
+      const tk::Form& window = form("Form5");
+      app_.type(window[DuelWindow::Code], tk::codePoints(code));
+      app_.click(window[DuelWindow::Button1]);
     } else if (command == "wait") {
       const std::string target = firstWord(rest);
-      std::string property = "text";
-      std::string probe = rest;
-      if (const std::string word = firstWord(probe); isProperty(word)) {
-        property = word;
-        rest = probe;
-      }
-      const std::string expected = TextArgument(rest);
-      wait(target, property, expected);
+      const std::string property = propertyBefore(rest);
+      wait(target, property, TextArgument(rest));
     } else if (command == "state") {
       state();
     } else if (command == "dump") {
