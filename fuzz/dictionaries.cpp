@@ -60,12 +60,6 @@ void AddTable(Dictionary& d, const velloran::DigitTable& table) {
   d.add(table.colon);
 }
 
-struct QuietBoxes : tk::MessageService {
-  void message(const std::string&, const std::string&) override {}
-  void error(const std::string&, const std::string&) override {}
-  bool question(const std::string&, const std::string&) override { return false; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,7 +114,7 @@ int main(int argc, char** argv) {
     script.add(word);
   for (const char* name : {"Воин", "Лучник", "Маг", "Монах", "Крыса", "Волк", "Гоблин", "Орк", "Дракон"})
     script.add(name);
-  QuietBoxes boxes;
+  tk::SilentMessages boxes;
   tk::FixedClock clock;
   tk::LinearRandom random;
   tk::Application app(boxes, clock, random);

@@ -20,14 +20,8 @@ using namespace velloran;
 
 namespace {
 
-struct QuietBoxes : tk::MessageService {
-  void message(const std::string&, const std::string&) override {}
-  void error(const std::string&, const std::string&) override {}
-  bool question(const std::string&, const std::string&) override { return false; }
-};
-
 struct Windows {
-  QuietBoxes boxes;
+  tk::SilentMessages boxes;
   tk::FixedClock clock;
   tk::LinearRandom random;
   tk::Application app{boxes, clock, random};

@@ -14,18 +14,11 @@
 
 namespace {
 
-class NoMessages : public tk::MessageService {
- public:
-  void message(const std::string&, const std::string&) override {}
-  void error(const std::string&, const std::string&) override {}
-  bool question(const std::string&, const std::string&) override { return false; }
-};
-
 const std::string kLine = "Ян атакует Чудище и наносит 12 урона\r";
 
 void BM_MemoAppend(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
-  NoMessages messages;
+  tk::SilentMessages messages;
   tk::FixedClock clock;
   tk::LinearRandom random;
   tk::Application app(messages, clock, random);

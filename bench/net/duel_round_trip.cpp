@@ -27,14 +27,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-struct QuietBoxes : tk::MessageService {
-  void message(const std::string&, const std::string&) override {}
-  void error(const std::string&, const std::string&) override {}
-  bool question(const std::string&, const std::string&) override { return false; }
-};
-
 struct Windows {
-  QuietBoxes boxes;
+  tk::SilentMessages boxes;
   tk::FixedClock clock;
   tk::LinearRandom random;
   tk::Application app{boxes, clock, random};

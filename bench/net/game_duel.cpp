@@ -33,12 +33,6 @@ namespace B = BattleWindow;
 
 namespace {
 
-struct QuietBoxes : tk::MessageService {
-  void message(const std::string&, const std::string&) override {}
-  void error(const std::string&, const std::string&) override {}
-  bool question(const std::string&, const std::string&) override { return false; }
-};
-
 // The POSIX network, counting what is sent and how often the game is woken.
 class Counted : public tk::Network, tk::NetworkListener {
  public:
@@ -74,7 +68,7 @@ class Counted : public tk::Network, tk::NetworkListener {
 
 struct Game {
   explicit Game(const fs::path& data) : world(createGame(app, DataFolder(data))) {}
-  QuietBoxes boxes;
+  tk::SilentMessages boxes;
   tk::FixedClock clock;
   tk::LinearRandom random{7};
   tk::Application app{boxes, clock, random};

@@ -25,18 +25,11 @@ namespace B = BattleWindow;
 namespace D = DuelWindow;
 namespace S = StartDialog;
 
-class Silent : public tk::MessageService {
- public:
-  void message(const std::string&, const std::string&) override {}
-  void error(const std::string&, const std::string&) override {}
-  bool question(const std::string&, const std::string&) override { return false; }
-};
-
 // The guest's character loaded as the Monster's side of a headless game of its
 // own, as the start sequence will load it, so whatever the start would refuse
 // is refused now, with the same message, and the guest can send another.
 void TryMonsterLoad(const DataFolder& data, const std::string& name) {
-  Silent boxes;
+  tk::SilentMessages boxes;
   tk::FixedClock clock;
   tk::LinearRandom random{1};
   tk::Application app{boxes, clock, random};

@@ -22,6 +22,15 @@ class MessageService {
   virtual bool question(const std::string& title, const std::string& text) = 0;
 };
 
+// Shows nothing and answers every question "Нет": for a headless game whose
+// boxes no one reads (a preview, a probe, a benchmark, a fuzzer).
+class SilentMessages : public MessageService {
+ public:
+  void message(const std::string&, const std::string&) override {}
+  void error(const std::string&, const std::string&) override {}
+  bool question(const std::string&, const std::string&) override { return false; }
+};
+
 class Clock {
  public:
   virtual ~Clock() = default;

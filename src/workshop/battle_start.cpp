@@ -27,19 +27,11 @@
 namespace workshop {
 namespace {
 
-// A preview shows no boxes: the first error is the answer.
-class SilentMessages : public tk::MessageService {
- public:
-  void message(const std::string&, const std::string&) override {}
-  void error(const std::string&, const std::string&) override {}
-  bool question(const std::string&, const std::string&) override { return false; }
-};
-
 // The whole game on the headless toolkit, as velloran-script runs it, playing
 // in the folder it is given.
 struct HeadlessGame {
   explicit HeadlessGame(const fs::path& data) : world(velloran::createGame(app, velloran::DataFolder(data))) {}
-  SilentMessages messages;
+  tk::SilentMessages messages;  // a preview shows no boxes: the first error is the answer
   tk::FixedClock clock;
   tk::LinearRandom random{1};
   tk::Application app{messages, clock, random};

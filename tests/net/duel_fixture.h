@@ -26,13 +26,6 @@ inline net::DuelCharacter Rat() {
       "Крыса", {"ab", "Крыса", "c", "d"}, TinyJpeg(), {net::CharacterItem{"Head", "Шлем", {"l1", "l2"}, TinyJpeg()}}};
 }
 
-class QuietMessages : public tk::MessageService {
- public:
-  void message(const std::string&, const std::string&) override {}
-  void error(const std::string&, const std::string&) override {}
-  bool question(const std::string&, const std::string&) override { return false; }
-};
-
 // A battle window and a sheet, small, as both sides build them.
 inline void BuildDuelWindows(tk::Application& app) {
   tk::Form& battle = app.createForm("Form1");
@@ -66,7 +59,7 @@ inline net::MirrorPlan DuelPlan(tk::Application& app) {
 }
 
 struct Side {
-  QuietMessages boxes;
+  tk::SilentMessages boxes;
   tk::FixedClock clock;
   tk::LinearRandom random;
   tk::Application app{boxes, clock, random};

@@ -12,14 +12,8 @@
 
 namespace {
 
-struct Silent : tk::MessageService {
-  void message(const std::string&, const std::string&) override {}
-  void error(const std::string&, const std::string&) override {}
-  bool question(const std::string&, const std::string&) override { return false; }
-};
-
 struct DesignPictures : ::testing::Test {
-  Silent boxes;
+  tk::SilentMessages boxes;
   tk::FixedClock clock;
   tk::LinearRandom random;
   tk::Application app{boxes, clock, random};
