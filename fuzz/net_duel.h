@@ -9,7 +9,6 @@
 #include "net/invitation.h"
 #include "net/messages.h"
 #include "net/mirror.h"
-#include "net/picture_bytes.h"
 #include "toolkit/application.h"
 #include "toolkit/image.h"
 
@@ -41,7 +40,7 @@ inline net::MirrorPlan Plan(tk::Application& app) {
   return plan;
 }
 
-inline std::string SmallJpeg(int side) { return net::EncodeJpeg(tk::Image(side, side, 0xFF808080u), side, side); }
+inline std::string SmallJpeg(int side) { return tk::encodeJpeg(tk::Image(side, side, 0xFF808080u), side, side); }
 
 // Made once: the harness sends it for every input.
 inline const net::DuelCharacter& Character() {

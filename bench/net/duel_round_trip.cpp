@@ -18,9 +18,9 @@
 
 #include "net/guest_session.h"
 #include "net/host_session.h"
-#include "net/picture_bytes.h"
 #include "net/posix_network.h"
 #include "toolkit/application.h"
+#include "toolkit/image.h"
 
 using namespace velloran;
 using Clock = std::chrono::steady_clock;
@@ -77,7 +77,7 @@ struct Guest : net::GuestEvents {
   std::unique_ptr<net::GuestSession> session;
   bool battle = false;
   void joined() override {
-    const std::string jpeg = net::EncodeJpeg(tk::Image(8, 8, 0xFF806040u), 8, 8);
+    const std::string jpeg = tk::encodeJpeg(tk::Image(8, 8, 0xFF806040u), 8, 8);
     session->sendCharacter(net::DuelCharacter{"Крыса", {"ab", "Крыса"}, jpeg, {}});
   }
   void heroNamed(const std::string&) override {}

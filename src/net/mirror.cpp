@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/mirror.h"
 
-#include "net/picture_bytes.h"
 #include "toolkit/error.h"
+#include "toolkit/image.h"
 
 namespace velloran::net {
 namespace {
@@ -96,8 +96,8 @@ void MirrorSource::sendPicture(const tk::Control& c) {
   auto [it, fresh] = sentPictures_.try_emplace(&c, image);
   if (!fresh && it->second == image) return;
   it->second = image;
-  std::string jpeg = image ? EncodeJpeg(*image, c.width(), c.height()) : std::string();
-  if (jpeg.size() > MaxMirroredPictureBytes) jpeg = EncodeJpeg(*image, c.width(), c.height(), 50);
+  std::string jpeg = image ? tk::encodeJpeg(*image, c.width(), c.height()) : std::string();
+  if (jpeg.size() > MaxMirroredPictureBytes) jpeg = tk::encodeJpeg(*image, c.width(), c.height(), 50);
   if (jpeg.size() > MaxMirroredPictureBytes) jpeg.clear();
   send_(Picture{form, c.name(), std::move(jpeg)});
 }
@@ -236,7 +236,7 @@ void MirrorSink::apply(const Picture& m) {
   if (m.jpeg.empty()) return c.setPicture(nullptr);
   // The host sends what the control shows, so nothing larger is taken, and the
   // size is known before a pixel is decoded.
-  const auto size = JpegSize(m.jpeg);
+  const auto size = tk::jpegSize(m.jpeg);
   if (!size) throw ProtocolError("картинка для " + m.control + " не читается");
   if (size->first <= 0 || size->second <= 0 || size->first > c.width() || size->second > c.height() ||
       size->first > MaxMirroredPictureSide || size->second > MaxMirroredPictureSide)

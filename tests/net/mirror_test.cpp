@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "duel_fixture.h"
-#include "net/picture_bytes.h"
 #include "support/jpeg.h"
 #include "toolkit/image.h"
 
@@ -101,7 +100,7 @@ TEST_F(MirrorTest, ALoadedPictureGoesOnceCutToWhatItsControlShows) {
   host("Form1", "Image1").setPicture(portrait);
   ASSERT_EQ(sent.size(), 1u);
   const std::string& jpeg = std::get<net::Picture>(sent[0]).jpeg;
-  EXPECT_EQ(net::JpegSize(jpeg), (std::pair{90, 90}));
+  EXPECT_EQ(tk::jpegSize(jpeg), (std::pair{90, 90}));
   const auto& shown = guest("Form1", "Image1").picture();
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown->width, 90);
