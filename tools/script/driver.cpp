@@ -134,7 +134,7 @@ std::string firstWord(std::string& rest) {
 // ("text" when not), taken off `rest`.
 std::string propertyBefore(std::string& rest) {
   std::string probe = rest;
-  const std::string word = firstWord(probe);
+  std::string word = firstWord(probe);
   if (!isProperty(word)) return "text";
   rest = probe;
   return word;
