@@ -8,14 +8,9 @@
 
 #include "files/chronicle.h"
 #include "memory_file.h"
-#include "toolkit/atomic_write.h"
-#include "toolkit/case_fold.h"
 #include "toolkit/cp1251.h"
 #include "toolkit/error.h"
 #include "toolkit/input_file.h"
-#include "toolkit/line_appender.h"
-#include "toolkit/lines.h"
-#include "toolkit/paths.h"
 
 using namespace velloran;
 

@@ -14,13 +14,7 @@
 #include "files/digit_tables.h"
 #include "files/item.h"
 #include "toolkit/application.h"
-#include "toolkit/atomic_write.h"
-#include "toolkit/case_fold.h"
 #include "toolkit/cp1251.h"
-#include "toolkit/input_file.h"
-#include "toolkit/line_appender.h"
-#include "toolkit/lines.h"
-#include "toolkit/paths.h"
 
 namespace {
 

@@ -19,14 +19,9 @@
 #include "forge/item_form.h"
 #include "game/saving.h"
 #include "support/program.h"
-#include "toolkit/atomic_write.h"
-#include "toolkit/case_fold.h"
 #include "toolkit/cp1251.h"
 #include "toolkit/error.h"
 #include "toolkit/input_file.h"
-#include "toolkit/line_appender.h"
-#include "toolkit/lines.h"
-#include "toolkit/paths.h"
 
 namespace forge {
 namespace {

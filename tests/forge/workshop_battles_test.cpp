@@ -2,12 +2,7 @@
 #include "files/character_record.h"
 #include "files/chronicle.h"
 #include "toolkit/atomic_write.h"
-#include "toolkit/case_fold.h"
 #include "toolkit/cp1251.h"
-#include "toolkit/input_file.h"
-#include "toolkit/line_appender.h"
-#include "toolkit/lines.h"
-#include "toolkit/paths.h"
 #include "workshop/battles.h"
 #include "workshop_fixture.h"
 

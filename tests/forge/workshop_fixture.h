@@ -8,13 +8,7 @@
 #include <string>
 
 #include "support/character_folder.h"
-#include "toolkit/atomic_write.h"
-#include "toolkit/case_fold.h"
-#include "toolkit/cp1251.h"
 #include "toolkit/input_file.h"
-#include "toolkit/line_appender.h"
-#include "toolkit/lines.h"
-#include "toolkit/paths.h"
 
 namespace workshop::testing {
 

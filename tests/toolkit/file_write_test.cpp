@@ -20,14 +20,10 @@
 #include "support/file_limit.h"
 #include "support/kill_at_call.h"
 #include "toolkit/atomic_write.h"
-#include "toolkit/case_fold.h"
-#include "toolkit/cp1251.h"
 #include "toolkit/error.h"
 #include "toolkit/folder.h"
 #include "toolkit/input_file.h"
 #include "toolkit/line_appender.h"
-#include "toolkit/lines.h"
-#include "toolkit/paths.h"
 
 namespace fs = std::filesystem;
 

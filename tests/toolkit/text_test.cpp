@@ -13,7 +13,6 @@
 #include "toolkit/cp1251.h"
 #include "toolkit/error.h"
 #include "toolkit/input_file.h"
-#include "toolkit/line_appender.h"
 #include "toolkit/lines.h"
 #include "toolkit/paths.h"
 
