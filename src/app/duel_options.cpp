@@ -1,7 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/duel_options.h"
 
+#include "net/invitation_line.h"
+#include "toolkit/error.h"
+
 namespace velloran {
+namespace {
+
+// A guest's --join value: an address as typed, or an invitation line read into
+// its address and code.
+DuelRequest Join(const std::string& value) {
+  DuelRequest request{DuelRole::Guest, value, "", ""};
+  if (!net::IsInvitationLine(value)) return request;
+  request.where.clear();
+  try {
+    const net::Invitation invitation = net::ParseInvitationLine(value);
+    const bool ipv6 = invitation.address.host.find(':') != std::string::npos;
+    request.where = (ipv6 ? "[" + invitation.address.host + "]" : invitation.address.host) + ":" +
+                    std::to_string(invitation.address.port);
+    request.code = net::ShownCode(invitation.code);
+  } catch (const tk::Error& e) {
+    request.refusal = e.what();
+  }
+  return request;
+}
+
+}  // namespace
 
 DuelOptions TakeDuelOptions(const std::vector<std::string>& arguments) {
   DuelOptions out;
@@ -18,6 +42,10 @@ DuelOptions TakeDuelOptions(const std::vector<std::string>& arguments) {
         value = argument.substr(name.size() + 1);
       }
     }
+    if (!role && net::IsInvitationLine(argument)) {
+      role = DuelRole::Guest;
+      value = argument;
+    }
     if (!role) {
       out.rest.push_back(argument);
       continue;
@@ -26,7 +54,7 @@ DuelOptions TakeDuelOptions(const std::vector<std::string>& arguments) {
       out.problem = "options '--host' and '--join' open one duel: give only one of them, once";
       return out;
     }
-    out.request = DuelRequest{*role, value};
+    out.request = *role == DuelRole::Guest ? Join(value) : DuelRequest{*role, value, "", ""};
   }
   return out;
 }

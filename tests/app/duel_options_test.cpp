@@ -17,6 +17,8 @@ struct DuelCase {
   std::string where;
   std::vector<std::string> rest;
   bool misuse;
+  std::string code = "";
+  std::string refusal = "";
 };
 
 TEST(DuelOptions, TakesHostAndJoinAndLeavesTheRestInItsOrder) {
@@ -45,6 +47,46 @@ TEST(DuelOptions, TakesHostAndJoinAndLeavesTheRestInItsOrder) {
        false},
       {"BothIsOneTooMany", {"--host", "--join", "x"}, false, DuelRole::Host, "", {}, true},
       {"TwiceIsOneTooMany", {"--host", "1", "--host", "2"}, false, DuelRole::Host, "", {}, true},
+      {"JoinAnInvitation",
+       {"--join", "velloran://join/192.168.1.5:47471/кот-мост-гора-лес"},
+       true,
+       DuelRole::Guest,
+       "192.168.1.5:47471",
+       {},
+       false,
+       "кот мост гора лес"},
+      {"AClickedInvitationAlone",
+       {"velloran://join/[2001:db8::1]:47470/кот-мост-гора-лес", "-platform", "offscreen"},
+       true,
+       DuelRole::Guest,
+       "[2001:db8::1]:47470",
+       {"-platform", "offscreen"},
+       false,
+       "кот мост гора лес"},
+      {"AnInvitationWithEqualsAndNoPort",
+       {"--join=VELLORAN://join/duel.example.org/Кот-Мост-Гора-Лес/"},
+       true,
+       DuelRole::Guest,
+       "duel.example.org:47470",
+       {},
+       false,
+       "кот мост гора лес"},
+      {"ABrokenInvitationIsTheWindowsToTell",
+       {"--join", "velloran://join/h:1/кот-мост"},
+       true,
+       DuelRole::Guest,
+       "",
+       {},
+       false,
+       "",
+       "В приглашении неверный код"},
+      {"AnInvitationBesideAHostIsOneTooMany",
+       {"--host", "--data", "x", "velloran://join/h:1/кот-мост-гора-лес"},
+       false,
+       DuelRole::Host,
+       "",
+       {},
+       true},
   };
   for (const DuelCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,6 +97,8 @@ TEST(DuelOptions, TakesHostAndJoinAndLeavesTheRestInItsOrder) {
     if (c.duel) {
       EXPECT_EQ(o.request->role, c.role);
       EXPECT_EQ(o.request->where, c.where);
+      EXPECT_EQ(o.request->code, c.code);
+      EXPECT_EQ(o.request->refusal, c.refusal);
     }
     EXPECT_EQ(o.rest, c.rest);
   }
