@@ -13,6 +13,8 @@
 #include "files/chronicle.h"
 #include "files/digit_tables.h"
 #include "files/item.h"
+#include "net/invitation.h"
+#include "net/invitation_line.h"
 #include "toolkit/application.h"
 #include "toolkit/cp1251.h"
 
@@ -119,6 +121,15 @@ int main(int argc, char** argv) {
     for (const auto& control : form->controls()) script.add(form->name() + "." + control->name());
   }
   ok &= script.write(folder + "/script.dict");
+
+  // The invitation line's parts and words, and the start of a record's header.
+  Dictionary channel;
+  channel.add(std::string(velloran::net::InvitationScheme) + "://join/");
+  for (const char* part : {"[", "]:", ":47470", "/", "%", "%20", "%D0", "%D1", "?", "#", "::1"}) channel.add(part);
+  for (std::string_view word : velloran::net::CodeWordList) channel.add(std::string(word) + "-");
+  channel.add(std::string("\x00\x00\x00", 3));
+  channel.add(std::string(8, '\0'));
+  ok &= channel.write(folder + "/net_channel.dict");
 
   if (!ok) std::cerr << "fuzz_dictionaries: cannot write into " << folder << "\n";
   return ok ? 0 : 1;
