@@ -72,7 +72,10 @@ void Keep(PortMapping::Shared& s, std::unique_lock<std::mutex>& lock, MappingPro
   }
 }
 
-void Ask(std::shared_ptr<PortMapping::Shared> shared, std::unique_ptr<MappingProtocol> protocol, std::size_t index) {
+// The thread keeps its own copy of `shared` (std::thread stores its arguments), so
+// the state outlives a PortMapping that gave up waiting for it.
+void Ask(const std::shared_ptr<PortMapping::Shared>& shared, std::unique_ptr<MappingProtocol> protocol,
+         std::size_t index) {
   PortMapping::Shared& s = *shared;
   std::string problem;
   const auto mapping = protocol->map(s.settings.port, LeaseSeconds(s.settings.lease), s.answerBy, problem);
