@@ -149,28 +149,36 @@ void Wipe(void* bytes, std::size_t size) { sodium_memzero(bytes, size); }
 
 namespace cpace {
 
-std::string PrependLength(std::string_view bytes) {
-  std::string out;
-  std::size_t length = bytes.size();
-  do {
-    const auto low = static_cast<unsigned char>(length & 0x7F);
-    length >>= 7;
-    out += static_cast<char>(length == 0 ? low : low | 0x80);
-  } while (length != 0);
-  out.append(bytes);
-  return out;
-}
+std::string PrependLength(std::string_view bytes) { return LengthValues({bytes}); }
 
 std::string LengthValues(std::initializer_list<std::string_view> strings) {
+  // Written straight into one string, room made first, so a secret among them
+  // leaves no copy behind in memory given back.
+  std::size_t total = 0;
+  for (std::string_view s : strings) total += s.size() + sizeof(std::size_t) + 2;
   std::string out;
-  for (std::string_view s : strings) out += PrependLength(s);
+  out.reserve(total);
+  for (std::string_view s : strings) {
+    std::size_t length = s.size();
+    do {
+      const auto low = static_cast<unsigned char>(length & 0x7F);
+      length >>= 7;
+      out += static_cast<char>(length == 0 ? low : low | 0x80);
+    } while (length != 0);
+    out.append(s);
+  }
   return out;
 }
 
 std::string GeneratorString(std::string_view dsi, std::string_view prs, std::string_view ci, std::string_view sid) {
   // Zeros fill the hash's first block after the DSI and the PRS, so the bytes
   // hashed do not depend on the length of a short password.
-  const std::size_t used = PrependLength(prs).size() + PrependLength(dsi).size() + 1;
+  const auto lengthBytes = [](std::size_t n) {
+    std::size_t bytes = 1;
+    while (n >>= 7) ++bytes;
+    return bytes;
+  };
+  const std::size_t used = lengthBytes(prs.size()) + prs.size() + lengthBytes(dsi.size()) + dsi.size() + 1;
   const std::size_t zeros = used < HashBlockBytes ? HashBlockBytes - used : 0;
   const std::string padding(zeros, '\0');
   return LengthValues({dsi, prs, padding, ci, sid});
