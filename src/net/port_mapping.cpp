@@ -18,8 +18,9 @@ struct PortMapping::Shared {
   Settings settings;
   SteadyTime answerBy;
   PortMappingStatus status;
-  std::size_t asking = 0;  // protocols that have not answered
-  std::vector<bool> done;  // each protocol's thread
+  std::size_t unanswered = 0;  // protocols still trying
+  bool oneMaps = false;        // one of them is asking for the mapping now
+  std::vector<bool> done;      // each protocol's thread
   std::vector<std::string> problems;
   bool stopping = false;
 
@@ -77,23 +78,39 @@ void Keep(PortMapping::Shared& s, std::unique_lock<std::mutex>& lock, MappingPro
 void Ask(const std::shared_ptr<PortMapping::Shared>& shared, std::unique_ptr<MappingProtocol> protocol,
          std::size_t index) {
   PortMapping::Shared& s = *shared;
-  std::string problem;
-  const auto mapping = protocol->map(s.settings.port, LeaseSeconds(s.settings.lease), s.answerBy, problem);
+  std::string refusal;
+  const bool found = protocol->find(s.answerBy, refusal);
   std::unique_lock lock(s.mutex);
-  s.expire();
-  const bool won = mapping && s.status.state == State::Asking && !s.stopping;
-  if (won) {
-    s.take(*protocol, *mapping);
-    s.changed.notify_all();
-    Keep(s, lock, *protocol);
-  } else if (!mapping && !problem.empty()) {
-    s.problems.push_back(protocol->name() + ": " + problem);
+  bool won = false, made = false;
+  if (!found && !refusal.empty()) s.problems.push_back(protocol->name() + ": " + refusal);
+  if (found) {
+    // One protocol at a time asks for the mapping; another waits in case it is refused.
+    while (s.oneMaps && s.status.state == State::Asking && !s.stopping)
+      if (s.changed.wait_until(lock, s.answerBy) == std::cv_status::timeout) s.expire();
+    if (s.status.state == State::Asking && !s.stopping) {
+      s.oneMaps = true;
+      lock.unlock();
+      std::string problem;
+      const auto mapping = protocol->map(s.settings.port, LeaseSeconds(s.settings.lease), s.answerBy, problem);
+      lock.lock();
+      s.oneMaps = false;
+      s.expire();
+      made = mapping.has_value();
+      won = made && s.status.state == State::Asking && !s.stopping;
+      if (won) {
+        s.take(*protocol, *mapping);
+        s.changed.notify_all();
+        Keep(s, lock, *protocol);
+      } else if (!made && !problem.empty()) {
+        s.problems.push_back(protocol->name() + ": " + problem);
+      }
+    }
   }
-  if (!won && --s.asking == 0 && s.status.state == State::Asking) s.status.state = State::NoRouter;
+  if (!won && --s.unanswered == 0 && s.status.state == State::Asking) s.status.state = State::NoRouter;
   if (s.status.state == State::NoRouter) s.status.problem = Joined(s.problems);
   s.changed.notify_all();
-  if (mapping) {
-    // The winner at the end, or a mapping nobody wants: either way it goes.
+  if (made) {
+    // The winner at the end, or a mapping made too late: either way it goes.
     lock.unlock();
     protocol->remove(Clock::now() + s.settings.removalTime);
     lock.lock();
@@ -142,7 +159,7 @@ PortMapping::PortMapping(const Settings& settings, std::vector<std::unique_ptr<M
   s.status.localPort = settings.port;
   const auto addresses = LocalAddresses();
   s.status.localAddress = addresses.front();
-  s.asking = protocols.size();
+  s.unanswered = protocols.size();
   s.done.assign(protocols.size(), false);
   if (protocols.empty()) s.status.state = State::NoRouter;
   for (std::size_t i = 0; i < protocols.size(); ++i) threads_.emplace_back(Ask, shared_, std::move(protocols[i]), i);

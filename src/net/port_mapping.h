@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host asks the home router to open its port: UPnP IGD (miniupnpc) and
-// NAT-PMP (libnatpmp; routers that speak PCP answer it too), both at once, the
-// first mapping made wins. The lease is short and renewed while the mapping
+// NAT-PMP (libnatpmp; routers that speak PCP answer it too) look for the router
+// at once, and the first to find it asks for the mapping; the other asks only
+// if that one is refused (a router that speaks both keeps one mapping for the
+// port, which two would share and one would take away). The lease is short and renewed while the mapping
 // lives, so a killed game's mapping runs out by itself; the mapping is removed
 // when the object goes. Nothing here blocks its caller: the routers are asked
 // on threads of their own, and status() says where things stand. A router that
@@ -52,9 +54,12 @@ class MappingProtocol {
     std::uint16_t externalPort = 0;
     std::string localAddress;  // empty: not known
   };
-  // Maps the TCP port (to the same external port where the router lets it),
-  // or renews the mapping made before. Nothing when no router answered; a
-  // router that refused says why in `problem`.
+  // Looks for the router; false when none answered by the deadline, or one
+  // answered only to refuse (saying why in `problem`).
+  virtual bool find(SteadyTime deadline, std::string& problem) = 0;
+  // Once found: maps the TCP port (to the same external port where the router
+  // lets it), or renews the mapping made before. Nothing when the router did
+  // not answer or refused; a refusal says why in `problem`.
   virtual std::optional<Mapping> map(std::uint16_t port, std::chrono::seconds lease, SteadyTime deadline,
                                      std::string& problem) = 0;
   // Removes the mapping made, if any.

@@ -39,21 +39,26 @@ class NatPmp : public MappingProtocol {
   }
   std::string name() const override { return "NAT-PMP"; }
 
-  std::optional<Mapping> map(std::uint16_t port, std::chrono::seconds lease, SteadyTime deadline,
-                             std::string& problem) override {
+  // The router's public address, asked for: the answer that says it is there.
+  bool find(SteadyTime deadline, std::string& problem) override {
+    if (!external_.empty()) return true;
     if (!open_) {
       // No default route: no router to ask.
-      if (initnatpmp(&natpmp_, 0, 0) < 0) return std::nullopt;
+      if (initnatpmp(&natpmp_, 0, 0) < 0) return false;
       open_ = true;
     }
-    if (external_.empty()) {
-      if (sendpublicaddressrequest(&natpmp_) < 0) return std::nullopt;
-      natpmpresp_t response{};
-      if (!await(response, deadline, problem)) return std::nullopt;
-      std::array<char, INET_ADDRSTRLEN> text{};
-      ::inet_ntop(AF_INET, &response.pnu.publicaddress.addr, text.data(), text.size());
-      external_ = text.data();
-    }
+    if (sendpublicaddressrequest(&natpmp_) < 0) return false;
+    natpmpresp_t response{};
+    if (!await(response, deadline, problem)) return false;
+    std::array<char, INET_ADDRSTRLEN> text{};
+    ::inet_ntop(AF_INET, &response.pnu.publicaddress.addr, text.data(), text.size());
+    external_ = text.data();
+    return true;
+  }
+
+  std::optional<Mapping> map(std::uint16_t port, std::chrono::seconds lease, SteadyTime deadline,
+                             std::string& problem) override {
+    if (external_.empty()) return std::nullopt;
     const auto seconds = static_cast<std::uint32_t>(lease.count());
     if (sendnewportmappingrequest(&natpmp_, NATPMP_PROTOCOL_TCP, port, mappedPort_ ? mappedPort_ : port, seconds) < 0)
       return std::nullopt;

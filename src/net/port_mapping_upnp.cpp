@@ -32,9 +32,11 @@ class Upnp : public MappingProtocol {
   }
   std::string name() const override { return "UPnP"; }
 
-  std::optional<Mapping> map(std::uint16_t port, std::chrono::seconds lease, SteadyTime deadline,
+  bool find(SteadyTime deadline, std::string&) override { return found_ || discover(deadline); }
+
+  std::optional<Mapping> map(std::uint16_t port, std::chrono::seconds lease, SteadyTime,
                              std::string& problem) override {
-    if (!found_ && !discover(deadline)) return std::nullopt;
+    if (!found_) return std::nullopt;
     const std::string external = std::to_string(mappedPort_ ? mappedPort_ : port);
     const std::string internal = std::to_string(port);
     int result = add(external, internal, permanent_ ? "0" : std::to_string(lease.count()));

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The port mapping's rules, with stand-ins for the routers: the first mapping
-// wins, a router late past the answer time counts as none and its mapping is
-// taken back, the lease is renewed, and every mapping made is removed at the
-// end. The real protocols against a real router daemon: tests/net/router/run.
+// The port mapping's rules, with stand-ins for the routers: the first to find
+// the router maps alone and the other only if it is refused, a router late past
+// the answer time counts as none and its mapping is taken back, the lease is
+// renewed, and every mapping made is removed at the end. The real protocols against a real router daemon:
+// tests/net/router/run.
 #include "net/port_mapping.h"
 
 #include <gtest/gtest.h>
@@ -20,24 +21,30 @@ using State = PortMappingStatus::State;
 
 // What a stand-in router did, shared with the test after the stand-in is gone.
 struct Log {
-  std::atomic<int> maps{0}, removals{0};
+  std::atomic<int> finds{0}, maps{0}, removals{0};
   std::atomic<bool> answers{true};  // cleared: the router stops answering
 };
 
 struct Router : MappingProtocol {
-  Router(std::string n, std::shared_ptr<Log> l, std::chrono::milliseconds d, std::string p = "")
-      : label(std::move(n)), log(std::move(l)), delay(d), refusal(std::move(p)) {}
+  Router(std::string n, std::shared_ptr<Log> l, std::chrono::milliseconds f, std::chrono::milliseconds m = 0ms,
+         std::string r = "")
+      : label(std::move(n)), log(std::move(l)), findDelay(f), mapDelay(m), refusal(std::move(r)) {}
   std::string label;
   std::shared_ptr<Log> log;
-  std::chrono::milliseconds delay;  // before its answer, deadline or not
-  std::string refusal;              // it answers no, saying this
+  std::chrono::milliseconds findDelay, mapDelay;  // before it answers, deadline or not
+  std::string refusal;                            // it refuses the mapping, saying this
   bool mapped = false;
 
   std::string name() const override { return label; }
+  bool find(SteadyTime, std::string&) override {
+    ++log->finds;
+    std::this_thread::sleep_for(findDelay);
+    return true;
+  }
   std::optional<Mapping> map(std::uint16_t port, std::chrono::seconds lease, SteadyTime,
                              std::string& problem) override {
     EXPECT_GE(lease, 1s);
-    if (log->maps++ == 0) std::this_thread::sleep_for(delay);
+    if (log->maps++ == 0) std::this_thread::sleep_for(mapDelay);
     if (!refusal.empty()) problem = refusal;
     if (!refusal.empty() || !log->answers) return std::nullopt;
     mapped = true;
@@ -64,7 +71,7 @@ bool Eventually(Condition condition) {
   return condition();
 }
 
-TEST(PortMappingTest, TheFirstRouterToMapWinsAndEveryMappingGoesAtTheEnd) {
+TEST(PortMappingTest, TheFirstToFindTheRouterMapsAloneAndItsMappingGoesAtTheEnd) {
   auto fast = std::make_shared<Log>(), slow = std::make_shared<Log>();
   {
     PortMapping mapping({47470, 2s, 120s, 1s}, Routers(std::make_unique<Router>("UPnP", fast, 0ms),
@@ -76,18 +83,31 @@ TEST(PortMappingTest, TheFirstRouterToMapWinsAndEveryMappingGoesAtTheEnd) {
     EXPECT_EQ(status.externalPort, 47471);
     EXPECT_EQ(status.localAddress, "192.168.1.5");
     EXPECT_EQ(status.localPort, 47470);
-    // The slower one's mapping, made for nothing, is taken back at once.
-    EXPECT_TRUE(Eventually([&] { return slow->removals == 1; }));
+    // The other finds the router too but asks for nothing: a router that
+    // speaks both keeps one mapping for the port, and its removal would end both.
+    EXPECT_TRUE(Eventually([&] { return slow->finds == 1; }));
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(slow->maps, 0);
     EXPECT_EQ(fast->removals, 0);
   }
   EXPECT_EQ(fast->removals, 1);
-  EXPECT_EQ(slow->removals, 1);
+  EXPECT_EQ(slow->removals, 0);
+}
+
+TEST(PortMappingTest, ARefusalLetsTheOtherProtocolAsk) {
+  auto refusing = std::make_shared<Log>(), other = std::make_shared<Log>();
+  PortMapping mapping({47470, 2s, 120s, 1s}, Routers(std::make_unique<Router>("UPnP", refusing, 0ms, 0ms, "refused"),
+                                                     std::make_unique<Router>("NAT-PMP", other, 50ms)));
+  const PortMappingStatus status = mapping.waitForAnswer();
+  EXPECT_EQ(status.state, State::Mapped);
+  EXPECT_EQ(status.protocol, "NAT-PMP");
+  EXPECT_EQ(refusing->maps, 1);
 }
 
 TEST(PortMappingTest, ARouterSilentPastTheAnswerTimeCountsAsNone) {
   auto log = std::make_shared<Log>();
   {
-    PortMapping mapping({47470, 100ms, 120s, 2s}, Routers(std::make_unique<Router>("UPnP", log, 400ms)));
+    PortMapping mapping({47470, 100ms, 120s, 2s}, Routers(std::make_unique<Router>("UPnP", log, 0ms, 400ms)));
     EXPECT_EQ(mapping.status().state, State::Asking);
     const PortMappingStatus status = mapping.waitForAnswer();
     EXPECT_EQ(status.state, State::NoRouter);
@@ -103,8 +123,9 @@ TEST(PortMappingTest, ARouterSilentPastTheAnswerTimeCountsAsNone) {
 
 TEST(PortMappingTest, RoutersThatRefuseSayWhy) {
   auto a = std::make_shared<Log>(), b = std::make_shared<Log>();
-  PortMapping mapping({47470, 2s, 120s, 1s}, Routers(std::make_unique<Router>("UPnP", a, 0ms, "ConflictInMappingEntry"),
-                                                     std::make_unique<Router>("NAT-PMP", b, 0ms, "not authorized")));
+  PortMapping mapping({47470, 2s, 120s, 1s},
+                      Routers(std::make_unique<Router>("UPnP", a, 0ms, 0ms, "ConflictInMappingEntry"),
+                              std::make_unique<Router>("NAT-PMP", b, 0ms, 0ms, "not authorized")));
   const PortMappingStatus status = mapping.waitForAnswer();
   EXPECT_EQ(status.state, State::NoRouter);
   EXPECT_NE(status.problem.find("UPnP: ConflictInMappingEntry"), std::string::npos);
