@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <asio/error.hpp>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "duel_fixture.h"
+#include "net/local_addresses.h"
 #include "support/child.h"
 #include "toolkit/error.h"
 
@@ -234,6 +236,25 @@ TEST(TcpNetworkTest, AWakeUpComesOnceAndALaterOneReplacesIt) {
   ASSERT_TRUE(PumpUntil([&] { return me.wakes > 1; }, {&a}));
   a.pump(60);
   EXPECT_EQ(me.wakes, 2);
+}
+
+TEST(TcpNetworkTest, TheMachinesAddressesComeIPv4FirstWithoutLinkLocalOrLoopback) {
+  const std::vector<std::string> addresses = net::LocalAddresses();
+  ASSERT_FALSE(addresses.empty());
+  bool v6 = false;
+  for (const std::string& a : addresses) {
+    const bool isV6 = a.find(':') != std::string::npos;
+    EXPECT_TRUE(isV6 || !v6) << a << " comes after an IPv6 address";
+    v6 = v6 || isV6;
+    EXPECT_FALSE(a.starts_with("fe80")) << a;
+  }
+  // Loopback only as the machine's one address, both families.
+  const bool loopback = std::find(addresses.begin(), addresses.end(), "127.0.0.1") != addresses.end();
+  if (loopback) {
+    EXPECT_EQ(addresses, (std::vector<std::string>{"127.0.0.1", "::1"}));
+  }
+  net::TcpNetwork network;
+  EXPECT_EQ(network.localAddresses(), addresses);
 }
 
 TEST(TcpNetworkTest, AWaitAlsoEndsWhenAScriptLineComes) {
