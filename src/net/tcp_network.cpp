@@ -143,19 +143,19 @@ class TcpNetwork::Engine {
   void connect(tk::PeerId id, const std::string& host, std::uint16_t port) {
     auto c = std::make_shared<Connection>(tcp::socket(io_));
     peers_[id] = c;
-    // Resolved on Asio's own resolver thread, so a slow name server holds up nothing else.
-    c->resolver.async_resolve(
-        host, std::to_string(port), tcp::resolver::numeric_service,
-        [this, id, c](const asio::error_code& error, const tcp::resolver::results_type& addresses) {
-          if (c->gone) return;
-          if (error) return lost(id, *c, error);
-          asio::async_connect(c->socket, addresses, [this, id, c](const asio::error_code& e, const tcp::endpoint& to) {
-            if (c->gone) return;
-            if (e) return lost(id, *c, e);
-            push({Event::Connected, id, AddressOf(to)});
-            opened(id, c);
-          });
-        });
+    // An address needs no lookup, and so never waits behind a slow one.
+    asio::error_code notAnAddress;
+    const asio::ip::address address = asio::ip::make_address(host, notAnAddress);
+    if (!notAnAddress) return connectTo(id, c, {tcp::endpoint(address, port)});
+    // A name is looked up on Asio's own resolver thread, so a slow name server holds up nothing else.
+    c->resolver.async_resolve(host, std::to_string(port), tcp::resolver::numeric_service,
+                              [this, id, c](const asio::error_code& error, const tcp::resolver::results_type& found) {
+                                if (c->gone) return;
+                                if (error) return lost(id, *c, error);
+                                std::vector<tcp::endpoint> endpoints;
+                                for (const auto& entry : found) endpoints.push_back(entry.endpoint());
+                                connectTo(id, c, endpoints);
+                              });
   }
 
   void send(tk::PeerId id, std::string bytes) {
@@ -286,6 +286,16 @@ class TcpNetwork::Engine {
       push({Event::Accepted, id, AddressOf(from)});
       opened(id, c);
       accept(acceptor);
+    });
+  }
+
+  // Tries each address in turn (the operation keeps its own copy of them).
+  void connectTo(tk::PeerId id, const std::shared_ptr<Connection>& c, const std::vector<tcp::endpoint>& addresses) {
+    asio::async_connect(c->socket, addresses, [this, id, c](const asio::error_code& error, const tcp::endpoint& to) {
+      if (c->gone) return;
+      if (error) return lost(id, *c, error);
+      push({Event::Connected, id, AddressOf(to)});
+      opened(id, c);
     });
   }
 

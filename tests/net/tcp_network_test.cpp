@@ -144,32 +144,40 @@ TEST(TcpNetworkTest, WhatCameBeforeAPeerWasClosedIsNotTold) {
 }
 
 TEST(TcpNetworkTest, AProgramThatEndsRightAfterAGoodbyeStillSendsIt) {
-  net::TcpNetwork a;
-  Endpoint host(a);
-  const std::uint16_t port = a.listen(0);
   // More than the kernel's buffers hold: most of it is still to go when the
-  // guest's program ends, and its network's end waits for it.
+  // host's program ends, and its network's end waits for it. The host is a
+  // child made before this process starts a network thread of its own.
   const std::string last = Pattern(24u << 20);
+  int portPipe[2];
+  ASSERT_EQ(::pipe(portPipe), 0);
   const pid_t pid = ::fork();
   if (pid == 0) {
     {
       net::TcpNetwork b;
-      Endpoint guest(b);
-      b.connect("127.0.0.1", port);
-      if (!PumpUntil([&] { return guest.isConnected || guest.isClosed; }, {&b}) || guest.isClosed) ::_exit(1);
-      b.send(guest.peer, last);
-      b.close(guest.peer);
+      Endpoint host(b);
+      const std::uint16_t port = b.listen(0);
+      (void)!::write(portPipe[1], &port, sizeof port);
+      if (!PumpUntil([&] { return host.peer != 0; }, {&b})) ::_exit(1);
+      b.send(host.peer, last);
+      b.close(host.peer);
     }
     ::_exit(0);
   }
   ASSERT_GT(pid, 0);
-  EXPECT_TRUE(PumpUntil([&] { return host.isClosed; }, {&a}));
+  std::uint16_t port = 0;
+  ASSERT_EQ(::read(portPipe[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+  ::close(portPipe[0]);
+  ::close(portPipe[1]);
+  net::TcpNetwork a;
+  Endpoint guest(a);
+  a.connect("127.0.0.1", port);
+  EXPECT_TRUE(PumpUntil([&] { return guest.isClosed; }, {&a}));
   int status = -1;
   ::waitpid(pid, &status, 0);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(host.bytes.size(), last.size());
-  EXPECT_TRUE(host.bytes == last);
-  EXPECT_EQ(host.cause, tk::CloseCause::Closed);
+  EXPECT_EQ(guest.bytes.size(), last.size());
+  EXPECT_TRUE(guest.bytes == last);
+  EXPECT_EQ(guest.cause, tk::CloseCause::Closed);
 }
 
 TEST(TcpNetworkTest, NobodyListeningIsARefusal) {
