@@ -18,7 +18,7 @@
 
 #include "net/guest_session.h"
 #include "net/host_session.h"
-#include "net/posix_network.h"
+#include "net/tcp_network.h"
 #include "toolkit/application.h"
 #include "toolkit/image.h"
 
@@ -50,7 +50,7 @@ constexpr tk::Name kLog{"Memo1"}, kLastEvent{"LastEvent"}, kMonsterAp{"MonsterAp
 
 // The host's side: each click becomes what an action writes.
 struct Host : net::HostEvents {
-  net::PosixNetwork network;
+  net::TcpNetwork network;
   Windows windows;
   net::MirrorSource mirror{windows.plan()};
   std::unique_ptr<net::HostSession> session;
@@ -71,7 +71,7 @@ struct Host : net::HostEvents {
 };
 
 struct Guest : net::GuestEvents {
-  net::PosixNetwork network;
+  net::TcpNetwork network;
   Windows windows;
   net::MirrorSink sink{windows.plan(), nullptr};
   std::unique_ptr<net::GuestSession> session;

@@ -23,7 +23,7 @@
 #include "names/battle_window.h"
 #include "names/duel_window.h"
 #include "names/start_dialog.h"
-#include "net/posix_network.h"
+#include "net/tcp_network.h"
 #include "toolkit/utf8.h"
 
 using namespace velloran;
@@ -33,10 +33,10 @@ namespace B = BattleWindow;
 
 namespace {
 
-// The POSIX network, counting what is sent and how often the game is woken.
+// The TCP network, counting what is sent and how often the game is woken.
 class Counted : public tk::Network, tk::NetworkListener {
  public:
-  net::PosixNetwork real;
+  net::TcpNetwork real;
   std::uint64_t sent = 0, wakes = 0;
   void setListener(tk::NetworkListener* l) override {
     listener_ = l;
@@ -51,6 +51,7 @@ class Counted : public tk::Network, tk::NetworkListener {
   }
   void close(tk::PeerId peer) override { real.close(peer); }
   std::vector<std::string> localAddresses() const override { return real.localAddresses(); }
+  std::string peerAddress(tk::PeerId peer) const override { return real.peerAddress(peer); }
   tk::Millis now() const override { return real.now(); }
   void wakeAt(tk::Millis when) override { real.wakeAt(when); }
 

@@ -16,8 +16,8 @@
 #include "app/duel_options.h"
 #include "app/game.h"
 #include "desktop/desktop.h"
+#include "desktop/duel_network.h"
 #include "desktop/message_box.h"
-#include "desktop/qt_network.h"
 #include "desktop/startup.h"
 #include "desktop/text.h"
 #include "duel/duel.h"
@@ -84,11 +84,12 @@ int play(const std::filesystem::path& data, const std::optional<velloran::DuelRe
   tk::SystemClock clock;
   tk::LinearRandom random(static_cast<std::uint32_t>(clock.counter()));
   tk::Application app(messages, clock, random);
-  velloran::desktop::QtNetwork network;
+  // Only a duel makes the network; it outlives the duel, for the duel's goodbye.
+  std::optional<velloran::desktop::DuelNetwork> network;
   try {
     auto world = velloran::createGame(app, velloran::DataFolder(data));
     std::unique_ptr<velloran::Duel> duel;
-    if (duelRequest) duel = velloran::OpenDuel(*world, network, *duelRequest);
+    if (duelRequest) duel = velloran::OpenDuel(*world, network.emplace().network(), *duelRequest);
     QApplication::setApplicationDisplayName(velloran::desktop::toQt(app.title));
     velloran::desktop::Desktop desktop(app, velloran::desktop::Desktop::Start::Shown);
     // Qt gives the icon to every window already open; a frame's icon a few

@@ -55,4 +55,11 @@ inline constexpr tk::Millis WrongCodePauseMs = 30000;
 inline constexpr int WrongCodesBeforePause = 3;
 inline constexpr std::size_t MaxWaitingPeers = 4;  // connections not yet past their Hello
 
+// The TCP network's own times, the same in every program (net/tcp_network).
+// A peer closed by this side sends what is queued and then waits this long at
+// most for the other's end, so its last words are not lost to a reset.
+inline constexpr tk::Millis LingerMs = 3000;
+// When a program ends, the time its closed peers get together to be gone.
+inline constexpr tk::Millis GoodbyeMs = 1000;
+
 }  // namespace velloran::net

@@ -64,13 +64,13 @@ tk::PeerId MemoryNetwork::connect(const std::string& host, std::uint16_t port) {
   MemoryNetwork* target = nullptr;
   for (MemoryNetwork* n : hub_.networks_)
     if (n->address_ == host && n->listening_ == port && port != 0 && !n->dead_) target = n;
-  const tk::PeerId mine = add(End{target, 0});
+  const tk::PeerId mine = add(End{target, 0, host});
   if (!target) {
     peers_.at(mine).open = false;
     hub_.queue({this, MemoryHub::Event::Closed, mine, {}, tk::CloseCause::Refused});
     return mine;
   }
-  const tk::PeerId theirs = target->add(End{this, mine});
+  const tk::PeerId theirs = target->add(End{this, mine, address_});
   peers_.at(mine).otherPeer = theirs;
   hub_.queue({target, MemoryHub::Event::Accepted, theirs});
   hub_.queue({this, MemoryHub::Event::Connected, mine});
@@ -89,6 +89,11 @@ void MemoryNetwork::close(tk::PeerId peer) {
   if (it->second.open && !it->second.cut && it->second.other)
     hub_.queue({it->second.other, MemoryHub::Event::Closed, it->second.otherPeer, {}, tk::CloseCause::Closed});
   peers_.erase(it);
+}
+
+std::string MemoryNetwork::peerAddress(tk::PeerId peer) const {
+  const auto it = peers_.find(peer);
+  return it == peers_.end() ? std::string() : it->second.address;
 }
 
 void MemoryNetwork::kill() {

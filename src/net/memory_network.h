@@ -64,6 +64,7 @@ class MemoryNetwork : public tk::Network {
   void send(tk::PeerId peer, std::string_view bytes) override;
   void close(tk::PeerId peer) override;
   std::vector<std::string> localAddresses() const override { return {address_}; }
+  std::string peerAddress(tk::PeerId peer) const override;
   tk::Millis now() const override { return hub_.now(); }
   void wakeAt(tk::Millis when) override { wake_ = when; }
 
@@ -72,6 +73,7 @@ class MemoryNetwork : public tk::Network {
   struct End {
     MemoryNetwork* other;
     tk::PeerId otherPeer;
+    std::string address;  // the other machine's
     bool open = true;
     bool cut = false;
   };

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The network, a platform service like the message box and the clock: TCP
-// connections carrying bytes, and one wake-up for time-outs. The desktop
-// program puts Qt Network behind it, the driver and the tests POSIX sockets or
-// an in-memory network, so two headless games can duel.
+// connections carrying bytes, and one wake-up for time-outs. Every program
+// puts the TCP network (net/tcp_network) behind it; the tests also an
+// in-memory one, so two headless games can duel.
 //
 // Every event reaches the listener on the one UI thread, between other events
 // and never from inside a call the game made into the network: a send that
@@ -65,6 +65,8 @@ class Network {
   // The machine's addresses a peer may reach it at, IPv4 first; loopback only
   // when there is no other.
   virtual std::vector<std::string> localAddresses() const = 0;
+  // The peer's numeric address, without the port; empty while it is unknown.
+  virtual std::string peerAddress(PeerId peer) const = 0;
   virtual Millis now() const = 0;
   // One wake-up at that time (or at once if it has passed); a later call
   // replaces it.

@@ -19,7 +19,7 @@
 #include "app/game.h"
 #include "duel/duel.h"
 #include "names/duel_window.h"
-#include "net/posix_network.h"
+#include "net/tcp_network.h"
 #include "script_text.h"
 #include "toolkit/error.h"
 #include "toolkit/integer.h"
@@ -33,8 +33,6 @@ using script::Quote;
 using script::TextArgument;
 
 constexpr long long kWaitMs = 10000;
-// Long enough for a goodbye on any network the duel is played over.
-constexpr long long kGoodbyeMs = 3000;
 
 // The script's lines: from the stream, or read from a descriptor directly so
 // that nothing waits unseen in a buffer while the driver polls it.
@@ -167,11 +165,10 @@ class Driver {
       out_.flush();
     }
   }
-  // The duel says goodbye, and what it said leaves before the driver does.
+  // The duel says goodbye, and the network sees what it said leave before the driver does.
   void finish() {
     duel_.reset();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGoodbyeMs);
-    while (network_ && network_->lingering() && std::chrono::steady_clock::now() < until) network_->pump(50);
+    network_.reset();
   }
 
   void run(const std::string& line, int number) {
@@ -314,7 +311,7 @@ class Driver {
 
   void openDuel(const DuelRequest& request) {
     if (duel_) throw ScriptError("a duel is open already");
-    network_ = std::make_unique<net::PosixNetwork>();
+    network_ = std::make_unique<net::TcpNetwork>();
     duel_ = OpenDuel(*world_, *network_, request);
   }
 
@@ -421,7 +418,7 @@ class Driver {
   tk::ScriptedRandom random_;
   tk::Application app_;
   std::unique_ptr<World> world_;
-  std::unique_ptr<net::PosixNetwork> network_;
+  std::unique_ptr<net::TcpNetwork> network_;
   std::unique_ptr<Duel> duel_;
   std::optional<tk::MouseButton> buttonDown_;
   bool failed_ = false;

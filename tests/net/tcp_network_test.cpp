@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "net/posix_network.h"
+#include "net/tcp_network.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <asio/error.hpp>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -12,7 +16,9 @@
 #include <string>
 
 #include "duel_fixture.h"
+#include "net/local_addresses.h"
 #include "support/child.h"
+#include "toolkit/error.h"
 
 namespace velloran::testing {
 namespace {
@@ -20,11 +26,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Pumps the networks until the condition holds or ten seconds pass.
-bool PumpUntil(const std::function<bool()>& done, std::initializer_list<net::PosixNetwork*> networks) {
+bool PumpUntil(const std::function<bool()>& done, std::initializer_list<net::TcpNetwork*> networks) {
   const auto giveUp = Clock::now() + std::chrono::seconds(10);
   while (!done()) {
     if (Clock::now() > giveUp) return false;
-    for (net::PosixNetwork* n : networks) n->pump(networks.size() == 1 ? 50 : 1);
+    for (net::TcpNetwork* n : networks) n->pump(networks.size() == 1 ? 50 : 1);
   }
   return true;
 }
@@ -33,7 +39,21 @@ struct Endpoint : RawPeer {
   using RawPeer::RawPeer;
   tk::CloseCause cause = tk::CloseCause::Other;
   int wakes = 0;
+  int events = 0;
+  void accepted(tk::PeerId p) override {
+    ++events;
+    RawPeer::accepted(p);
+  }
+  void connected(tk::PeerId p) override {
+    ++events;
+    RawPeer::connected(p);
+  }
+  void received(tk::PeerId p, std::string_view b) override {
+    ++events;
+    RawPeer::received(p, b);
+  }
   void closed(tk::PeerId, tk::CloseCause c, const std::string&) override {
+    ++events;
     isClosed = true;
     cause = c;
   }
@@ -46,9 +66,15 @@ std::string Pattern(std::size_t size) {
   return s;
 }
 
-TEST(PosixNetworkTest, BytesGoBothWaysInOrderOverIPv4AndIPv6) {
+// A port nobody listens at, for now.
+std::uint16_t FreePort() {
+  net::TcpNetwork probe;
+  return probe.listen(0);
+}
+
+TEST(TcpNetworkTest, BytesGoBothWaysInOrderOverIPv4AndIPv6) {
   for (const char* address : {"127.0.0.1", "::1"}) {
-    net::PosixNetwork a, b;
+    net::TcpNetwork a, b;
     Endpoint host(a), guest(b);
     const std::uint16_t port = a.listen(0);
     ASSERT_GT(port, 0);
@@ -58,6 +84,9 @@ TEST(PosixNetworkTest, BytesGoBothWaysInOrderOverIPv4AndIPv6) {
       std::printf("%s: no connection on this machine, skipped\n", address);
       continue;
     }
+    // Each side knows the other by its numeric address, an IPv4 peer as IPv4.
+    EXPECT_EQ(a.peerAddress(host.peer), address);
+    EXPECT_EQ(b.peerAddress(guest.peer), address);
     const std::string up = Pattern(3u << 20), down = Pattern(100u << 10);
     b.send(guest.peer, up);
     a.send(host.peer, down);
@@ -68,44 +97,176 @@ TEST(PosixNetworkTest, BytesGoBothWaysInOrderOverIPv4AndIPv6) {
   }
 }
 
-TEST(PosixNetworkTest, ACloseSendsWhatIsQueuedFirstAndTellsTheOtherSide) {
-  net::PosixNetwork a, b;
+TEST(TcpNetworkTest, AHostNameIsLookedUpAwayFromTheCaller) {
+  net::TcpNetwork a, b;
+  Endpoint host(a), guest(b);
+  const tk::PeerId peer = b.connect("localhost", a.listen(0));
+  // The call only starts it: nothing is told inside it, not even the address.
+  EXPECT_EQ(guest.events, 0);
+  EXPECT_EQ(b.peerAddress(peer), "");
+  ASSERT_TRUE(PumpUntil([&] { return (host.peer && guest.isConnected) || guest.isClosed; }, {&a, &b}));
+  ASSERT_TRUE(guest.isConnected) << "localhost did not connect";
+  EXPECT_EQ(guest.peer, peer);
+  EXPECT_FALSE(b.peerAddress(peer).empty());
+}
+
+TEST(TcpNetworkTest, ACloseSendsWhatIsQueuedFirstAndTellsTheOtherSide) {
+  net::TcpNetwork a, b;
   Endpoint host(a), guest(b);
   b.connect("127.0.0.1", a.listen(0));
   ASSERT_TRUE(PumpUntil([&] { return host.peer && guest.isConnected; }, {&a, &b}));
   const std::string last = Pattern(2u << 20);
   b.send(guest.peer, last);
   b.close(guest.peer);
+  // Sent after the close: nothing goes, and the peer is unknown from now on.
+  b.send(guest.peer, "late");
+  EXPECT_EQ(b.peerAddress(guest.peer), "");
   ASSERT_TRUE(PumpUntil([&] { return host.isClosed; }, {&a, &b}));
   EXPECT_TRUE(host.bytes == last);
   EXPECT_EQ(host.cause, tk::CloseCause::Closed);
   EXPECT_FALSE(guest.isClosed) << "no word about a peer this side closed";
 }
 
-TEST(PosixNetworkTest, NobodyListeningIsARefusal) {
-  std::uint16_t port = 0;
-  {
-    net::PosixNetwork a;
-    port = a.listen(0);
+TEST(TcpNetworkTest, WhatCameBeforeAPeerWasClosedIsNotTold) {
+  net::TcpNetwork a, b;
+  Endpoint host(a), guest(b);
+  b.connect("127.0.0.1", a.listen(0));
+  ASSERT_TRUE(PumpUntil([&] { return host.peer && guest.isConnected; }, {&a, &b}));
+  a.send(host.peer, "hello");
+  // Wait for the bytes to be there, but do not deliver them.
+  pollfd ready{b.readyFd(), POLLIN, 0};
+  ASSERT_EQ(::poll(&ready, 1, 10000), 1);
+  const int before = guest.events;
+  b.close(guest.peer);
+  b.pump(50);
+  EXPECT_EQ(guest.events, before);
+  EXPECT_EQ(guest.bytes, "");
+}
+
+TEST(TcpNetworkTest, AProgramThatEndsRightAfterAGoodbyeStillSendsIt) {
+  // More than the kernel's buffers hold: most of it is still to go when the
+  // host's program ends, and its network's end waits for it. The host is a
+  // child made before this process starts a network thread of its own.
+  const std::string last = Pattern(24u << 20);
+  int portPipe[2];
+  ASSERT_EQ(::pipe(portPipe), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    {
+      net::TcpNetwork b;
+      Endpoint host(b);
+      const std::uint16_t port = b.listen(0);
+      (void)!::write(portPipe[1], &port, sizeof port);
+      if (!PumpUntil([&] { return host.peer != 0; }, {&b})) ::_exit(1);
+      b.send(host.peer, last);
+      b.close(host.peer);
+    }
+    ::_exit(0);
   }
-  net::PosixNetwork b;
+  ASSERT_GT(pid, 0);
+  std::uint16_t port = 0;
+  ASSERT_EQ(::read(portPipe[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+  ::close(portPipe[0]);
+  ::close(portPipe[1]);
+  net::TcpNetwork a;
+  Endpoint guest(a);
+  a.connect("127.0.0.1", port);
+  EXPECT_TRUE(PumpUntil([&] { return guest.isClosed; }, {&a}));
+  int status = -1;
+  ::waitpid(pid, &status, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(guest.bytes.size(), last.size());
+  EXPECT_TRUE(guest.bytes == last);
+  EXPECT_EQ(guest.cause, tk::CloseCause::Closed);
+}
+
+TEST(TcpNetworkTest, NobodyListeningIsARefusal) {
+  const std::uint16_t port = FreePort();
+  net::TcpNetwork b;
   Endpoint guest(b);
   b.connect("127.0.0.1", port);
+  EXPECT_FALSE(guest.isClosed) << "told inside the call";
   ASSERT_TRUE(PumpUntil([&] { return guest.isClosed; }, {&b}));
   EXPECT_EQ(guest.cause, tk::CloseCause::Refused);
 }
 
-TEST(PosixNetworkTest, AWakeUpComesWithinAPumpAndOnlyOnce) {
-  net::PosixNetwork a;
+TEST(TcpNetworkTest, APortInUseIsRefusedWithTheReason) {
+  net::TcpNetwork a, b;
+  const std::uint16_t port = a.listen(0);
+  try {
+    b.listen(port);
+    FAIL() << "listened twice at " << port;
+  } catch (const tk::Error& e) {
+    EXPECT_NE(std::string(e.what()), "");
+  }
+  // The first one still takes peers.
+  Endpoint host(a), guest(b);
+  b.connect("127.0.0.1", port);
+  EXPECT_TRUE(PumpUntil([&] { return host.peer && guest.isConnected; }, {&a, &b}));
+}
+
+TEST(TcpNetworkTest, EveryFailureHasTheCauseTheGameTells) {
+  const struct {
+    const char* what;
+    std::error_code error;
+    tk::CloseCause cause;
+  } cases[] = {
+      {"the peer closed", asio::error::eof, tk::CloseCause::Closed},
+      {"the name is unknown", asio::error::host_not_found, tk::CloseCause::NotFound},
+      {"no name server answered", asio::error::host_not_found_try_again, tk::CloseCause::NotFound},
+      {"the name has no address", asio::error::no_data, tk::CloseCause::NotFound},
+      {"the name server failed", asio::error::no_recovery, tk::CloseCause::NotFound},
+      {"nobody listens", asio::error::connection_refused, tk::CloseCause::Refused},
+      {"no route to the network", asio::error::network_unreachable, tk::CloseCause::Unreachable},
+      {"no route to the host", asio::error::host_unreachable, tk::CloseCause::Unreachable},
+      {"no answer", asio::error::timed_out, tk::CloseCause::Unreachable},
+      {"the peer was killed", asio::error::connection_reset, tk::CloseCause::Reset},
+      {"a write into a broken connection", asio::error::broken_pipe, tk::CloseCause::Reset},
+      {"anything else", asio::error::no_buffer_space, tk::CloseCause::Other},
+  };
+  for (const auto& c : cases) EXPECT_EQ(net::CloseCauseOf(c.error), c.cause) << c.what;
+}
+
+TEST(TcpNetworkTest, AWakeUpComesOnceAndALaterOneReplacesIt) {
+  net::TcpNetwork a;
   Endpoint me(a);
   a.wakeAt(a.now() + 20);
   ASSERT_TRUE(PumpUntil([&] { return me.wakes > 0; }, {&a}));
   a.pump(30);
   EXPECT_EQ(me.wakes, 1);
+  // Replaced before it came: only the second one wakes.
+  a.wakeAt(a.now());
+  a.wakeAt(a.now() + 40);
+  pollfd ready{a.readyFd(), POLLIN, 0};
+  ::poll(&ready, 1, 10);
+  a.pump(0);
+  EXPECT_EQ(me.wakes, 1);
+  ASSERT_TRUE(PumpUntil([&] { return me.wakes > 1; }, {&a}));
+  a.pump(60);
+  EXPECT_EQ(me.wakes, 2);
 }
 
-TEST(PosixNetworkTest, AWaitAlsoEndsWhenAScriptLineComes) {
-  net::PosixNetwork a;
+TEST(TcpNetworkTest, TheMachinesAddressesComeIPv4FirstWithoutLinkLocalOrLoopback) {
+  const std::vector<std::string> addresses = net::LocalAddresses();
+  ASSERT_FALSE(addresses.empty());
+  bool v6 = false;
+  for (const std::string& a : addresses) {
+    const bool isV6 = a.find(':') != std::string::npos;
+    EXPECT_TRUE(isV6 || !v6) << a << " comes after an IPv6 address";
+    v6 = v6 || isV6;
+    EXPECT_FALSE(a.starts_with("fe80")) << a;
+  }
+  // Loopback only as the machine's one address: then nothing else is listed.
+  const bool loopback = std::find(addresses.begin(), addresses.end(), "127.0.0.1") != addresses.end();
+  if (loopback) {
+    for (const std::string& a : addresses) EXPECT_TRUE(a == "127.0.0.1" || a == "::1") << a;
+  }
+  net::TcpNetwork network;
+  EXPECT_EQ(network.localAddresses(), addresses);
+}
+
+TEST(TcpNetworkTest, AWaitAlsoEndsWhenAScriptLineComes) {
+  net::TcpNetwork a;
   Endpoint me(a);
   int pipe[2];
   ASSERT_EQ(::pipe(pipe), 0);
@@ -120,7 +281,7 @@ TEST(PosixNetworkTest, AWaitAlsoEndsWhenAScriptLineComes) {
 // A host in a process of its own, on real sockets: it takes the guest's
 // character at once, starts the battle and writes each click into the log.
 struct HostProcess : net::HostEvents {
-  net::PosixNetwork network;
+  net::TcpNetwork network;
   Side side;
   net::MirrorSource mirror{DuelPlan(side.app)};
   std::unique_ptr<net::HostSession> session;
@@ -134,7 +295,7 @@ struct HostProcess : net::HostEvents {
 };
 
 struct GuestProcess : net::GuestEvents {
-  net::PosixNetwork network;
+  net::TcpNetwork network;
   Side side;
   net::MirrorSink sink{DuelPlan(side.app), nullptr};
   std::unique_ptr<net::GuestSession> session;

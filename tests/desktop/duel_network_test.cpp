@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The network service on Qt Network, as the desktop program has it: the duel
-// between two of them, and between one and the driver's POSIX sockets, which
-// must speak the same.
-#include "desktop/qt_network.h"
+// The duel's network as the desktop program drives it, from Qt's event loop:
+// the duel between two of them, and between one and a network pumped as the
+// driver pumps it.
+#include "desktop/duel_network.h"
 
 #include <gtest/gtest.h>
 
@@ -13,27 +13,27 @@
 #include <optional>
 
 #include "net/duel_fixture.h"
-#include "net/posix_network.h"
+#include "net/tcp_network.h"
 
 namespace velloran::testing {
 namespace {
 
 QCoreApplication& Qt() {
   static int argc = 1;
-  static char name[] = "qt_network_test";
+  static char name[] = "duel_network_test";
   static char* argv[] = {name, nullptr};
   static QCoreApplication app(argc, argv);
   return app;
 }
 
-// Runs the event loop (and the POSIX network, if any) until done or ten seconds pass.
-bool RunUntil(const std::function<bool()>& done, net::PosixNetwork* posix = nullptr) {
+// Runs the event loop (and the pumped network, if any) until done or ten seconds pass.
+bool RunUntil(const std::function<bool()>& done, net::TcpNetwork* pumped = nullptr) {
   QElapsedTimer clock;
   clock.start();
   while (!done()) {
     if (clock.elapsed() > 10000) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (posix) posix->pump(1);
+    if (pumped) pumped->pump(1);
   }
   return true;
 }
@@ -71,22 +71,22 @@ class QtDuelTest : public ::testing::Test {
     guestLog.session = guestSession.get();
   }
   // The battle begins, a click crosses, the log comes back, the host leaves.
-  void play(net::PosixNetwork* posix) {
-    ASSERT_TRUE(RunUntil([&] { return guestSession->state() == net::GuestSession::State::Battle; }, posix));
+  void play(net::TcpNetwork* pumped) {
+    ASSERT_TRUE(RunUntil([&] { return guestSession->state() == net::GuestSession::State::Battle; }, pumped));
     guestSession->click("Image18");
-    ASSERT_TRUE(RunUntil([&] { return !hostLog.clicks.empty(); }, posix));
+    ASSERT_TRUE(RunUntil([&] { return !hostLog.clicks.empty(); }, pumped));
     hostSide("Form1", "Memo1").append("Крыса ударила Яна = 3\r");
-    ASSERT_TRUE(RunUntil([&] { return !guestSide("Form1", "Memo1").text().empty(); }, posix));
+    ASSERT_TRUE(RunUntil([&] { return !guestSide("Form1", "Memo1").text().empty(); }, pumped));
     EXPECT_EQ(guestSide("Form1", "Memo1").text(), "Крыса ударила Яна = 3\r\n");
     hostSession->end(net::EndReason::Closed);
-    ASSERT_TRUE(RunUntil([&] { return !guestLog.ended.empty(); }, posix));
+    ASSERT_TRUE(RunUntil([&] { return !guestLog.ended.empty(); }, pumped));
     EXPECT_EQ(guestLog.ended[0].cause, net::EndCause::PeerClosed);
   }
 
   const net::InvitationCode code{{3, 1, 4, 1}};
   // The networks outlive the sessions on them.
-  std::optional<desktop::QtNetwork> qtHost, qtGuest;
-  std::optional<net::PosixNetwork> posixHost, posixGuest;
+  std::optional<desktop::DuelNetwork> qtHost, qtGuest;
+  std::optional<net::TcpNetwork> pumpedHost, pumpedGuest;
   Side hostSide, guestSide;
   net::MirrorSource mirror{DuelPlan(hostSide.app)};
   net::MirrorSink sink{DuelPlan(guestSide.app), nullptr};
@@ -97,30 +97,30 @@ class QtDuelTest : public ::testing::Test {
 };
 
 TEST_F(QtDuelTest, TwoDesktopGamesDuel) {
-  host(qtHost.emplace());
-  join(qtGuest.emplace(), "127.0.0.1");
+  host(qtHost.emplace().network());
+  join(qtGuest.emplace().network(), "127.0.0.1");
   play(nullptr);
 }
 
 TEST_F(QtDuelTest, ADesktopHostTakesAHeadlessGuest) {
-  host(qtHost.emplace());
-  join(posixGuest.emplace(), "::1");
-  play(&*posixGuest);
+  host(qtHost.emplace().network());
+  join(pumpedGuest.emplace(), "::1");
+  play(&*pumpedGuest);
 }
 
 TEST_F(QtDuelTest, AHeadlessHostTakesADesktopGuest) {
-  host(posixHost.emplace());
-  join(qtGuest.emplace(), "localhost");
-  play(&*posixHost);
+  host(pumpedHost.emplace());
+  join(qtGuest.emplace().network(), "localhost");
+  play(&*pumpedHost);
 }
 
 TEST_F(QtDuelTest, AGuestGoneWithoutAWordEndsTheDesktopHostsDuel) {
-  host(qtHost.emplace());
-  join(posixGuest.emplace(), "127.0.0.1");
-  ASSERT_TRUE(RunUntil([&] { return hostSession->state() == net::HostSession::State::Battle; }, &*posixGuest));
+  host(qtHost.emplace().network());
+  join(pumpedGuest.emplace(), "127.0.0.1");
+  ASSERT_TRUE(RunUntil([&] { return hostSession->state() == net::HostSession::State::Battle; }, &*pumpedGuest));
   // Gone without a word: its sockets close as a process's end closes them.
   guestSession.reset();
-  posixGuest.reset();
+  pumpedGuest.reset();
   ASSERT_TRUE(RunUntil([&] { return !hostLog.ended.empty(); }));
   EXPECT_EQ(hostLog.ended[0].cause, net::EndCause::Dropped);
 }
@@ -128,17 +128,18 @@ TEST_F(QtDuelTest, AGuestGoneWithoutAWordEndsTheDesktopHostsDuel) {
 TEST_F(QtDuelTest, APortNobodyListensAtIsTold) {
   std::uint16_t free = 0;
   {
-    net::PosixNetwork probe;
+    net::TcpNetwork probe;
     free = probe.listen(0);
   }
   GuestLog log;
-  net::GuestSession lonely(qtGuest.emplace(), log, sink, net::DuelAddress{"127.0.0.1", free}, net::ShownCode(code));
+  net::GuestSession lonely(qtGuest.emplace().network(), log, sink, net::DuelAddress{"127.0.0.1", free},
+                           net::ShownCode(code));
   ASSERT_TRUE(RunUntil([&] { return !log.ended.empty(); }));
   EXPECT_EQ(log.ended[0].message, "Не удалось подключиться к сопернику: по этому адресу никто не ждёт соперника.");
 }
 
 TEST_F(QtDuelTest, TheAddressesShownLeaveOutLoopbackWhenThereIsMore) {
-  const auto addresses = qtHost.emplace().localAddresses();
+  const auto addresses = qtHost.emplace().network().localAddresses();
   ASSERT_FALSE(addresses.empty());
   if (addresses.size() > 2) {
     EXPECT_NE(addresses[0], "127.0.0.1");
