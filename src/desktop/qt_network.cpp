@@ -144,6 +144,17 @@ void QtNetwork::lost(tk::PeerId peer, tk::CloseCause cause, const QString& detai
   if (listener_) listener_->closed(peer, cause, detail.toStdString());
 }
 
+std::string QtNetwork::peerAddress(tk::PeerId peer) const {
+  const auto it = sockets_.find(peer);
+  if (it == sockets_.end()) return {};
+  const QHostAddress address = it->second->peerAddress();
+  // An IPv4 peer on the dual-stack server is named as IPv4.
+  bool v4 = false;
+  const quint32 ip4 = address.toIPv4Address(&v4);
+  if (v4) return QHostAddress(ip4).toString().toStdString();
+  return address.toString().toStdString();
+}
+
 void QtNetwork::send(tk::PeerId peer, std::string_view bytes) {
   auto it = sockets_.find(peer);
   if (it == sockets_.end()) return;

@@ -27,6 +27,7 @@ class QtNetwork : public QObject, public tk::Network {
   tk::PeerId connect(const std::string& host, std::uint16_t port) override;
   void send(tk::PeerId peer, std::string_view bytes) override;
   void close(tk::PeerId peer) override;
+  std::string peerAddress(tk::PeerId peer) const override;
   std::vector<std::string> localAddresses() const override;
   tk::Millis now() const override { return clock_.elapsed(); }
   void wakeAt(tk::Millis when) override;

@@ -91,6 +91,11 @@ void MemoryNetwork::close(tk::PeerId peer) {
   peers_.erase(it);
 }
 
+std::string MemoryNetwork::peerAddress(tk::PeerId peer) const {
+  const auto it = peers_.find(peer);
+  return it == peers_.end() || !it->second.other ? std::string() : it->second.other->address_;
+}
+
 void MemoryNetwork::kill() {
   if (dead_) return;
   dead_ = true;

@@ -362,6 +362,26 @@ void PosixNetwork::deliver() {
   }
 }
 
+std::string PosixNetwork::peerAddress(tk::PeerId id) const {
+  const auto it = peers_.find(id);
+  if (it == peers_.end() || it->second.fd < 0 || it->second.connecting) return {};
+  sockaddr_storage address{};
+  socklen_t size = sizeof address;
+  if (::getpeername(it->second.fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) return {};
+  char text[INET6_ADDRSTRLEN] = {};
+  if (address.ss_family == AF_INET) {
+    ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&address)->sin_addr, text, sizeof text);
+  } else if (address.ss_family == AF_INET6) {
+    const in6_addr& v6 = reinterpret_cast<const sockaddr_in6*>(&address)->sin6_addr;
+    // An IPv4 peer on the IPv6 socket is named as IPv4.
+    if (IN6_IS_ADDR_V4MAPPED(&v6))
+      ::inet_ntop(AF_INET, v6.s6_addr + 12, text, sizeof text);
+    else
+      ::inet_ntop(AF_INET6, &v6, text, sizeof text);
+  }
+  return text;
+}
+
 std::vector<std::string> PosixNetwork::localAddresses() const {
   std::vector<std::string> v4, v6;
   ifaddrs* list = nullptr;

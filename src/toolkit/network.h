@@ -62,6 +62,9 @@ class Network {
   virtual void send(PeerId peer, std::string_view bytes) = 0;
   // Sends what is queued, then closes. No event about that peer follows.
   virtual void close(PeerId peer) = 0;
+  // The numeric address of a connected peer, without the port ("192.0.2.7",
+  // "2001:db8::7"); empty for a peer it does not know.
+  virtual std::string peerAddress(PeerId peer) const = 0;
   // The machine's addresses a peer may reach it at, IPv4 first; loopback only
   // when there is no other.
   virtual std::vector<std::string> localAddresses() const = 0;
