@@ -19,16 +19,16 @@ std::string Pair(const CharacterSheet& sheet, tk::Name current, tk::Name base) {
   return sheet.text(current) + "/" + sheet.text(base);
 }
 
-// Its sheet's words: "Е.Ж. 120/120, Е.М. 0/0, сила 30/30, ...".
+// Its sheet's words, a few to a line: "Е.Ж. 120/120, Е.М. 0/0, Е.Х. 4", ...
 std::string Values(const World& world, const CharacterSheet& sheet, const tk::Control& ap) {
   std::string out = sheet.text(SheetWindow::Label9) + ": Е.Ж. " + Pair(sheet, Field::Health, Field::MaxHealth) +
-                    ", Е.М. " + Pair(sheet, Field::Mana, Field::MaxMana) + "\r\n";
+                    ", Е.М. " + Pair(sheet, Field::Mana, Field::MaxMana) + ", Е.Х. " + ap.text() + "\r\n";
   out += "Сила " + Pair(sheet, Field::Streight, Field::MaxStreight) + ", ловкость " +
-         Pair(sheet, Field::Dexterity, Field::MaxDexterity) + ", интеллект " +
-         Pair(sheet, Field::Intellegence, Field::MaxIntellegence) + ", мудрость " +
+         Pair(sheet, Field::Dexterity, Field::MaxDexterity) + "\r\n";
+  out += "Интеллект " + Pair(sheet, Field::Intellegence, Field::MaxIntellegence) + ", мудрость " +
          Pair(sheet, Field::Wisdom, Field::MaxWisdom) + "\r\n";
   out += "Защита " + sheet.text(Field::Defence) + ", атака " + sheet.text(Field::MinAt) + "–" +
-         sheet.text(Field::MaxAt) + ", сопротивление " + sheet.text(Field::Resist) + ", Е.Х. " + ap.text() + "\r\n";
+         sheet.text(Field::MaxAt) + ", сопротивление " + sheet.text(Field::Resist) + "\r\n";
   out += "Опыт " + sheet.text(Field::Now) + " из " + sheet.text(Field::Next) + ", золото " + sheet.text(Field::Gold);
   if (sheet.isHero())
     out += ", зелья: " + tk::fromInt(world.HealPotions) + " Е.Ж., " + tk::fromInt(world.ManaPotions) + " Е.М.";

@@ -13,7 +13,7 @@ tk::Form& BuildDuelWindow(tk::Application& app, DuelRole role) {
   if (role == DuelRole::Host) {
     // The host reads its addresses, port and code out to the guest, and reads
     // the guest's character before it accepts the duel.
-    f.setBounds(520, 222, 281, 271);
+    f.setBounds(520, 222, 281, 291);
     f.build({
         {D::AddressLabel, Kind::Label, 8, 11, 40, 13, "Адрес:"},
         {D::Addresses, Kind::Memo, 56, 8, 217, 44},
@@ -22,9 +22,9 @@ tk::Form& BuildDuelWindow(tk::Application& app, DuelRole role) {
         {D::CodeLabel, Kind::Label, 8, 90, 40, 13, "Код:"},
         {D::Code, Kind::Edit, 56, 87, 217, 21},
         {D::OpponentLabel, Kind::Label, 8, 114, 60, 13, "Соперник:"},
-        {D::Opponent, Kind::Memo, 8, 129, 265, 70},
-        {D::Status, Kind::Label, 8, 203, 265, 30, "Нажмите «Открыть», чтобы ждать соперника."},
-        {D::Button1, Kind::Button, 103, 238, 75, 25, "Открыть"},
+        {D::Opponent, Kind::Memo, 8, 129, 265, 90},
+        {D::Status, Kind::Label, 8, 223, 265, 30, "Нажмите «Открыть», чтобы ждать соперника."},
+        {D::Button1, Kind::Button, 103, 258, 75, 25, "Открыть"},
     });
     f[D::Addresses].readOnly = true;
     f[D::Code].readOnly = true;
@@ -32,17 +32,17 @@ tk::Form& BuildDuelWindow(tk::Application& app, DuelRole role) {
   } else {
     // The guest types where the host is and the code it was told, and reads
     // the host's hero before it accepts the duel.
-    f.setBounds(520, 222, 281, 221);
+    f.setBounds(520, 222, 281, 241);
     f.build({
         {D::AddressLabel, Kind::Label, 8, 11, 40, 13, "Адрес:"},
         {D::Address, Kind::Edit, 56, 8, 217, 21},
         {D::CodeLabel, Kind::Label, 8, 38, 40, 13, "Код:"},
         {D::Code, Kind::Edit, 56, 35, 217, 21},
         {D::OpponentLabel, Kind::Label, 8, 62, 60, 13, "Соперник:"},
-        {D::Opponent, Kind::Memo, 8, 77, 265, 70},
-        {D::Status, Kind::Label, 8, 151, 265, 30, "Введите адрес соперника и код."},
-        {D::Button1, Kind::Button, 36, 188, 95, 25, "Подключиться"},
-        {D::Button2, Kind::Button, 150, 188, 95, 25, "Принять бой", "", false},
+        {D::Opponent, Kind::Memo, 8, 77, 265, 90},
+        {D::Status, Kind::Label, 8, 171, 265, 30, "Введите адрес соперника и код."},
+        {D::Button1, Kind::Button, 36, 208, 95, 25, "Подключиться"},
+        {D::Button2, Kind::Button, 150, 208, 95, 25, "Принять бой", "", false},
     });
     f.tabOrder = {&f[D::Address], &f[D::Code], &f[D::Button1], &f[D::Button2], &f[D::Opponent]};
   }

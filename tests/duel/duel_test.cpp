@@ -278,8 +278,8 @@ TEST_F(DuelGames, TheWindowsOfBothSidesBeforeTheBattle) {
   host->app.type(host->dialog()[S::Edit2], tk::codePoints("Орк"));
   EXPECT_EQ(host->dialog()[S::Edit2].text(), "Гость") << "the guest's character, not typed";
   EXPECT_EQ(hostWindow()[D::Opponent].text(),
-            "Гость: Е.Ж. 95/90, Е.М. 0/0\r\nСила 40/40, ловкость 12/12, интеллект 0/0, мудрость 30/30\r\n"
-            "Защита 8, атака 6–10, сопротивление 12, Е.Х. 3\r\nОпыт 0 из 1000, золото 7")
+            "Гость: Е.Ж. 95/90, Е.М. 0/0, Е.Х. 3\r\nСила 40/40, ловкость 12/12\r\nИнтеллект 0/0, мудрость 30/30\r\n"
+            "Защита 8, атака 6–10, сопротивление 12\r\nОпыт 0 из 1000, золото 7")
       << "with its helmet on";
   EXPECT_EQ(guestWindow()[D::Status].text(), "Соперник принял персонажа. Ждём, кого он выберет героем…");
   offerHero();
