@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "net/duel_character.h"
+#include "net/duel_seed.h"
 #include "net/invitation.h"
 #include "net/messages.h"
-#include "net/duel_seed.h"
-#include "toolkit/image.h"
 
 namespace velloran::fuzz {
 
@@ -17,7 +16,9 @@ inline const net::InvitationCode kCode{{1, 2, 3, 4}};
 inline const std::vector<std::string> kHeroButtons{"Image4", "Image7"};
 inline const std::vector<std::string> kGuestButtons{"Image18", "Image20"};
 
-inline std::string SmallJpeg(int side) { return tk::encodeJpeg(tk::Image(side, side, 0xFF808080u), side, side); }
+// The harness's sides keep the pictures they are sent and never decode them:
+// the start of a JPEG is all the wire checks.
+inline std::string SmallJpeg(int) { return std::string("\xFF\xD8\xFF\xD9", 4); }
 
 // Made once: the harness sends them for every input.
 inline const net::DuelCharacter& Character() {

@@ -21,7 +21,6 @@
 #include "net/guest_session.h"
 #include "net/host_session.h"
 #include "net/posix_network.h"
-#include "toolkit/image.h"
 
 using namespace velloran;
 using Clock = std::chrono::steady_clock;
@@ -40,7 +39,8 @@ struct Clicks {
   }
 };
 
-std::string Jpeg() { return tk::encodeJpeg(tk::Image(8, 8, 0xFF806040u), 8, 8); }
+// The start of a JPEG is all the wire checks; neither side here decodes it.
+std::string Jpeg() { return std::string("\xFF\xD8\xFF\xD9", 4); }
 
 // The host's side: it takes the guest's character, sends its hero, and runs every click.
 struct Host : net::HostEvents {

@@ -36,6 +36,7 @@ namespace {
 
 std::vector<std::string> Names(const std::vector<tk::Name>& buttons) {
   std::vector<std::string> names;
+  names.reserve(buttons.size());
   for (tk::Name name : buttons) names.push_back(name.str());
   return names;
 }

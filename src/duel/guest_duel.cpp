@@ -202,6 +202,7 @@ void GuestDuel::duelEnded(const net::DuelEnd& end) {
     }
     world_.heroLock.release();
     world_.heroData = world_.data;
+    world_.Form1->hide();  // a start that failed half way
     tk::Form& dialog = *world_.Form3;
     dialog[S::Edit1].setText("");
     dialog.hide();

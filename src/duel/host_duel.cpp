@@ -181,6 +181,8 @@ void HostDuel::guestAccepted() {
     if (!world_.app.dispatch([this] { Button1Click(world_); })) {
       // The start failed (its box said why): the guest is told, the duel is over.
       session_->end(net::EndReason::Closed);
+      world_.Form1->hide();
+      world_.Form3->show();
       waitAgain("Бой не начался. Нажмите «Открыть», чтобы ждать соперника.");
       return;
     }

@@ -49,7 +49,10 @@ std::string RefusalText(Refusal reason) {
 Link::Link(tk::Network& network, tk::PeerId peer, tk::Millis now) : Link(network, peer, now, FrameReader()) {}
 
 Link::Link(tk::Network& network, tk::PeerId peer, tk::Millis now, FrameReader reader)
-    : network_(network), peer_(peer), reader_(std::move(reader)), lastSent_(now), lastReceived_(now) {}
+    : network_(network), peer_(peer), reader_(std::move(reader)), lastSent_(now), lastReceived_(now) {
+  // What came behind a Hello is a frame begun now.
+  if (reader_.pending() > 0) frameSince_ = now;
+}
 
 void Link::send(const Message& message) { sendFrame(Encode(message)); }
 
