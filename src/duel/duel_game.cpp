@@ -57,7 +57,7 @@ void RunDuelClick(World& world, std::string_view name) {
   if (!row || !c.showing()) return;
   const Side side = row->heroButton == button ? Side::Hero : Side::Monster;
   const std::int32_t before = world.battle.HeroTurn;
-  world.app.dispatch({&c, nullptr, "the click on"}, [&] { row->act(world, side); });
+  world.app.dispatch({&c, nullptr, "щелчок по"}, [&] { row->act(world, side); });
   if (before != 0 && world.battle.HeroTurn == 0 && !BattleDecided(world))
     world.app.dispatch([&] { BeginMonsterTurn(world); });
   else if (before == 0 && world.battle.HeroTurn != 0)
