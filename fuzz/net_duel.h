@@ -6,43 +6,21 @@
 #include <vector>
 
 #include "net/duel_character.h"
+#include "net/duel_seed.h"
 #include "net/invitation.h"
 #include "net/messages.h"
-#include "net/mirror.h"
-#include "toolkit/application.h"
-#include "toolkit/image.h"
 
 namespace velloran::fuzz {
 
 inline const net::InvitationCode kCode{{1, 2, 3, 4}};
-inline const char* const kGuestButtons[] = {"Image18", "Image20"};
+inline const std::vector<std::string> kHeroButtons{"Image4", "Image7"};
+inline const std::vector<std::string> kGuestButtons{"Image18", "Image20"};
 
-// A battle window and a sheet, as both sides build them.
-inline void BuildWindows(tk::Application& app) {
-  app.createForm("Form1").build({
-      {"Label1", tk::Kind::Label, 0, 0, 91, 13, "Имя"},
-      {"Image1", tk::Kind::Picture, 0, 15, 90, 90},
-      {"Health", tk::Kind::Picture, 0, 105, 90, 40},
-      {"Memo1", tk::Kind::Memo, 100, 165, 396, 131},
-      {"Image18", tk::Kind::Picture, 570, 170, 25, 25, "", "Атака", false, false},
-  });
-  app.createForm("Form4").build({{"Health", tk::Kind::Label, 10, 10, 30, 13, "0"}});
-}
+// The harness's sides keep the pictures they are sent and never decode them:
+// the start of a JPEG is all the wire checks.
+inline std::string SmallJpeg(int) { return std::string("\xFF\xD8\xFF\xD9", 4); }
 
-inline net::MirrorPlan Plan(tk::Application& app) {
-  net::MirrorPlan plan;
-  plan.forms = {&app.form("Form1"), &app.form("Form4")};
-  plan.mirrored = [](const tk::Control& c) -> unsigned {
-    if (c.name() == "Health" && c.form().name() == "Form1") return net::MirrorRedrawn;
-    return net::MirrorText | net::MirrorVisible | net::MirrorBounds | net::MirrorHint |
-           (c.kind() == tk::Kind::Picture ? net::MirrorPicture : 0u);
-  };
-  return plan;
-}
-
-inline std::string SmallJpeg(int side) { return tk::encodeJpeg(tk::Image(side, side, 0xFF808080u), side, side); }
-
-// Made once: the harness sends it for every input.
+// Made once: the harness sends them for every input.
 inline const net::DuelCharacter& Character() {
   static const net::DuelCharacter character{"Крыса",
                                             {"ab", "Крыса", "qq", "ww"},
@@ -50,6 +28,24 @@ inline const net::DuelCharacter& Character() {
                                             {net::CharacterItem{"Head", "Шлем", {"h", "pfobm"}, SmallJpeg(4)}}};
   return character;
 }
+inline const net::DuelCharacter& Hero() {
+  static const net::DuelCharacter hero{"Ян", {"ab", "Ян", "qq", "ww"}, SmallJpeg(4), {}};
+  return hero;
+}
+
+// Each side's battle in the harness: the clicks it ran, as a digest.
+struct Clicks {
+  std::vector<std::string> clicks;
+  net::BattleDigest digest() const {
+    net::StateHasher h;
+    for (const std::string& c : clicks) h.add(c);
+    return h.finish();
+  }
+};
+
+// The secrets of the seeds' duel, so that their commitments and reveals agree.
+inline const net::Secret kHostSecret{1, 1, 1};
+inline const net::Secret kGuestSecret{2, 2, 2};
 
 inline std::string Stream(const std::vector<net::Message>& messages) {
   std::string out;
@@ -59,9 +55,13 @@ inline std::string Stream(const std::vector<net::Message>& messages) {
 
 // What a guest sends after its Hello, to the battle and out of it.
 inline std::string GuestStream() {
-  std::vector<net::Message> m = net::CharacterMessages(Character());
+  std::vector<net::Message> m{net::Committed{net::CommitmentTo(net::Role::Guest, kGuestSecret)}};
+  for (const net::Message& part : net::CharacterMessages(Character())) m.push_back(part);
+  m.push_back(net::Revealed{kGuestSecret});
+  m.push_back(net::Confirmed{0, Clicks{}.digest()});
   m.push_back(net::Ping{});
   m.push_back(net::Click{"Image18"});
+  m.push_back(net::Confirmed{1, Clicks{{"Image18"}}.digest()});
   m.push_back(net::Click{"Image20"});
   m.push_back(net::End{net::EndReason::Closed});
   return Stream(m);
@@ -69,17 +69,16 @@ inline std::string GuestStream() {
 
 // What a host sends after its Welcome.
 inline std::string HostStream() {
-  net::Change log{0, "Memo1", net::Property::Append};
-  log.text = "Ян ударил Крысу = 8\r\n";
-  net::Change health{1, "Health", net::Property::Text};
-  health.text = "12";
-  net::Change shown{0, "Image18", net::Property::Visible};
-  shown.flag = true;
-  net::Change moved{0, "Label1", net::Property::Bounds};
-  moved.bounds = {0, 0, 91, 13};
-  return Stream({net::HeroName{"Ян"}, net::CharacterAccepted{}, net::BattleStart{{1, 2, 3, 4, 5, 6, 7, 8, 9}}, log,
-                 health, shown, moved, net::Change{0, "Health", net::Property::Redrawn},
-                 net::Picture{0, "Image1", SmallJpeg(90)}, net::Ping{}, net::End{net::EndReason::BattleOver}});
+  std::vector<net::Message> m{net::Committed{net::CommitmentTo(net::Role::Host, kHostSecret)}, net::HeroName{"Ян"},
+                              net::CharacterAccepted{}};
+  for (const net::Message& part : net::CharacterMessages(Hero())) m.push_back(part);
+  m.push_back(net::Revealed{kHostSecret});
+  m.push_back(net::BattleStart{Clicks{}.digest()});
+  m.push_back(net::Action{1, "Image4", Clicks{{"Image4"}}.digest()});
+  m.push_back(net::Ping{});
+  m.push_back(net::Action{2, "Image7", Clicks{{"Image4", "Image7"}}.digest()});
+  m.push_back(net::End{net::EndReason::Closed});
+  return Stream(m);
 }
 
 }  // namespace velloran::fuzz

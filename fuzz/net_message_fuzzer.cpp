@@ -20,14 +20,6 @@ using namespace velloran;
 
 namespace {
 
-struct Windows {
-  tk::SilentMessages boxes;
-  tk::FixedClock clock;
-  tk::LinearRandom random;
-  tk::Application app{boxes, clock, random};
-  Windows() { fuzz::BuildWindows(app); }
-};
-
 // A peer made of bytes.
 struct Raw : tk::NetworkListener {
   explicit Raw(tk::Network& n) : network(n) { network.setListener(this); }
@@ -40,17 +32,23 @@ struct Raw : tk::NetworkListener {
   void woke() override {}
 };
 
+// The host plays its part: it takes the character, sends its hero, starts on
+// the guest's yes and runs its clicks, each with its digest.
 struct Host : net::HostEvents {
   net::HostSession* session = nullptr;
-  net::MirrorSource* mirror = nullptr;
+  fuzz::Clicks battle;
   bool ended = false;
   void guestJoined() override {}
   void characterArrived(const std::string&, const DataFolder&) override {
     session->acceptCharacter();
-    session->startBattle(*mirror, {});
+    session->sendHero(fuzz::Hero());
   }
+  void heroRefused(const std::string&) override {}
+  void guestAccepted() override { session->startBattle(battle.digest()); }
   void guestClicked(const std::string& button) override {
     if (button != "Image18" && button != "Image20") std::abort();
+    battle.clicks.push_back(button);
+    session->played(button, battle.digest(), false);
   }
   void duelEnded(const net::DuelEnd& end) override {
     if (end.message.empty() || ended) std::abort();
@@ -60,6 +58,7 @@ struct Host : net::HostEvents {
 
 struct Guest : net::GuestEvents {
   net::GuestSession* session = nullptr;
+  fuzz::Clicks battle;
   bool ended = false;
   void joined() override { session->sendCharacter(fuzz::Character()); }
   void heroNamed(const std::string& name) override {
@@ -67,7 +66,14 @@ struct Guest : net::GuestEvents {
   }
   void characterAccepted() override {}
   void characterRefused(const std::string&) override {}
-  void battleStarted(const net::BonusTotals&) override {}
+  void heroArrived(const std::string&, const DataFolder&) override { session->acceptDuel(); }
+  net::BattleDigest battleStarted(const net::Seed&) override { return battle.digest(); }
+  Outcome actionArrived(const std::string& button) override {
+    if (button != "Image4" && button != "Image7" && button != "Image18" && button != "Image20") std::abort();
+    battle.clicks.push_back(button);
+    return {battle.digest(), false};
+  }
+  void battleSettled() override {}
   void duelEnded(const net::DuelEnd& end) override {
     if (end.message.empty() || ended) std::abort();
     ended = true;
@@ -100,12 +106,9 @@ void Frames(std::string_view stream, std::size_t piece) {
 void ToHost(std::string_view stream, std::size_t piece) {
   net::MemoryHub hub;
   net::MemoryNetwork hostNet(hub, "host"), guestNet(hub, "guest");
-  Windows windows;
-  net::MirrorSource mirror(fuzz::Plan(windows.app));
   Host events;
-  net::HostSession session(hostNet, events, net::HostSession::Settings{47470, {"Image18", "Image20"}, fuzz::kCode});
+  net::HostSession session(hostNet, events, net::HostSession::Settings{47470, fuzz::kGuestButtons, fuzz::kCode});
   events.session = &session;
-  events.mirror = &mirror;
   Raw guest(guestNet);
   guestNet.connect("host", 47470);
   hub.deliver();
@@ -117,12 +120,11 @@ void ToHost(std::string_view stream, std::size_t piece) {
 void ToGuest(std::string_view stream, std::size_t piece) {
   net::MemoryHub hub;
   net::MemoryNetwork hostNet(hub, "host"), guestNet(hub, "guest");
-  Windows windows;
-  net::MirrorSink sink(fuzz::Plan(windows.app), [](tk::Control&) {});
   Raw host(hostNet);
   hostNet.listen(47470);
   Guest events;
-  net::GuestSession session(guestNet, events, sink, net::DuelAddress{"host", 47470}, net::ShownCode(fuzz::kCode));
+  net::GuestSession session(guestNet, events, net::DuelAddress{"host", 47470}, net::ShownCode(fuzz::kCode),
+                            net::GuestSession::Buttons{fuzz::kHeroButtons, fuzz::kGuestButtons});
   events.session = &session;
   hub.deliver();
   hostNet.send(host.peer, net::Encode(net::Welcome{}));

@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
             Write(folder + "/to-guest", std::string("\x02\x3F", 2) + fuzz::HostStream()) &&
             Write(folder + "/to-guest-in-bytes", std::string("\x02\x00", 2) + fuzz::HostStream());
   std::ofstream dictionary(argv[2], std::ios::binary);
-  for (std::string_view token : {"VELLORAN", "Image18", "Image20", "Image1", "Memo1", "Label1", "Health", "RightArm",
-                                 "LeftArm", "Head", "Body", "Foot", "Ring", "Talisman", "\xFF\xD8", "\xFF\xD9"})
+  for (std::string_view token : {"VELLORAN", "Image18", "Image20", "Image4", "Image7", "RightArm", "LeftArm", "Head",
+                                 "Body", "Foot", "Ring", "Talisman", "\xFF\xD8", "\xFF\xD9"})
     dictionary << Escaped(token);
   // Each type's byte behind the last byte of a short length.
   for (std::uint8_t type = 0; type < 0xFF; ++type)

@@ -1,69 +1,86 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A whole battle of the real game, mirrored: the host plays both sides under
-// manual control from the bundled characters, and every change of its battle
-// window and sheets goes through the wire's encoder and decoder onto a second
-// game's windows, as the guest's would. Prints the bytes the battle took and
-// whether the guest's windows ended up as the host's. Asserts nothing.
+// A whole battle of the real game as a duel of two headless games on the
+// in-memory network, each computing it: the host plays the hero, the guest the
+// Monster, from the bundled characters, every action clicked on the acting
+// player's own window. Prints the bytes the duel took, message by message
+// kind, and whether both games ended with the same battle. Asserts nothing.
 // Usage: battle_bytes [HERO MONSTER]
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "app/game.h"
+#include "duel/duel.h"
 #include "names/battle_window.h"
+#include "names/duel_window.h"
 #include "names/start_dialog.h"
-#include "net/battle_plan.h"
+#include "net/memory_network.h"
+#include "net/messages.h"
 #include "toolkit/utf8.h"
-#include "ui/gauge.h"
 
 namespace fs = std::filesystem;
 using namespace velloran;
 
 namespace {
 
-struct SilentBoxes : tk::MessageService {
-  void message(const std::string&, const std::string&) override {}
-  void error(const std::string&, const std::string& text) override { std::printf("error: %s\n", text.c_str()); }
-  bool question(const std::string&, const std::string&) override { return false; }
+namespace B = BattleWindow;
+
+// The memory network, counting each frame sent by the kind of its message.
+class Counted : public tk::Network {
+ public:
+  Counted(net::MemoryHub& hub, std::string address) : real_(hub, std::move(address)) {}
+  std::map<std::string, std::pair<std::size_t, std::size_t>> kinds;  // messages, bytes
+  std::size_t bytes = 0;
+
+  void setListener(tk::NetworkListener* l) override { real_.setListener(l); }
+  std::uint16_t listen(std::uint16_t port) override { return real_.listen(port); }
+  void stopListening() override { real_.stopListening(); }
+  tk::PeerId connect(const std::string& host, std::uint16_t port) override { return real_.connect(host, port); }
+  void send(tk::PeerId peer, std::string_view data) override {
+    bytes += data.size();
+    net::FrameReader& reader = readers_[peer];
+    reader.feed(data);
+    while (auto frame = reader.next()) {
+      auto& [messages, size] = kinds[net::TypeName(frame->type)];
+      ++messages;
+      size += net::FrameHeaderSize + frame->payload.size();
+    }
+    real_.send(peer, data);
+  }
+  void close(tk::PeerId peer) override { real_.close(peer); }
+  std::string peerAddress(tk::PeerId peer) const override { return real_.peerAddress(peer); }
+  std::vector<std::string> localAddresses() const override { return real_.localAddresses(); }
+  tk::Millis now() const override { return real_.now(); }
+  void wakeAt(tk::Millis when) override { real_.wakeAt(when); }
+
+ private:
+  net::MemoryNetwork real_;
+  std::map<tk::PeerId, net::FrameReader> readers_;
 };
 
 struct Game {
-  explicit Game(const fs::path& data) : world(createGame(app, DataFolder(data))) {}
-  SilentBoxes boxes;
+  Game(const fs::path& data, net::MemoryHub& hub, const char* address)
+      : world(createGame(app, DataFolder(data))), network(hub, address) {}
+  tk::SilentMessages boxes;
   tk::FixedClock clock;
   tk::LinearRandom random{20240601};
   tk::Application app{boxes, clock, random};
   std::unique_ptr<World> world;
-  tk::Control& battle(tk::Name control) const { return (*world->Form1)[control]; }
-  tk::Control& dialog(tk::Name control) const { return (*world->Form3)[control]; }
+  Counted network;
+  std::unique_ptr<Duel> duel;
+  tk::Control& at(const char* form, tk::Name name) const { return app.form(form)[name]; }
 };
 
-namespace B = BattleWindow;
-
-net::MirrorPlan Plan(const Game& g) { return net::BattlePlan(*g.world->Form1, *g.world->Form2, *g.world->Form4); }
-
-struct Counted {
-  std::size_t messages = 0, bytes = 0, pictureBytes = 0;
-};
-
-bool Shows(const Game& g, tk::Name button) { return g.battle(button).showing(); }
-
-// One action of whoever has the turn: closer, then the plainest blow, else defend.
-void Act(Game& g) {
-  const bool hero = g.world->battle.HeroTurn != 0;
-  const std::string before = g.battle(B::Memo1).text();
-  const tk::Name forward = hero ? B::Image6 : B::Image19;
-  const tk::Name attack = hero ? B::Image4 : B::Image18;
-  const tk::Name defend = hero ? B::Image7 : B::Image21;
-  if (g.world->battle.Distance > 1) g.app.click(g.battle(forward));
-  if (g.battle(B::Memo1).text() == before && Shows(g, attack)) g.app.click(g.battle(attack));
-  if (g.battle(B::Memo1).text() == before) g.app.click(g.battle(defend));
-  // Now and then the mouse crosses the window, which redraws the gauges.
-  g.app.mouseMove(*g.world->Form1);
+fs::path Copy(const std::string& name) {
+  const fs::path folder = fs::temp_directory_path() / ("velloran-battle-bytes-" + name + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy(fs::path(VELLORAN_SOURCE_DIR) / "data" / "Characters", folder / "Characters", fs::copy_options::recursive);
+  return folder;
 }
 
 }  // namespace
@@ -71,76 +88,71 @@ void Act(Game& g) {
 int main(int argc, char** argv) {
   const std::string heroName = argc > 2 ? argv[1] : "Воин";
   const std::string monsterName = argc > 2 ? argv[2] : "Орк";
-  const fs::path play = fs::temp_directory_path() / ("velloran-battle-bytes-" + std::to_string(::getpid()));
-  fs::create_directories(play);
-  fs::copy(fs::path(VELLORAN_SOURCE_DIR) / "data" / "Characters", play / "Characters", fs::copy_options::recursive);
-  Game host(play), guest(play);
-  net::MirrorSource source(Plan(host));
-  net::MirrorSink sink(Plan(guest), [&guest](tk::Control& gauge) {
-    DrawGauge(gauge, B::Health == gauge.name() ? guest.world->hero() : guest.world->monster());
-  });
-  Counted start, battle;
-  Counted* counting = &start;
-
-  // The names as a player types them; "#" and the box for manual control.
-  host.app.type(host.dialog(StartDialog::Edit1), tk::codePoints(heroName));
-  host.app.type(host.dialog(StartDialog::Edit2), tk::codePoints(monsterName));
-  host.app.keyPress(host.dialog(StartDialog::Edit1), U'#');
-  host.app.toggle(host.dialog(StartDialog::CheckBox1));
-  host.app.click(host.dialog(StartDialog::Button1));
-  if (!host.world->Form1->visible()) {
-    std::printf("the battle did not start\n");
-    return 1;
-  }
-
-  const auto t0 = std::chrono::steady_clock::now();
-  source.stream([&](const net::Message& m) {
-    const std::string frame = net::Encode(m);
-    net::FrameReader reader;
-    reader.feed(frame);
-    const net::Message got = net::Decode(*reader.next());
-    ++counting->messages;
-    counting->bytes += frame.size();
-    if (auto* c = std::get_if<net::Change>(&got)) sink.apply(*c);
-    if (auto* p = std::get_if<net::Picture>(&got)) {
-      counting->pictureBytes += frame.size();
-      sink.apply(*p);
-    }
-  });
-  counting = &battle;
+  const fs::path hostData = Copy("host"), guestData = Copy("guest");
+  net::MemoryHub hub;
   int actions = 0;
-  while (Shows(host, B::Image7) && actions < 5000) {
-    Act(host);
-    ++actions;
-  }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-
-  int differences = 0;
-  for (tk::Form* form : {host.world->Form1, host.world->Form2, host.world->Form4}) {
-    for (const auto& c : form->controls()) {
-      if (!Plan(host).mirrored(*c) || c->kind() == tk::Kind::Timer) continue;
-      const tk::Control& g = *guest.app.form(form->name()).find(c->name());
-      if (g.text() != c->text() || g.visible() != c->visible() || g.hint() != c->hint() || g.left() != c->left()) {
-        if (++differences <= 5) std::printf("  differs: %s\n", c->qualifiedName().c_str());
-      }
+  bool same = true, decided = false;
+  std::size_t startBytes = 0, hostBytes = 0, guestBytes = 0;
+  std::map<std::string, std::pair<std::size_t, std::size_t>> kinds;
+  {
+    Game host(hostData, hub, "host"), guest(guestData, hub, "guest");
+    host.duel = OpenDuel(*host.world, host.network, {DuelRole::Host, ""});
+    guest.duel = OpenDuel(*guest.world, guest.network, {DuelRole::Guest, "host"});
+    host.app.type(host.at("Form3", StartDialog::Edit1), tk::codePoints(heroName));
+    guest.app.type(guest.at("Form5", DuelWindow::Code), tk::codePoints(host.at("Form5", DuelWindow::Code).text()));
+    guest.app.click(guest.at("Form5", DuelWindow::Button1));
+    hub.deliver();
+    guest.app.type(guest.at("Form3", StartDialog::Edit2), tk::codePoints(monsterName));
+    guest.app.click(guest.at("Form3", StartDialog::Button1));
+    hub.deliver();
+    host.app.click(host.at("Form3", StartDialog::Button1));
+    hub.deliver();
+    guest.app.click(guest.at("Form5", DuelWindow::Button2));
+    hub.deliver();
+    if (!host.world->Form1->visible() || !guest.world->Form1->visible()) {
+      std::printf("the battle did not start\n");
+      return 1;
     }
+    startBytes = host.network.bytes + guest.network.bytes;
+    // Whoever has the turn steps closer, strikes, or defends.
+    while (host.at("Form1", B::Image7).visible() && actions < 5000) {
+      const bool hero = host.world->battle.HeroTurn != 0;
+      Game& g = hero ? host : guest;
+      const std::string before = host.at("Form1", B::Memo1).text();
+      const auto press = [&](tk::Name name) {
+        if (g.at("Form1", name).showing()) g.app.click(g.at("Form1", name));
+        hub.deliver();
+        return host.at("Form1", B::Memo1).text() != before;
+      };
+      if (!((host.world->battle.Distance > 1 && press(hero ? B::Image6 : B::Image19)) ||
+            press(hero ? B::Image4 : B::Image18) || press(hero ? B::Image7 : B::Image21)))
+        break;
+      ++actions;
+    }
+    decided = !host.at("Form1", B::Image7).visible();
+    for (tk::Name name : {B::Memo1, B::Memo2, B::HeroAP, B::MonsterAp})
+      same = same && host.at("Form1", name).text() == guest.at("Form1", name).text();
+    hostBytes = host.network.bytes;
+    guestBytes = guest.network.bytes;
+    for (const Counted* side : {&host.network, &guest.network})
+      for (const auto& [kind, counted] : side->kinds) {
+        kinds[kind].first += counted.first;
+        kinds[kind].second += counted.second;
+      }
   }
-  const bool gaugesAlike = guest.battle(B::HealthM).pixel(45, 10) == host.battle(B::HealthM).pixel(45, 10) &&
-                           guest.battle(B::Health).pixel(45, 30) == host.battle(B::Health).pixel(45, 30);
-
-  std::printf("%s against %s, manual control, %d actions, the battle %s\n", heroName.c_str(), monsterName.c_str(),
-              actions, Shows(host, B::Image7) ? "undecided" : "decided");
+  const std::size_t total = hostBytes + guestBytes;
+  std::printf("%s (host) against %s (guest), each game computing the battle: %d actions, the battle %s\n",
+              heroName.c_str(), monsterName.c_str(), actions, decided ? "decided" : "undecided");
+  std::printf("the start (code, both characters' folders, commitments, secrets): %6zu bytes\n", startBytes);
+  std::printf("the battle (clicks, actions with their digests, confirmations):   %6zu bytes (%.0f an action)\n",
+              total - startBytes, actions ? static_cast<double>(total - startBytes) / actions : 0.0);
   std::printf(
-      "the start (what differs from the design: names, portraits, items, sheets): %6zu bytes in %zu messages,"
-      " %zu of them pictures\n",
-      start.bytes, start.messages, start.pictureBytes);
-  std::printf("the battle:                                                %6zu bytes in %zu messages (%.0f a action)\n",
-              battle.bytes, battle.messages, actions ? static_cast<double>(battle.bytes) / actions : 0.0);
-  std::printf("a battle's bytes, start included: %zu (goal: at most 100 KB)\n", start.bytes + battle.bytes);
-  std::printf("mirroring took %.1f ms for the whole battle, encoding and applying included\n", ms);
-  std::printf("the guest's windows match the host's: %s (%d differences); gauges alike: %s\n",
-              differences == 0 ? "yes" : "no", differences, gaugesAlike ? "yes" : "no");
-
-  fs::remove_all(play);
-  return differences == 0 ? 0 : 1;
+      "a battle's bytes, start included: %zu, %zu from the host and %zu from the guest (goal: at most 100 KB)\n", total,
+      hostBytes, guestBytes);
+  for (const auto& [kind, counted] : kinds)
+    std::printf("  %-18s %5zu messages %7zu bytes\n", kind.c_str(), counted.first, counted.second);
+  std::printf("both games' logs, chronicles and action points alike: %s\n", same ? "yes" : "no");
+  fs::remove_all(hostData);
+  fs::remove_all(guestData);
+  return same ? 0 : 1;
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Two whole headless games duel on loopback, as two players' games would: the
 // host's "Воин" against the guest's "Орк", every action clicked on the acting
-// player's own window. An action's round trip is the guest's click on a
-// Monster's button until its log line shows on the guest's window (the host's
-// handler and its mirror in between); the battle's bytes are what both sides
-// sent; the idle duel's wake-ups are counted over a quiet stretch. Prints
-// figures; asserts nothing.
+// player's own window, each game computing the battle itself. An action's
+// round trip is the guest's click on a Monster's button until its log line
+// shows on the guest's window (to the host, which orders and runs it, and back
+// as an action the guest runs and checks); the battle's bytes are what both
+// sides sent, the start (both characters' folders, the commitments) apart
+// from the clicks; the idle duel's wake-ups are counted over a quiet stretch.
+// Prints figures; asserts nothing.
 // Usage: game_duel [BATTLES]
 #include <stdlib.h>  // mkdtemp
 
@@ -50,8 +52,8 @@ class Counted : public tk::Network, tk::NetworkListener {
     real.send(peer, bytes);
   }
   void close(tk::PeerId peer) override { real.close(peer); }
-  std::vector<std::string> localAddresses() const override { return real.localAddresses(); }
   std::string peerAddress(tk::PeerId peer) const override { return real.peerAddress(peer); }
+  std::vector<std::string> localAddresses() const override { return real.localAddresses(); }
   tk::Millis now() const override { return real.now(); }
   void wakeAt(tk::Millis when) override { real.wakeAt(when); }
 
@@ -99,8 +101,9 @@ bool PumpUntil(Game& a, Game& b, Done done, int ms = 2000) {
 }
 
 struct Battle {
-  std::vector<double> roundTrips;  // ms
-  std::uint64_t bytes = 0;
+  std::vector<double> roundTrips;   // ms, the guest's actions
+  std::vector<double> hostToGuest;  // ms, the host's actions until the guest's window shows them
+  std::uint64_t bytes = 0, startBytes = 0;
   int actions = 0;
   bool decided = false;
 };
@@ -118,6 +121,8 @@ void ToBattle(Game& host, Game& guest) {
   guest.app.click(guest.at("Form3", StartDialog::Button1));
   PumpUntil(host, guest, [&] { return host.at("Form3", StartDialog::Edit2).text() == "Орк"; });
   host.app.click(host.at("Form3", StartDialog::Button1));
+  PumpUntil(host, guest, [&] { return guest.at("Form5", DuelWindow::Button2).visible(); });
+  guest.app.click(guest.at("Form5", DuelWindow::Button2));
   PumpUntil(host, guest, [&] { return guest.world->Form1->visible(); });
 }
 
@@ -125,6 +130,10 @@ Battle Play(const fs::path& hostData, const fs::path& guestData) {
   Game host(hostData), guest(guestData);
   ToBattle(host, guest);
   Battle battle;
+  // The start's last confirmation comes in.
+  PumpUntil(
+      host, guest, [&] { return false; }, 50);
+  battle.startBytes = host.network.sent + guest.network.sent;
   tk::Control& log = guest.at("Form1", B::Memo1);
   while (host.at("Form1", B::Image7).visible() && battle.actions < 500) {
     const bool hero = host.world->battle.HeroTurn != 0;
@@ -137,7 +146,8 @@ Battle Play(const fs::path& hostData, const fs::path& guestData) {
       if (!PumpUntil(
               host, guest, [&] { return log.text() != before; }, 50))
         return false;
-      if (!hero) battle.roundTrips.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      (hero ? battle.hostToGuest : battle.roundTrips).push_back(ms);
       return true;
     };
     const bool acted = (host.world->battle.Distance > 1 && press(hero ? B::Image6 : B::Image19)) ||
@@ -176,14 +186,18 @@ void Idle(const fs::path& hostData, const fs::path& guestData, int seconds) {
 
 int main(int argc, char** argv) {
   const int battles = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  std::vector<double> all;
-  std::uint64_t bytes = 0;
+  std::vector<double> all, fromHost;
+  std::uint64_t bytes = 0, startBytes = 0;
   int actions = 0, decided = 0;
   for (int i = 0; i < battles; ++i) {
     const fs::path hostData = Folder(), guestData = Folder();
     const Battle b = Play(hostData, guestData);
     all.insert(all.end(), b.roundTrips.begin(), b.roundTrips.end());
-    bytes = std::max(bytes, b.bytes);
+    fromHost.insert(fromHost.end(), b.hostToGuest.begin(), b.hostToGuest.end());
+    if (b.bytes > bytes) {
+      bytes = b.bytes;
+      startBytes = b.startBytes;
+    }
     actions += b.actions;
     decided += b.decided ? 1 : 0;
     if (i == 0) Idle(hostData, guestData, 6);
@@ -191,15 +205,24 @@ int main(int argc, char** argv) {
     fs::remove_all(guestData);
   }
   std::sort(all.begin(), all.end());
+  std::sort(fromHost.begin(), fromHost.end());
   const auto at = [&](double q) {
     return all.empty() ? 0.0 : all[static_cast<std::size_t>(q * static_cast<double>(all.size() - 1))];
+  };
+  const auto hostAt = [&](double q) {
+    return fromHost.empty() ? 0.0 : fromHost[static_cast<std::size_t>(q * static_cast<double>(fromHost.size() - 1))];
   };
   std::printf("Воин (host) against Орк (guest), two headless games on loopback: %d battles, %d decided, %d actions\n",
               battles, decided, actions);
   std::printf("a guest's action, click to its log line on the guest's window (%zu):\n", all.size());
   std::printf("  median %.3f ms   90%% %.3f ms   99%% %.3f ms   worst %.3f ms   (goal: at most 5 ms)\n", at(0.5),
               at(0.9), at(0.99), all.empty() ? 0.0 : all.back());
+  std::printf("a host's action, click to its log line on the guest's window (%zu):\n", fromHost.size());
+  std::printf("  median %.3f ms   90%% %.3f ms   worst %.3f ms\n", hostAt(0.5), hostAt(0.9),
+              fromHost.empty() ? 0.0 : fromHost.back());
   std::printf("a battle's bytes, both ways, the start included: at most %llu (goal: at most 100 KB)\n",
               static_cast<unsigned long long>(bytes));
+  std::printf("  of them the start (both characters' folders, commitments, secrets): %llu; the clicks: %llu\n",
+              static_cast<unsigned long long>(startBytes), static_cast<unsigned long long>(bytes - startBytes));
   return 0;
 }

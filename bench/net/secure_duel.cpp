@@ -2,8 +2,8 @@
 // The duel's key exchange and encrypted channel on loopback, between two
 // processes as two games would be: the host in a child, the guest here, over
 // plain TCP sockets. The exchange is timed from the connection to the host's
-// proof taken; an action's round trip is a click frame to the host and a log
-// line frame back, once through the channel and once in the clear as today.
+// proof taken; an action's round trip is a click frame to the host and the
+// action frame back, once through the channel and once in the clear.
 // Prints figures; asserts nothing.
 // Usage: secure_duel [ROUND_TRIPS [EXCHANGES]]
 #include <netinet/in.h>
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "net/pake.h"
+#include "net/messages.h"
 #include "net/secure_channel.h"
 #include "net/wire.h"
 
@@ -84,7 +85,7 @@ void NoDelay(int fd) {
 }
 
 // One connection: the exchange when asked for (the first byte says), then a
-// log line for every click until the guest goes.
+// numbered action for every click until the guest goes.
 void Serve(int fd) {
   NoDelay(fd);
   const bool secure = ReadExactly(fd, 1) == "s";
@@ -101,12 +102,11 @@ void Serve(int fd) {
   int actions = 0;
   while (true) {
     ReadFrame(fd, channel.get(), reader);
-    net::PayloadWriter w;
-    w.u8(0);
-    w.shortBytes("Memo1");
-    w.u8(2);  // Append
-    w.longBytes("Крыса укусила Воина = " + std::to_string(++actions % 17) + "\r");
-    WriteAll(fd, Sealed(channel.get(), net::EncodeFrame(net::MessageType::Change, w.bytes())));
+    // The host answers a click with the action, numbered, and its digest.
+    net::Action action;
+    action.sequence = static_cast<std::uint32_t>(++actions);
+    action.button = "Image18";
+    WriteAll(fd, Sealed(channel.get(), net::Encode(action)));
   }
 }
 

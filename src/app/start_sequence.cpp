@@ -18,8 +18,10 @@ namespace {
 namespace W = BattleWindow;
 
 // One game at a time per hero. A hero without a folder has nothing to guard;
-// loading it fails next with its own message.
+// loading it fails next with its own message. A duel's guest plays the host's
+// hero, which it never saves, and keeps the lock on its own character.
 void LockPlayedHero(World& world, const OpenCharacter& hero) {
+  if (!world.playsOwnHero()) return;
   if (!hero.exists()) {
     world.heroLock.release();
     return;
@@ -40,12 +42,12 @@ void Button1Click(World& world) {
   // Names become paths: refuse the ones that could leave the character's
   // folder, by name or through a link, before anything is read.
   for (const std::string* name : {&heroName, &monsterName}) CheckCharacterName(*name);
-  CheckCharacterPaths(world.data, heroName, /*withChronicle=*/true);
+  CheckCharacterPaths(world.heroData, heroName, /*withChronicle=*/true);
   CheckCharacterPaths(world.monsterData, monsterName, /*withChronicle=*/false);
-  CheckEquipmentPaths(world.data, heroName);
+  CheckEquipmentPaths(world.heroData, heroName);
   CheckEquipmentPaths(world.monsterData, monsterName);
   // The hero's folder is opened once: everything below reads and writes it.
-  OpenCharacter heroFolder = OpenCharacter::Open(world.data, heroName);
+  OpenCharacter heroFolder = OpenCharacter::Open(world.heroData, heroName);
   // Before anything that can save the hero, and before its files are read, so
   // no other game saves them meanwhile.
   LockPlayedHero(world, heroFolder);

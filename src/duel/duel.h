@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The network duel wired into the game: the host plays the hero's side, the
-// guest the Monster's with a character of its own data folder. The host's
-// game is the one truth, under manual control; the guest's windows mirror it
-// and its clicks on the Monster's buttons go to the host's handlers. Headless:
-// the desktop program and the driver only choose the network behind it.
+// guest the Monster's with a character of its own data folder. Each game
+// computes the battle itself from both characters, draws both sides chose
+// together, and both players' clicks in the host's order, with the battle
+// timer's bookkeeping at each turn change; the two compare a digest of the
+// battle after every click. Headless: the desktop program and the driver only
+// choose the network behind it.
 #include <memory>
 #include <string>
 

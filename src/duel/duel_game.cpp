@@ -1,10 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "duel/duel_game.h"
 
+#include <algorithm>
+
+#include "battle/action_table.h"
+#include "files/hero_lock.h"
 #include "names/battle_window.h"
+#include "names/sheet_window.h"
 #include "names/start_dialog.h"
+#include "opponent/turn_controller.h"
+#include "ui/battle_window.h"
 
 namespace velloran {
+
+namespace B = BattleWindow;
 
 void PrepareDuelGame(World& world) {
   tk::Form& dialog = *world.Form3;
@@ -12,22 +21,105 @@ void PrepareDuelGame(World& world) {
   for (tk::Name name : {StartDialog::Edit1, StartDialog::Button1, StartDialog::Edit2})
     dialog[name].onKeyPress = nullptr;
   dialog[StartDialog::CheckBox1].hide();
-  battle[BattleWindow::Timer1].setEnabled(false);
+  battle[B::Timer1].setEnabled(false);
   battle.onKeyDown = nullptr;
-  battle[BattleWindow::Memo1].onKeyDown = nullptr;
-  battle[BattleWindow::Edit1].hide();
+  battle[B::Memo1].onKeyDown = nullptr;
+  battle[B::Edit1].hide();
 }
 
 bool BattleDecided(const World& world) {
   const tk::Form& battle = *world.Form1;
-  return !battle[BattleWindow::Image7].visible() && !battle[BattleWindow::Image21].visible();
+  return !battle[B::Image7].visible() && !battle[B::Image21].visible();
 }
 
-net::BonusTotals TotalsOf(const EquipmentBonus& b) {
-  return {b.Health, b.Mana, b.Streight, b.Dexterity, b.Intellegence, b.Wisdom, b.MinAt, b.MaxAt, b.Defence};
+namespace {
+
+std::vector<std::string> Names(const std::vector<tk::Name>& buttons) {
+  std::vector<std::string> names;
+  names.reserve(buttons.size());
+  for (tk::Name name : buttons) names.push_back(name.str());
+  return names;
 }
 
-EquipmentBonus BonusOf(const net::BonusTotals& t) { return {t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8]}; }
+}  // namespace
+
+std::vector<std::string> HeroButtonNames() { return Names(HeroButtons()); }
+std::vector<std::string> MonsterButtonNames() { return Names(MonsterButtons()); }
+
+void RunDuelClick(World& world, std::string_view name) {
+  const std::vector<tk::Name>& buttons = ActionButtons();
+  const auto known = std::find(buttons.begin(), buttons.end(), name);
+  if (known == buttons.end()) return;
+  const tk::Name button = *known;
+  const ActionRow* row = ActionOfButton(button);
+  tk::Control& c = (*world.Form1)[button];
+  // A button hidden meanwhile (the battle ended) does nothing, on both sides.
+  if (!row || !c.showing()) return;
+  const Side side = row->heroButton == button ? Side::Hero : Side::Monster;
+  const std::int32_t before = world.battle.HeroTurn;
+  world.app.dispatch({&c, nullptr, "щелчок по"}, [&] { row->act(world, side); });
+  if (before != 0 && world.battle.HeroTurn == 0 && !BattleDecided(world))
+    world.app.dispatch([&] { BeginMonsterTurn(world); });
+  else if (before == 0 && world.battle.HeroTurn != 0)
+    world.app.dispatch([&] { EndMonsterTurn(world); });
+}
+
+net::BattleDigest BattleDigestOf(const World& world, const net::SharedRandom& draws) {
+  net::StateHasher h;
+  const BattleState& b = world.battle;
+  for (std::int64_t v :
+       {b.Distance, b.HeroTurn, std::int32_t{b.HeroDefending}, std::int32_t{b.MonsterDefending}, b.HeroStrengthTurns,
+        b.HeroProtectionTurns, b.HeroHasteTurns, b.MonsterStrengthTurns, b.MonsterProtectionTurns, b.MonsterHasteTurns})
+    h.add(v);
+  const tk::Form& f = *world.Form1;
+  for (tk::Name name : {B::HeroAP, B::MonsterAp, B::Label1, B::Label2, B::LastEvent, B::Memo1, B::Memo2})
+    h.add(f[name].text());
+  for (tk::Name name : ActionButtons()) h.add(std::int64_t{f[name].visible()});
+  for (tk::Name name : {B::Image42, B::Image43}) h.add(f[name].hint());
+  for (const CharacterSheet* sheet : {&world.hero(), &world.monster()}) {
+    for (tk::Name field : Field::SheetValues) h.add(sheet->text(field));
+    const EquipmentBonus& t = sheet->bonus();
+    for (std::int64_t v :
+         {t.Health, t.Mana, t.Streight, t.Dexterity, t.Intellegence, t.Wisdom, t.MinAt, t.MaxAt, t.Defence})
+      h.add(v);
+  }
+  h.add(world.hero().text(Field::NewLevel));
+  for (tk::Name plus : {SheetWindow::P1, SheetWindow::P2, SheetWindow::P3, SheetWindow::P4})
+    h.add(std::int64_t{world.hero().field(plus).visible()});
+  for (std::int64_t v :
+       {std::int64_t{world.TwoHanded}, std::int64_t{world.HeroHasBow}, std::int64_t{world.MonsterHasBow},
+        std::int64_t{world.HealPotions}, std::int64_t{world.ManaPotions}})
+    h.add(v);
+  h.add(std::int64_t{draws.state()});
+  h.add(static_cast<std::int64_t>(draws.reseeds()));
+  return h.finish();
+}
+
+SharedDraws::SharedDraws(World& world, const net::Seed& seed) : world_(world), random_(seed) {
+  world_.app.random.use(random_);
+}
+
+SharedDraws::~SharedDraws() { world_.app.random.restore(); }
+
+bool KeepsTheBattle(net::EndCause cause) {
+  return cause == net::EndCause::PeerClosed || cause == net::EndCause::Dropped || cause == net::EndCause::BattleOver;
+}
+
+std::string NotSavedText() { return "Ничего из этого боя не сохранено."; }
+
+void LeaveUnsaved(World& world) {
+  world.Form1->onClose = nullptr;
+  world.Form1->hide();
+  world.Form3->close();
+}
+
+void LockOwnCharacter(World& world, const std::string& name) {
+  const OpenCharacter folder = OpenCharacter::Open(world.data, name);
+  if (!folder.exists()) return;
+  if (world.heroLock.held() && world.heroLock.path() == HeroLockFile(world.data, name)) return;
+  world.heroLock.release();
+  world.heroLock = LockHero(folder);
+}
 
 std::shared_ptr<void> WhenGameEnds(tk::Application& app, std::function<void()> leave) {
   auto guard = std::make_shared<std::function<void()>>(std::move(leave));

@@ -11,8 +11,9 @@ tk::Form& BuildDuelWindow(tk::Application& app, DuelRole role) {
   f.border = tk::Border::Dialog;
   f.setTitle("Сетевой бой");
   if (role == DuelRole::Host) {
-    // The host reads its addresses, port and code out to the guest.
-    f.setBounds(520, 222, 281, 181);
+    // The host reads its addresses, port and code out to the guest, and reads
+    // the guest's character before it accepts the duel.
+    f.setBounds(520, 222, 281, 291);
     f.build({
         {D::AddressLabel, Kind::Label, 8, 11, 40, 13, "Адрес:"},
         {D::Addresses, Kind::Memo, 56, 8, 217, 44},
@@ -20,25 +21,32 @@ tk::Form& BuildDuelWindow(tk::Application& app, DuelRole role) {
         {D::Port, Kind::Edit, 56, 60, 60, 21},
         {D::CodeLabel, Kind::Label, 8, 90, 40, 13, "Код:"},
         {D::Code, Kind::Edit, 56, 87, 217, 21},
-        {D::Status, Kind::Label, 8, 113, 265, 30, "Ждём соперника…"},
-        {D::Button1, Kind::Button, 103, 148, 75, 25, "Открыть", "", false},
+        {D::OpponentLabel, Kind::Label, 8, 114, 60, 13, "Соперник:"},
+        {D::Opponent, Kind::Memo, 8, 129, 265, 90},
+        {D::Status, Kind::Label, 8, 223, 265, 30, "Нажмите «Открыть», чтобы ждать соперника."},
+        {D::Button1, Kind::Button, 103, 258, 75, 25, "Открыть"},
     });
     f[D::Addresses].readOnly = true;
     f[D::Code].readOnly = true;
-    f.tabOrder = {&f[D::Port], &f[D::Button1], &f[D::Code], &f[D::Addresses]};
+    f.tabOrder = {&f[D::Port], &f[D::Button1], &f[D::Code], &f[D::Addresses], &f[D::Opponent]};
   } else {
-    // The guest types where the host is and the code it was told.
-    f.setBounds(520, 222, 281, 131);
+    // The guest types where the host is and the code it was told, and reads
+    // the host's hero before it accepts the duel.
+    f.setBounds(520, 222, 281, 241);
     f.build({
         {D::AddressLabel, Kind::Label, 8, 11, 40, 13, "Адрес:"},
         {D::Address, Kind::Edit, 56, 8, 217, 21},
         {D::CodeLabel, Kind::Label, 8, 38, 40, 13, "Код:"},
         {D::Code, Kind::Edit, 56, 35, 217, 21},
-        {D::Status, Kind::Label, 8, 61, 265, 30, "Введите адрес соперника и код."},
-        {D::Button1, Kind::Button, 93, 98, 95, 25, "Подключиться"},
+        {D::OpponentLabel, Kind::Label, 8, 62, 60, 13, "Соперник:"},
+        {D::Opponent, Kind::Memo, 8, 77, 265, 90},
+        {D::Status, Kind::Label, 8, 171, 265, 30, "Введите адрес соперника и код."},
+        {D::Button1, Kind::Button, 36, 208, 95, 25, "Подключиться"},
+        {D::Button2, Kind::Button, 150, 208, 95, 25, "Принять бой", "", false},
     });
-    f.tabOrder = {&f[D::Address], &f[D::Code], &f[D::Button1]};
+    f.tabOrder = {&f[D::Address], &f[D::Code], &f[D::Button1], &f[D::Button2], &f[D::Opponent]};
   }
+  f[D::Opponent].readOnly = true;
   f[D::Status].autoSize = false;
   f[D::Status].wordWrap = true;
   return f;

@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "duel/guest_duel.h"
 
+#include "app/start_sequence.h"
 #include "battle/action_table.h"
-#include "duel/duel_game.h"
+#include "duel/character_check.h"
 #include "duel/guest_save.h"
-#include "files/hero_lock.h"
 #include "files/names.h"
 #include "files/paths.h"
 #include "names/battle_window.h"
 #include "names/sheet_window.h"
 #include "names/start_dialog.h"
-#include "net/battle_plan.h"
 #include "net/duel_address.h"
 #include "net/duel_character.h"
-#include "ui/battle_window.h"
-#include "ui/gauge.h"
 
 namespace velloran {
 namespace {
@@ -26,15 +23,11 @@ namespace S = StartDialog;
 }  // namespace
 
 GuestDuel::GuestDuel(World& world, tk::Network& network, const std::string& address)
-    : world_(world),
-      network_(network),
-      window_(BuildDuelWindow(world.app, DuelRole::Guest)),
-      sink_(net::BattlePlan(*world.Form1, *world.Form2, *world.Form4), [this](tk::Control& gauge) {
-        DrawGauge(gauge, B::Health == gauge.name() ? world_.hero() : world_.monster());
-      }) {
+    : world_(world), network_(network), window_(BuildDuelWindow(world.app, DuelRole::Guest)) {
   window_[D::Address].setText(address);
   // An address from the command line leaves the code to type first.
-  if (!address.empty()) window_.tabOrder = {&window_[D::Code], &window_[D::Button1], &window_[D::Address]};
+  if (!address.empty())
+    window_.tabOrder = {&window_[D::Code], &window_[D::Button1], &window_[D::Address], &window_[D::Button2]};
   PrepareDuelGame(world_);
   wire();
   leaveGuard_ = WhenGameEnds(world_.app, [this] { leave(); });
@@ -49,6 +42,7 @@ void GuestDuel::wire() {
   tk::Form& dialog = *world_.Form3;
   tk::Form& battle = *world_.Form1;
   window_[D::Button1].onClick = [this] { connect(); };
+  window_[D::Button2].onClick = [this] { acceptDuel(); };
   window_.onClose = [this] { world_.Form3->close(); };
   // The host's hero, not typed; the guest's own character in Edit2, first.
   dialog[S::Edit1].readOnly = true;
@@ -62,7 +56,8 @@ void GuestDuel::wire() {
     world_.Form3->close();
   };
   // The guest plays the Monster: its buttons take the guest's mouse and go to
-  // the host; the hero's take none, and the hero's skill points are the host's.
+  // the host, to come back in the host's order; the hero's take none, and the
+  // hero's skill points are the host's.
   for (const ActionRow& row : ActionTable) {
     battle[row.heroButton].setEnabled(false);
     if (row.monsterButton.empty()) continue;
@@ -81,15 +76,11 @@ void GuestDuel::wire() {
 void GuestDuel::connect() {
   const net::DuelAddress address = net::ParseDuelAddress(window_[D::Address].text());
   session_.reset();  // an ended duel, never inside one of its own events
-  session_ = std::make_unique<net::GuestSession>(network_, *this, sink_, address, window_[D::Code].text());
+  session_ = std::make_unique<net::GuestSession>(network_, *this, address, window_[D::Code].text(),
+                                                 net::GuestSession::Buttons{HeroButtonNames(), MonsterButtonNames()});
   window_[D::Button1].setEnabled(false);
+  window_[D::Opponent].setText("");
   ShowDuelStatus(window_, "Подключаемся…");
-}
-
-void GuestDuel::lockCharacter(const std::string& name) {
-  if (world_.heroLock.held() && world_.heroLock.path() == HeroLockFile(world_.data, name)) return;
-  world_.heroLock.release();
-  world_.heroLock = LockHero(world_.data, name);
 }
 
 void GuestDuel::sendCharacter() {
@@ -97,7 +88,9 @@ void GuestDuel::sendCharacter() {
   CheckCharacterName(name);
   CheckCharacterPaths(world_.data, name, /*withChronicle=*/true);
   // From here to the end of the game the character is this game's.
-  lockCharacter(name);
+  LockOwnCharacter(world_, name);
+  // What the host would refuse is said here first, in the local game's words.
+  TryCharacter(world_.data, name, Side::Monster);
   if (!session_) return;
   session_->sendCharacter(net::ReadDuelCharacter(world_.data, name));
   character_ = name;
@@ -105,9 +98,16 @@ void GuestDuel::sendCharacter() {
   ShowDuelStatus(window_, "Персонаж отправлен. Ждём ответа соперника…");
 }
 
+void GuestDuel::acceptDuel() {
+  if (!session_) return;
+  session_->acceptDuel();
+  window_[D::Button2].setEnabled(false);
+  ShowDuelStatus(window_, "Бой принят. Ждём его начала…");
+}
+
 void GuestDuel::save() {
   if (!battle_ || saved_) return;
-  SaveGuestCharacter(world_, character_, BonusOf(bonus_));
+  SaveGuestCharacter(world_, character_);
   saved_ = true;
 }
 
@@ -130,7 +130,7 @@ void GuestDuel::heroNamed(const std::string& name) {
 }
 
 void GuestDuel::characterAccepted() {
-  world_.app.dispatch([this] { ShowDuelStatus(window_, "Соперник принял персонажа. Ждём начала боя…"); });
+  world_.app.dispatch([this] { ShowDuelStatus(window_, "Соперник принял персонажа. Ждём, кого он выберет героем…"); });
 }
 
 void GuestDuel::characterRefused(const std::string& reason) {
@@ -141,32 +141,75 @@ void GuestDuel::characterRefused(const std::string& reason) {
   });
 }
 
-void GuestDuel::battleStarted(const net::BonusTotals& monsterBonus) {
-  world_.app.dispatch([this, monsterBonus] {
-    bonus_ = monsterBonus;
-    battle_ = true;
-    world_.Form1->show();
-    world_.Form3->hide();
-    window_.hide();
+void GuestDuel::heroArrived(const std::string& name, const DataFolder& dataFolder) {
+  world_.app.dispatch([&] {
+    std::string values;
+    try {
+      values = TryCharacter(dataFolder, name, Side::Hero);
+    } catch (const std::exception& e) {
+      session_->refuseHero(e.what());
+      ShowDuelStatus(window_, "Герой соперника не загружается. Ждём другого…");
+      return;
+    }
+    // The battle will load the host's hero from where it came.
+    world_.heroData = dataFolder;
+    (*world_.Form3)[S::Edit1].setText(name);
+    window_[D::Opponent].setText(values);
+    window_[D::Button2].show();
+    window_[D::Button2].setEnabled(true);
+    ShowDuelStatus(window_, "Соперник играет за " + name + ". Посмотрите его значения и нажмите «Принять бой».");
+    window_.show();
+  });
+}
+
+net::BattleDigest GuestDuel::battleStarted(const net::Seed& seed) {
+  // The same start sequence as the host's, the host's hero from its folder.
+  Button1Click(world_);
+  draws_.emplace(world_, seed);
+  battle_ = true;
+  window_.hide();
+  return BattleDigestOf(world_, draws_->random());
+}
+
+net::GuestEvents::Outcome GuestDuel::actionArrived(const std::string& button) {
+  RunDuelClick(world_, button);
+  return {BattleDigestOf(world_, draws_->random()), BattleDecided(world_)};
+}
+
+void GuestDuel::battleSettled() {
+  settled_ = true;
+  world_.app.dispatch([this] {
+    // Saved at once: both games agree on it, whatever comes next.
+    save();
+    world_.app.showMessage(net::EndedBy(net::EndCause::BattleOver).message);
   });
 }
 
 void GuestDuel::duelEnded(const net::DuelEnd& end) {
   world_.app.dispatch([this, end] {
+    if (settled_) return;
     if (battle_) {
+      if (!KeepsTheBattle(end.cause)) {
+        world_.app.showMessage(end.message + " " + NotSavedText());
+        LeaveUnsaved(world_);
+        return;
+      }
       // Saved before the player reads why, so nothing is lost whatever comes next.
       const bool savedNow = world_.app.dispatch([this] { save(); });
       world_.app.showMessage(end.message);
-      // A decided battle stays to be read; any other end is a close.
-      if (savedNow && end.cause != net::EndCause::BattleOver) world_.app.requestClose(*world_.Form1);
+      if (savedNow) world_.app.requestClose(*world_.Form1);
       return;
     }
     world_.heroLock.release();
+    world_.heroData = world_.data;
+    world_.Form1->hide();  // a start that failed half way
     tk::Form& dialog = *world_.Form3;
     dialog[S::Edit1].setText("");
     dialog.hide();
     window_.show();
     window_[D::Button1].setEnabled(true);
+    window_[D::Button2].hide();
+    window_[D::Opponent].setText("");
     ShowDuelStatus(window_, end.message);
     world_.app.showMessage(end.message);
   });

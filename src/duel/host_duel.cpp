@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "duel/host_duel.h"
 
-#include "app/game.h"
 #include "app/start_sequence.h"
 #include "battle/action_table.h"
-#include "duel/duel_game.h"
+#include "duel/character_check.h"
 #include "files/names.h"
 #include "files/paths.h"
-#include "game/equipment.h"
-#include "game/loading.h"
 #include "names/battle_window.h"
 #include "names/start_dialog.h"
-#include "net/battle_plan.h"
 #include "net/duel_address.h"
+#include "net/duel_character.h"
 #include "net/invitation.h"
-#include "sheet/preparation.h"
 #include "toolkit/error.h"
-#include "ui/battle_window.h"
 
 namespace velloran {
 namespace {
@@ -25,44 +20,19 @@ namespace B = BattleWindow;
 namespace D = DuelWindow;
 namespace S = StartDialog;
 
-// The guest's character loaded as the Monster's side of a headless game of its
-// own, as the start sequence will load it, so whatever the start would refuse
-// is refused now, with the same message, and the guest can send another.
-void TryMonsterLoad(const DataFolder& data, const std::string& name) {
-  tk::SilentMessages boxes;
-  tk::FixedClock clock;
-  tk::LinearRandom random{1};
-  tk::Application app{boxes, clock, random};
-  // The start dialog's names stay empty, so its early save does nothing.
-  const std::unique_ptr<World> world = createGame(app, data);
-  tk::Form& battle = *world->Form1;
-  CheckCharacterName(name);
-  CheckCharacterPaths(data, name, /*withChronicle=*/false);
-  CheckEquipmentPaths(data, name);
-  LoadCharacter(*world, battle[B::Image3], battle[B::Label2], world->monster(), name);
-  EquipSide(*world, world->monster(), name);
-  PrepareSide(world->monster(), battle[B::MonsterAp]);
-}
-
-std::vector<std::string> GuestButtons() {
-  std::vector<std::string> names;
-  for (tk::Name name : MonsterButtons()) names.push_back(name.str());
-  return names;
-}
-
 std::string Lines(const std::vector<std::string>& texts) {
   std::string out;
   for (const std::string& t : texts) out += (out.empty() ? "" : "\r\n") + t;
   return out;
 }
 
+constexpr const char* kOpen = "Открыть";
+constexpr const char* kCancel = "Отменить";
+
 }  // namespace
 
 HostDuel::HostDuel(World& world, tk::Network& network, const std::string& port)
-    : world_(world),
-      network_(network),
-      window_(BuildDuelWindow(world.app, DuelRole::Host)),
-      mirror_(net::BattlePlan(*world.Form1, *world.Form2, *world.Form4)) {
+    : world_(world), network_(network), window_(BuildDuelWindow(world.app, DuelRole::Host)) {
   window_[D::Port].setText(port.empty() ? std::to_string(net::DefaultDuelPort) : port);
   PrepareDuelGame(world_);
   wire();
@@ -74,7 +44,12 @@ HostDuel::~HostDuel() { leave(); }
 
 void HostDuel::wire() {
   tk::Form& dialog = *world_.Form3;
-  window_[D::Button1].onClick = [this] { open(); };
+  window_[D::Button1].onClick = [this] {
+    if (session_ && session_->state() != net::HostSession::State::Ended)
+      cancel();
+    else
+      open();
+  };
   // Leaving the duel's window before the battle leaves the game.
   window_.onClose = [this] { world_.Form3->close(); };
   // The guest's character, not typed.
@@ -82,54 +57,79 @@ void HostDuel::wire() {
   dialog[S::Edit1].onChange = [this] {
     if (session_) session_->setHeroName((*world_.Form3)[S::Edit1].text());
   };
-  dialog[S::Button1].onClick = [this] { start(); };
+  dialog[S::Button1].onClick = [this] { offerHero(); };
   // The hero's buttons take the host's mouse; the Monster's stay as designed,
   // taking none, and run only for the guest.
   tk::Form& battle = *world_.Form1;
   for (const ActionRow& row : ActionTable)
-    battle[row.heroButton].onClick = [this, act = row.act] {
-      try {
-        act(world_, Side::Hero);
-      } catch (...) {
-        afterAction();
-        throw;
-      }
-      afterAction();
-    };
+    battle[row.heroButton].onClick = [this, name = row.heroButton.str()] { play(name); };
 }
 
 void HostDuel::open() {
   const std::uint16_t port = net::ParseListenPort(window_[D::Port].text());
   session_.reset();  // an ended duel, never inside one of its own events
-  session_ = std::make_unique<net::HostSession>(network_, *this,
-                                                net::HostSession::Settings{port, GuestButtons(), std::nullopt});
+  try {
+    session_ = std::make_unique<net::HostSession>(network_, *this,
+                                                  net::HostSession::Settings{port, MonsterButtonNames(), std::nullopt});
+  } catch (const tk::Error&) {
+    // The port is another program's, or closed to the game: any free one is offered.
+    std::string offer;
+    try {
+      const std::uint16_t free = network_.listen(0);
+      network_.stopListening();
+      window_[D::Port].setText(std::to_string(free));
+      offer = " Свободен порт " + std::to_string(free) + ": нажмите «Открыть», чтобы ждать на нём, или введите другой.";
+    } catch (const std::exception&) {
+    }
+    window_[D::Code].setText("");
+    ShowDuelStatus(window_, "Порт " + std::to_string(port) + " занят или недоступен." + offer);
+    throw;
+  }
   session_->setHeroName((*world_.Form3)[S::Edit1].text());
   window_[D::Addresses].setText(Lines(network_.localAddresses()));
   // The port stays editable: a duel opened anew listens where it then says.
   window_[D::Port].setText(std::to_string(session_->port()));
   window_[D::Code].setText(net::ShownCode(session_->code()));
-  window_[D::Button1].hide();
+  window_[D::Button1].setText(kCancel);
   ShowDuelStatus(window_, "Ждём соперника…");
 }
 
-void HostDuel::start() {
-  if (!session_ || session_->state() != net::HostSession::State::CharacterAccepted)
-    throw tk::Error("Соперник ещё не прислал своего персонажа.");
-  try {
-    Button1Click(world_);
-  } catch (...) {
-    // Past the switch of windows the battle cannot be the guest's too.
-    if (world_.Form1->visible()) session_->end(net::EndReason::Closed);
-    throw;
-  }
-  battle_ = true;
-  window_.hide();
-  session_->startBattle(mirror_, TotalsOf(world_.MonsterBonus));
+void HostDuel::waitAgain(const std::string& status) {
+  (*world_.Form3)[S::Edit2].setText("");
+  (*world_.Form3)[S::Edit1].readOnly = false;
+  (*world_.Form3)[S::Button1].setEnabled(true);
+  world_.monsterData = world_.data;
+  window_[D::Code].setText("");
+  window_[D::Opponent].setText("");
+  window_[D::Button1].setText(kOpen);
+  ShowDuelStatus(window_, status);
 }
 
-void HostDuel::afterAction() {
-  if (battle_ && session_ && session_->state() == net::HostSession::State::Battle && BattleDecided(world_))
-    session_->end(net::EndReason::BattleOver);
+void HostDuel::cancel() {
+  if (battle_ || !session_) return;
+  session_->end(net::EndReason::Closed);
+  waitAgain("Бой отменён. Нажмите «Открыть», чтобы ждать соперника.");
+}
+
+void HostDuel::offerHero() {
+  if (!session_ || session_->state() != net::HostSession::State::CharacterAccepted)
+    throw tk::Error("Соперник ещё не прислал своего персонажа.");
+  const std::string name = (*world_.Form3)[S::Edit1].text();
+  CheckCharacterName(name);
+  CheckCharacterPaths(world_.data, name, /*withChronicle=*/true);
+  // Locked before its files are read to go, as the start sequence would lock it.
+  LockOwnCharacter(world_, name);
+  TryCharacter(world_.data, name, Side::Hero);
+  session_->sendHero(net::ReadDuelCharacter(world_.data, name));
+  (*world_.Form3)[S::Edit1].readOnly = true;
+  (*world_.Form3)[S::Button1].setEnabled(false);
+  ShowDuelStatus(window_, "Герой у соперника. Ждём, примет ли он бой…");
+}
+
+void HostDuel::play(const std::string& button) {
+  if (!battle_ || !session_) return;
+  RunDuelClick(world_, button);
+  session_->played(button, BattleDigestOf(world_, draws_->random()), BattleDecided(world_));
 }
 
 void HostDuel::leave() {
@@ -149,8 +149,9 @@ void HostDuel::guestRefused(net::Refusal reason) {
 
 void HostDuel::characterArrived(const std::string& name, const DataFolder& dataFolder) {
   world_.app.dispatch([&] {
+    std::string values;
     try {
-      TryMonsterLoad(dataFolder, name);
+      values = TryCharacter(dataFolder, name, Side::Monster);
     } catch (const std::exception& e) {
       session_->refuseCharacter(e.what());
       ShowDuelStatus(window_, "Персонаж соперника не загружается. Ждём другого…");
@@ -158,32 +159,62 @@ void HostDuel::characterArrived(const std::string& name, const DataFolder& dataF
     }
     world_.monsterData = dataFolder;
     (*world_.Form3)[S::Edit2].setText(name);
+    window_[D::Opponent].setText(values);
     session_->acceptCharacter();
-    ShowDuelStatus(window_, "Соперник играет за " + name + ". Нажмите «Принять».");
+    ShowDuelStatus(window_,
+                   "Соперник играет за " + name + ". Посмотрите его значения, назовите героя и нажмите «Принять».");
+  });
+}
+
+void HostDuel::heroRefused(const std::string& reason) {
+  world_.app.dispatch([this, &reason] {
+    (*world_.Form3)[S::Edit1].readOnly = false;
+    (*world_.Form3)[S::Button1].setEnabled(true);
+    ShowDuelStatus(window_, "Соперник не смог загрузить героя. Выберите другого.");
+    world_.app.showMessage("Соперник не смог загрузить героя: " + reason);
+  });
+}
+
+void HostDuel::guestAccepted() {
+  world_.app.dispatch([this] {
+    ShowDuelStatus(window_, "Соперник принял бой.");
+    if (!world_.app.dispatch([this] { Button1Click(world_); })) {
+      // The start failed (its box said why): the guest is told, the duel is over.
+      session_->end(net::EndReason::Closed);
+      world_.Form1->hide();
+      world_.Form3->show();
+      waitAgain("Бой не начался. Нажмите «Открыть», чтобы ждать соперника.");
+      return;
+    }
+    draws_.emplace(world_, session_->seed());
+    battle_ = true;
+    window_.hide();
+    session_->startBattle(BattleDigestOf(world_, draws_->random()));
   });
 }
 
 void HostDuel::guestClicked(const std::string& button) {
-  tk::Control* c = world_.Form1->find(button);
-  // A button the guest still saw before it was hidden here does nothing.
-  if (!c || !c->showing() || !world_.Form1->visible() || !c->onClick) return;
-  world_.app.dispatch({c, nullptr, "the click on"}, c->onClick);
-  afterAction();
+  world_.app.dispatch([this, &button] { play(button); });
 }
 
+void HostDuel::battleSettled() { settled_ = true; }
+
 void HostDuel::duelEnded(const net::DuelEnd& end) {
-  world_.app.dispatch([this, message = end.message] {
-    world_.app.showMessage(message);
+  world_.app.dispatch([this, end] {
+    if (settled_) return;
     if (battle_) {
+      if (!KeepsTheBattle(end.cause)) {
+        world_.app.showMessage(end.message + " " + NotSavedText());
+        LeaveUnsaved(world_);
+        return;
+      }
+      world_.app.showMessage(end.message);
       // As if the host had closed the battle window: the hero is saved and the game ends.
       world_.app.requestClose(*world_.Form1);
       return;
     }
-    (*world_.Form3)[S::Edit2].setText("");
-    world_.monsterData = world_.data;
-    window_[D::Code].setText("");
-    window_[D::Button1].show();
-    ShowDuelStatus(window_, message);
+    world_.app.showMessage(end.message);
+    waitAgain(end.message);
   });
 }
 

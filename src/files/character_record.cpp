@@ -166,7 +166,7 @@ void CheckCharacterValues(const CharacterRecord& decoded, const tk::FilePath& fi
     const std::string& text = decoded[static_cast<std::size_t>(line - 1)];
     std::int32_t ignored = 0;
     if (!tk::tryToInt(text, ignored))
-      throw tk::Error("\"" + file.text() + "\", line " + std::to_string(line) + ": '" + text +
+      throw tk::Error("\"" + file.text() + "\", строка " + std::to_string(line) + ": '" + text +
                       "' is not a valid integer value");
   }
 }

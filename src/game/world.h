@@ -41,7 +41,7 @@ struct HeroChronicle {
 
 struct World {
   World(tk::Application& application, DataFolder dataFolder)
-      : app(application), data(std::move(dataFolder)), monsterData(data) {}
+      : app(application), data(std::move(dataFolder)), heroData(data), monsterData(data) {}
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
@@ -49,10 +49,14 @@ struct World {
   // The folder the game plays in: every character is read from and saved into
   // its Characters folder.
   const DataFolder data;
-  // Where the Monster's side is loaded from: the same folder, but for a network
-  // duel's host, whose Monster is the guest's character in a private folder.
+  // Where each side is loaded from: the same folder, but in a network duel,
+  // where the other player's character comes into a private folder (the
+  // guest's Monster on the host, the host's hero on the guest).
+  DataFolder heroData;
   DataFolder monsterData;
-  const DataFolder& folderOf(const CharacterSheet& sheet) const { return sheet.isHero() ? data : monsterData; }
+  const DataFolder& folderOf(const CharacterSheet& sheet) const { return sheet.isHero() ? heroData : monsterData; }
+  // The hero is this game's own to lock and save: not the host's on a guest.
+  bool playsOwnHero() const { return heroData.root() == data.root(); }
   // Created in this order: Form3 (start dialog, the main window), Form2 (the
   // hero's sheet), Form1 (battle), Form4 (the Monster's sheet).
   tk::Form* Form1 = nullptr;

@@ -15,7 +15,8 @@
 namespace velloran::net {
 
 inline constexpr std::string_view Magic = "VELLORAN";
-inline constexpr std::uint16_t ProtocolVersion = 1;
+// 2: both sides compute the battle (lockstep); 1 mirrored the host's windows.
+inline constexpr std::uint16_t ProtocolVersion = 2;
 // The game's own port, when none is given.
 inline constexpr std::uint16_t DefaultDuelPort = 47470;
 
@@ -37,23 +38,35 @@ inline constexpr std::size_t MaxLineBytes = tk::MaxLineLength;
 inline constexpr std::size_t MaxFolderPictureBytes = 8u << 20;
 inline constexpr std::size_t MaxFolderBytes = 32u << 20;
 
-// The mirrored battle. Pictures are sent cut to their control, so they are small.
-inline constexpr std::size_t MaxChangeTextBytes = 64u << 10;
-inline constexpr std::size_t MaxMirroredTextBytes = 16u << 20;  // one control's whole text
-inline constexpr std::size_t MaxMirroredPictureBytes = 1u << 20;
-inline constexpr int MaxMirroredPictureSide = 4096;
-inline constexpr std::int32_t MaxCoordinate = 100000;
-inline constexpr std::size_t BonusTotalsCount = 9;
+// The battle computed on both sides: a secret each, its commitment, a digest
+// of the battle's state after every click; what one side may have sent that
+// the other has not confirmed yet.
+inline constexpr std::size_t SecretBytes = 32;
+inline constexpr std::size_t CommitmentBytes = 32;
+inline constexpr std::size_t DigestBytes = 32;
+inline constexpr std::size_t MaxUnconfirmed = 4096;
 
 // Times. A side that has sent nothing for KeepAliveMs sends a ping; a peer
 // silent for SilenceMs is gone, so a pulled cable ends the duel within 5 s.
 inline constexpr tk::Millis KeepAliveMs = 1500;
 inline constexpr tk::Millis SilenceMs = 4500;
-inline constexpr tk::Millis HelloMs = 5000;     // a new connection must say who it is
+inline constexpr tk::Millis HelloMs = 2000;     // a new connection must say who it is
+inline constexpr tk::Millis WelcomeMs = 5000;   // the host must answer a Hello
 inline constexpr tk::Millis ConnectMs = 10000;  // a connection attempt gives up
+// A frame begun must be whole in this time, and a second more for every
+// FrameBytesPerSecond of its length, so a peer sending a byte now and then
+// holds nobody.
+inline constexpr tk::Millis FrameMs = 10000;
+inline constexpr std::size_t FrameBytesPerSecond = 16u << 10;
+// Wrong codes are counted per address: three from one address pause that
+// address, and only it, for 30 s.
 inline constexpr tk::Millis WrongCodePauseMs = 30000;
 inline constexpr int WrongCodesBeforePause = 3;
-inline constexpr std::size_t MaxWaitingPeers = 4;  // connections not yet past their Hello
+inline constexpr std::size_t MaxCountedAddresses = 4096;
+// Connections not yet past their Hello: a new one beyond these bounds pushes
+// out the oldest (of its address, else of all), so no crowd keeps a guest out.
+inline constexpr std::size_t MaxWaitingPeers = 256;
+inline constexpr std::size_t MaxWaitingPerAddress = 16;
 
 // The TCP network's own times, the same in every program (net/tcp_network).
 // A peer closed by this side sends what is queued and then waits this long at

@@ -7,11 +7,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include "files/item.h"
 #include "files/names.h"
 #include "toolkit/error.h"
 #include "toolkit/input_file.h"
+#include "toolkit/system_reason.h"
 
 namespace velloran::net {
 namespace {
@@ -81,23 +83,75 @@ std::vector<Message> CharacterMessages(const DuelCharacter& c) {
   return out;
 }
 
+namespace {
+
+constexpr std::string_view kFolderPrefix = "velloran-duel-";
+constexpr const char* kInUse = "in-use";
+
+[[noreturn]] void NoPrivateFolder(int error) {
+  throw tk::Error("Не удалось создать временную папку для персонажа соперника: " + tk::systemReason(error));
+}
+
+}  // namespace
+
+void RemoveLeftoverFolders(const fs::path& base) {
+  std::error_code ec;
+  for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path folder = it->path();
+    if (!folder.filename().string().starts_with(kFolderPrefix)) continue;
+    struct stat st {};
+    // Only this user's own folders, never one reached through a link.
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    const fs::path lock = folder / kInUse;
+    std::error_code missing;
+    if (fs::exists(fs::symlink_status(lock, missing))) {
+      try {
+        if (tk::FileLock::heldElsewhere(tk::FilePath(lock))) continue;
+      } catch (const std::exception&) {
+        continue;
+      }
+    } else if (::time(nullptr) - st.st_mtime < 3600) {
+      continue;
+    }
+    std::error_code gone;
+    fs::remove_all(folder, gone);
+  }
+}
+
+std::vector<std::string> EncodeCharacter(const DuelCharacter& character) {
+  std::vector<std::string> frames;
+  for (const Message& m : CharacterMessages(character)) {
+    try {
+      frames.push_back(Encode(m));
+    } catch (const std::logic_error&) {
+      throw tk::Error("Персонаж \"" + character.name + "\" не помещается в сообщение");
+    }
+  }
+  return frames;
+}
+
 PrivateFolder::PrivateFolder() {
   std::error_code ec;
   fs::path base = fs::temp_directory_path(ec);
   if (ec) base = "/tmp";
-  std::string pattern = (base / "velloran-duel-XXXXXX").string();
+  RemoveLeftoverFolders(base);
+  std::string pattern = (base / (std::string(kFolderPrefix) + "XXXXXX")).string();
   // mkdtemp makes the folder with mode 0700 under a name nobody can guess.
-  if (!::mkdtemp(pattern.data()))
-    throw tk::Error("Не удалось создать временную папку для персонажа соперника: " + std::string(std::strerror(errno)));
+  if (!::mkdtemp(pattern.data())) NoPrivateFolder(errno);
   path_ = pattern;
-  if (::mkdir(charactersRoot().c_str(), 0700) != 0) {
-    const int error = errno;
+  try {
+    inUse_ = tk::FileLock::tryTake(tk::FilePath(path_ / kInUse));
+  } catch (const std::exception&) {
+  }
+  if (!inUse_.held() || ::mkdir(charactersRoot().c_str(), 0700) != 0) {
+    const int error = inUse_.held() ? errno : EACCES;
     fs::remove_all(path_, ec);
-    throw tk::Error("Не удалось создать временную папку для персонажа соперника: " + std::string(std::strerror(error)));
+    NoPrivateFolder(error);
   }
 }
 
 PrivateFolder::~PrivateFolder() {
+  inUse_.release();
   std::error_code ec;
   // remove_all never follows a link: it removes the link itself.
   fs::remove_all(path_, ec);
@@ -115,11 +169,11 @@ namespace {
 
 void MakeFolder(const fs::path& path) {
   if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-    throw tk::Error("Cannot create the folder \"" + tk::displayPath(path) + "\". " + std::strerror(errno));
+    throw tk::Error("Не удалось создать папку \"" + tk::displayPath(path) + "\": " + tk::systemReason(errno));
   struct stat st {};
   // Only a real folder of ours: never one reached through a link.
   if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    throw tk::Error("Cannot create the folder \"" + tk::displayPath(path) + "\"");
+    throw tk::Error("Не удалось создать папку \"" + tk::displayPath(path) + "\": это не папка");
 }
 
 }  // namespace
@@ -131,14 +185,14 @@ void CharacterReceiver::count(std::size_t bytes) {
 
 void CharacterReceiver::write(const fs::path& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) throw tk::Error("Cannot create file \"" + tk::displayPath(path) + "\". " + std::strerror(errno));
+  if (fd < 0) throw tk::Error("Не удалось создать файл \"" + tk::displayPath(path) + "\": " + tk::systemReason(errno));
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const int error = errno;
       ::close(fd);
-      throw tk::Error("Cannot write file \"" + tk::displayPath(path) + "\". " + std::strerror(error));
+      throw tk::Error("Не удалось записать файл \"" + tk::displayPath(path) + "\": " + tk::systemReason(error));
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }

@@ -10,6 +10,7 @@
 
 #include "files/paths.h"
 #include "net/messages.h"
+#include "toolkit/file_lock.h"
 
 namespace velloran::net {
 
@@ -28,13 +29,18 @@ struct DuelCharacter {
 DuelCharacter ReadDuelCharacter(const DataFolder& data, std::string_view name);
 // The messages that carry it, in their order.
 std::vector<Message> CharacterMessages(const DuelCharacter& character);
+// Their frames, all encoded before any is sent. Throws tk::Error when a part
+// does not fit its message.
+std::vector<std::string> EncodeCharacter(const DuelCharacter& character);
 
-// The host's private folder for the guest's files: a fresh folder under the
+// A side's private folder for the other's files: a fresh folder under the
 // system's temporary folder (never under the player's Characters/) that only
-// this user may enter; removed with everything in it when it goes.
+// this user may enter; removed with everything in it when it goes. While it
+// lives its file "in-use" is locked, so a game that was killed leaves a folder
+// the next duel of any game of this user can tell and remove.
 class PrivateFolder {
  public:
-  // Throws tk::Error when it cannot be made.
+  // Removes such leftovers first. Throws tk::Error when it cannot be made.
   PrivateFolder();
   ~PrivateFolder();
   PrivateFolder(const PrivateFolder&) = delete;
@@ -47,7 +53,12 @@ class PrivateFolder {
 
  private:
   std::filesystem::path path_;
+  tk::FileLock inUse_;
 };
+
+// Removes the private folders under `base` that no live game holds. Folders
+// without the lock file (older games' or one being made) are left for an hour.
+void RemoveLeftoverFolders(const std::filesystem::path& base);
 
 // Takes the folder's messages on the host and writes each file as it comes,
 // every one made new (never through a link, never over a file), so the guest's

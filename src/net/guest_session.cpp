@@ -22,16 +22,22 @@ std::string Reason(tk::CloseCause cause, const std::string& detail) {
   }
 }
 
+bool Among(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 }  // namespace
 
-GuestSession::GuestSession(tk::Network& network, GuestEvents& events, MirrorSink& mirror, DuelAddress address,
-                           const std::string& typedCode)
-    : network_(network), events_(events), mirror_(mirror), address_(std::move(address)) {
+GuestSession::GuestSession(tk::Network& network, GuestEvents& events, DuelAddress address, const std::string& typedCode,
+                           Buttons buttons)
+    : network_(network), events_(events), address_(std::move(address)), buttons_(std::move(buttons)) {
   // A typing slip is told at once, and costs none of the host's tries.
   const auto code = ReadInvitationCode(typedCode);
   if (!code)
     throw tk::Error("Код приглашения — четыре слова, например: \"" + ShownCode(InvitationCode{{0, 1, 2, 3}}) + "\".");
   code_ = ShownCode(*code);
+  folder_.emplace();
+  receiver_.emplace(folder_->charactersRoot());
   network_.setListener(this);
   giveUpAt_ = network_.now() + ConnectMs;
   peer_ = network_.connect(address_.host, address_.port);
@@ -46,28 +52,37 @@ GuestSession::~GuestSession() {
 void GuestSession::sendCharacter(const DuelCharacter& character) {
   if (state_ != State::Joined) throw tk::Error("Персонажа сейчас нельзя отправить");
   // Encoded whole first: a field beyond its bound stops here, before any part goes.
-  std::vector<std::string> frames;
-  for (const Message& m : CharacterMessages(character)) {
-    try {
-      frames.push_back(Encode(m));
-    } catch (const std::logic_error&) {
-      throw tk::Error("Персонаж \"" + character.name + "\" не помещается в сообщение");
-    }
-  }
+  const std::vector<std::string> frames = EncodeCharacter(character);
   for (const std::string& frame : frames) link_->sendFrame(frame);
   state_ = State::CharacterSent;
   schedule();
 }
 
+void GuestSession::refuseHero(const std::string& reason) {
+  if (state_ != State::HeroArrived) return;
+  receiver_->reset();
+  state_ = State::CharacterAccepted;
+  link_->send(CharacterRefused{reason});
+  schedule();
+}
+
+void GuestSession::acceptDuel() {
+  if (state_ != State::HeroArrived) throw tk::Error("Соперник ещё не выбрал героя.");
+  state_ = State::Accepted;
+  link_->send(Revealed{secret_});
+  schedule();
+}
+
 void GuestSession::click(const std::string& button) {
-  if (state_ != State::Battle || !IsControlName(button)) return;
+  if (state_ != State::Battle || !Among(buttons_.guest, button) || pending_.size() >= MaxUnconfirmed) return;
+  pending_.push_back(button);
   link_->send(Click{button});
   schedule();
 }
 
 void GuestSession::end() {
   if (state_ == State::Ended) return;
-  if (link_) link_->send(End{EndReason::Closed});
+  if (link_ && state_ != State::Settled) link_->send(End{EndReason::Closed});
   finish();
 }
 
@@ -77,6 +92,8 @@ void GuestSession::finish() {
     link_->close();
   else if (peer_)
     network_.close(peer_);
+  receiver_.reset();
+  folder_.reset();
 }
 
 void GuestSession::fail(EndCause cause, const std::string& detail, bool tell) {
@@ -92,12 +109,39 @@ void GuestSession::connected(tk::PeerId peer) {
   if (peer != peer_ || state_ != State::Connecting) return;
   link_.emplace(network_, peer, network_.now());
   state_ = State::Greeting;
-  // The host must answer within the time a newcomer has to greet.
-  giveUpAt_ = network_.now() + HelloMs;
+  giveUpAt_ = network_.now() + WelcomeMs;
   Hello hello;
   hello.code = code_;
   link_->send(hello);
   schedule();
+}
+
+void GuestSession::start(const BattleStart& m) {
+  if (state_ != State::Accepted || !hostSecret_) throw ProtocolError("начало боя не к месту");
+  state_ = State::Battle;
+  const BattleDigest mine = events_.battleStarted(CombinedSeed(*hostSecret_, secret_));
+  if (mine != m.digest) return fail(EndCause::Diverged, "с самого начала", true);
+  link_->send(Confirmed{0, mine});
+}
+
+void GuestSession::follow(const Action& m) {
+  if (m.sequence != expected_) throw ProtocolError("ход " + std::to_string(m.sequence) + " не по порядку");
+  if (Among(buttons_.guest, m.button)) {
+    // This player's own clicks come back in the order they went, none added.
+    if (pending_.empty() || pending_.front() != m.button)
+      throw ProtocolError("наше нажатие " + m.button + " не по порядку");
+    pending_.pop_front();
+  } else if (!Among(buttons_.hero, m.button)) {
+    throw ProtocolError("нажата чужая кнопка " + m.button);
+  }
+  ++expected_;
+  const GuestEvents::Outcome after = events_.actionArrived(m.button);
+  if (after.digest != m.digest) return fail(EndCause::Diverged, "после хода " + std::to_string(m.sequence), true);
+  link_->send(Confirmed{m.sequence, after.digest});
+  if (after.decided) {
+    state_ = State::Settled;
+    events_.battleSettled();
+  }
 }
 
 void GuestSession::take(const Message& m) {
@@ -106,6 +150,7 @@ void GuestSession::take(const Message& m) {
     if (const auto* welcome = std::get_if<Welcome>(&m)) {
       if (welcome->version != ProtocolVersion) return fail(EndCause::Refused, RefusalText(Refusal::Version), false);
       state_ = State::Joined;
+      link_->send(Committed{commitment_});
       events_.joined();
       return;
     }
@@ -114,6 +159,8 @@ void GuestSession::take(const Message& m) {
     throw ProtocolError("ответ не на приглашение");
   }
   if (const auto* end = std::get_if<End>(&m)) {
+    if (end->reason == EndReason::BattleOver && state_ != State::Settled)
+      throw ProtocolError("конец боя, который здесь не решён");
     const EndCause cause = end->reason == EndReason::BattleOver ? EndCause::BattleOver
                            : end->reason == EndReason::Fault    ? EndCause::PeerFault
                                                                 : EndCause::PeerClosed;
@@ -121,10 +168,19 @@ void GuestSession::take(const Message& m) {
     events_.duelEnded(EndedBy(cause));
     return;
   }
-  const bool beforeBattle =
-      state_ == State::Joined || state_ == State::CharacterSent || state_ == State::CharacterAccepted;
+  if (state_ == State::Settled) throw ProtocolError(std::string("сообщение ") + TypeName(TypeOf(m)) + " после боя");
+  const bool beforeBattle = state_ == State::Joined || state_ == State::CharacterSent ||
+                            state_ == State::CharacterAccepted || state_ == State::HeroArrived ||
+                            state_ == State::Accepted;
+  if (const auto* committed = std::get_if<Committed>(&m)) {
+    if (!beforeBattle || hostCommitment_) throw ProtocolError("обязательство не к месту");
+    if (committed->commitment == commitment_) throw ProtocolError("соперник повторил наше обязательство");
+    hostCommitment_ = committed->commitment;
+    return;
+  }
   if (const auto* hero = std::get_if<HeroName>(&m)) {
-    if (!beforeBattle) throw ProtocolError("имя героя не к месту");
+    if (state_ != State::Joined && state_ != State::CharacterSent && state_ != State::CharacterAccepted)
+      throw ProtocolError("имя героя не к месту");
     events_.heroNamed(hero->name);
     return;
   }
@@ -135,25 +191,29 @@ void GuestSession::take(const Message& m) {
     return;
   }
   if (const auto* refused = std::get_if<CharacterRefused>(&m)) {
-    if (state_ != State::CharacterSent && state_ != State::CharacterAccepted)
-      throw ProtocolError("ответ на персонажа не к месту");
+    if (state_ != State::CharacterSent) throw ProtocolError("ответ на персонажа не к месту");
     state_ = State::Joined;
     events_.characterRefused(refused->reason);
     return;
   }
-  if (const auto* start = std::get_if<BattleStart>(&m)) {
-    if (state_ != State::CharacterAccepted) throw ProtocolError("начало боя не к месту");
-    state_ = State::Battle;
-    events_.battleStarted(start->monsterBonus);
+  if (CharacterReceiver::IsFolderMessage(m)) {
+    if (state_ != State::CharacterAccepted) throw ProtocolError("герой не к месту");
+    if (receiver_->take(m)) {
+      state_ = State::HeroArrived;
+      events_.heroArrived(receiver_->name(), folder_->data());
+    }
     return;
   }
-  if (const auto* change = std::get_if<Change>(&m)) {
-    if (state_ != State::Battle) throw ProtocolError("изменение окна до начала боя");
-    return mirror_.apply(*change);
+  if (const auto* revealed = std::get_if<Revealed>(&m)) {
+    if (state_ != State::Accepted || !hostCommitment_ || hostSecret_) throw ProtocolError("секрет не к месту");
+    CheckRevealed(Role::Host, revealed->secret, *hostCommitment_);
+    hostSecret_ = revealed->secret;
+    return;
   }
-  if (const auto* picture = std::get_if<Picture>(&m)) {
-    if (state_ != State::Battle) throw ProtocolError("картинка до начала боя");
-    return mirror_.apply(*picture);
+  if (const auto* battle = std::get_if<BattleStart>(&m)) return start(*battle);
+  if (const auto* action = std::get_if<Action>(&m)) {
+    if (state_ != State::Battle) throw ProtocolError("ход до начала боя");
+    return follow(*action);
   }
   throw ProtocolError(std::string("сообщение ") + TypeName(TypeOf(m)) + " не к месту");
 }
@@ -188,8 +248,15 @@ void GuestSession::woke() {
   const tk::Millis now = network_.now();
   if (state_ == State::Connecting || state_ == State::Greeting) {
     if (now >= giveUpAt_) return fail(EndCause::Unreachable, "нет ответа", false);
-  } else if (link_ && link_->keepAlive(now)) {
-    return fail(EndCause::Dropped, {}, false);
+  } else if (link_) {
+    switch (link_->keepAlive(now)) {
+      case Link::Health::Silent:
+        return fail(EndCause::Dropped, {}, false);
+      case Link::Health::Slow:
+        return fail(EndCause::Dropped, SlowFrameText(), true);
+      case Link::Health::Alive:
+        break;
+    }
   }
   schedule();
 }

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guest's side of a duel, as a state machine on the network service: it
-// connects and gives the code, learns the host's hero, sends the guest's
-// character, then mirrors the host's battle onto its own windows and sends the
-// names of the Monster's buttons its player clicks.
+// connects and gives the code, sends the guest's character and takes the
+// host's hero into a private folder, settles the draws' seed with the host,
+// then sends its player's clicks and runs every click of the battle in the
+// order the host fixes, checking that both games stay the same.
+#include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "net/duel_address.h"
 #include "net/duel_character.h"
+#include "net/duel_seed.h"
 #include "net/invitation.h"
 #include "net/link.h"
-#include "net/mirror.h"
 #include "toolkit/network.h"
 
 namespace velloran::net {
@@ -21,27 +24,55 @@ class GuestEvents {
   virtual ~GuestEvents() = default;
   // The host took the code.
   virtual void joined() = 0;
-  // The host's hero, for the start dialog; again whenever the host changes it.
+  // The name the host's player types, for the start dialog, as it changes.
   virtual void heroNamed(const std::string& name) = 0;
-  // The host loaded the guest's character; the battle starts when the host says.
+  // The host loaded the guest's character; its hero comes when its player chooses.
   virtual void characterAccepted() = 0;
   // It did not; the guest may choose another and send it.
   virtual void characterRefused(const std::string& reason) = 0;
-  // The battle begins; the host's windows come through the mirror from now on.
-  virtual void battleStarted(const BonusTotals& monsterBonus) = 0;
+  // The host's hero is whole in the data folder's Characters/<name>/; the game
+  // loads it and answers with refuseHero, or shows its values for its player
+  // to accept the duel (acceptDuel).
+  virtual void heroArrived(const std::string& name, const DataFolder& dataFolder) = 0;
+  // The host has started the battle: the game starts its own, with the
+  // shared generator from `seed`, and returns its state then.
+  virtual BattleDigest battleStarted(const Seed& seed) = 0;
+  // The next click of the battle, the host's or the guest's own: the game runs
+  // it and returns its state after it, and whether the battle is decided.
+  struct Outcome {
+    BattleDigest digest;
+    bool decided;
+  };
+  virtual Outcome actionArrived(const std::string& button) = 0;
+  // Both games agree on the decided battle.
+  virtual void battleSettled() = 0;
   // The duel is over for a reason the guest did not choose; nothing more comes.
-  // The guest keeps its character as the mirror left it.
   virtual void duelEnded(const DuelEnd& end) = 0;
 };
 
 class GuestSession : public tk::NetworkListener {
  public:
-  enum class State { Connecting, Greeting, Joined, CharacterSent, CharacterAccepted, Battle, Ended };
+  enum class State {
+    Connecting,
+    Greeting,
+    Joined,
+    CharacterSent,
+    CharacterAccepted,
+    HeroArrived,
+    Accepted,
+    Battle,
+    Settled,
+    Ended
+  };
+  struct Buttons {
+    std::vector<std::string> hero;   // the host's player's
+    std::vector<std::string> guest;  // this player's
+  };
 
   // Checks the typed code and starts connecting. Throws tk::Error when the
   // code is no code at all, before anything is sent.
-  GuestSession(tk::Network& network, GuestEvents& events, MirrorSink& mirror, DuelAddress address,
-               const std::string& typedCode);
+  GuestSession(tk::Network& network, GuestEvents& events, DuelAddress address, const std::string& typedCode,
+               Buttons buttons);
   ~GuestSession() override;
   GuestSession(const GuestSession&) = delete;
   GuestSession& operator=(const GuestSession&) = delete;
@@ -53,7 +84,12 @@ class GuestSession : public tk::NetworkListener {
   // Sends the guest's character, read with ReadDuelCharacter; only once
   // joined, and again after a refusal.
   void sendCharacter(const DuelCharacter& character);
-  // The guest clicked one of the Monster's buttons; only in the battle.
+  // The host's hero could not be loaded; the host may send another.
+  void refuseHero(const std::string& reason);
+  // The player takes the duel against the host's hero: the guest's secret goes.
+  void acceptDuel();
+  // The player clicked one of its buttons, in the battle; it runs when the
+  // host sends it back in its order.
   void click(const std::string& button);
   // The guest's player leaves (closed the battle window or the dialog); the
   // host is told. No duelEnded follows.
@@ -67,19 +103,30 @@ class GuestSession : public tk::NetworkListener {
 
  private:
   void take(const Message& message);
+  void start(const BattleStart& start);
+  void follow(const Action& action);
   void fail(EndCause cause, const std::string& detail, bool tell);
   void finish();
   void schedule();
 
   tk::Network& network_;
   GuestEvents& events_;
-  MirrorSink& mirror_;
   DuelAddress address_;
   std::string code_;
+  Buttons buttons_;
   State state_ = State::Connecting;
   tk::PeerId peer_ = 0;
   tk::Millis giveUpAt_ = 0;
   std::optional<Link> link_;
+  std::optional<PrivateFolder> folder_;
+  std::optional<CharacterReceiver> receiver_;
+  const Secret secret_ = MakeSecret();
+  const Commitment commitment_ = CommitmentTo(Role::Guest, secret_);
+  std::optional<Commitment> hostCommitment_;
+  std::optional<Secret> hostSecret_;
+  // The battle: the next click's number, and this player's clicks on their way.
+  std::uint32_t expected_ = 1;
+  std::deque<std::string> pending_;
 };
 
 }  // namespace velloran::net

@@ -46,21 +46,44 @@ void HostSession::acceptCharacter() {
 }
 
 void HostSession::refuseCharacter(const std::string& reason) {
-  if (state_ != State::CharacterArrived && state_ != State::CharacterAccepted) return;
+  if (state_ != State::CharacterArrived) return;
   receiver_->reset();
   state_ = State::Joined;
   guest_->send(CharacterRefused{reason});
   schedule();
 }
 
-void HostSession::startBattle(MirrorSource& mirror, const BonusTotals& monsterBonus) {
-  if (state_ != State::CharacterAccepted) throw tk::Error("Соперник ещё не готов к бою");
+void HostSession::sendHero(const DuelCharacter& hero) {
+  if (state_ != State::CharacterAccepted) throw tk::Error("Соперник ещё не прислал своего персонажа.");
+  // Encoded whole first: a field beyond its bound stops here, before any part goes.
+  const std::vector<std::string> frames = EncodeCharacter(hero);
+  for (const std::string& frame : frames) guest_->sendFrame(frame);
+  state_ = State::HeroSent;
+  schedule();
+}
+
+Seed HostSession::seed() const {
+  if (!guestSecret_) throw tk::Error("Соперник ещё не принял бой.");
+  return CombinedSeed(secret_, *guestSecret_);
+}
+
+void HostSession::startBattle(const BattleDigest& digest) {
+  if (state_ != State::Accepted) throw tk::Error("Соперник ещё не принял бой.");
   state_ = State::Battle;
-  guest_->send(BattleStart{monsterBonus});
-  mirror_ = &mirror;
-  mirror.stream([this](const Message& m) {
-    if (state_ == State::Battle && guest_) guest_->send(m);
-  });
+  guest_->send(Revealed{secret_});
+  guest_->send(BattleStart{digest});
+  unconfirmed_.emplace_back(0, digest);
+  schedule();
+}
+
+void HostSession::played(const std::string& button, const BattleDigest& after, bool decided) {
+  if (state_ != State::Battle || decidedBy_) return;
+  const std::uint32_t sequence = next_++;
+  guest_->send(Action{sequence, button, after});
+  unconfirmed_.emplace_back(sequence, after);
+  if (decided) decidedBy_ = sequence;
+  if (unconfirmed_.size() > MaxUnconfirmed)
+    return fail(EndCause::Fault, "соперник не подтверждает ходы", EndReason::Fault);
   schedule();
 }
 
@@ -72,8 +95,6 @@ void HostSession::end(EndReason reason) {
 
 void HostSession::finish() {
   state_ = State::Ended;
-  if (mirror_) mirror_->stop();
-  mirror_ = nullptr;
   if (guest_) guest_->close();
   for (auto& [peer, newcomer] : newcomers_) network_.close(peer);
   newcomers_.clear();
@@ -90,10 +111,14 @@ void HostSession::fail(EndCause cause, const std::string& detail, EndReason told
   events_.duelEnded(EndedBy(cause, detail));
 }
 
-void HostSession::refuse(tk::PeerId peer, Refusal reason) {
-  network_.send(peer, Encode(Refused{reason}));
+void HostSession::drop(tk::PeerId peer) {
   network_.close(peer);
   newcomers_.erase(peer);
+}
+
+void HostSession::refuse(tk::PeerId peer, Refusal reason) {
+  network_.send(peer, Encode(Refused{reason}));
+  drop(peer);
   events_.guestRefused(reason);
 }
 
@@ -104,25 +129,58 @@ void HostSession::accepted(tk::PeerId peer) {
     network_.close(peer);
     return;
   }
-  if (newcomers_.size() >= MaxWaitingPeers) {
-    network_.close(peer);
-    return;
-  }
-  newcomers_.emplace(peer, Newcomer{FrameReader(), network_.now() + HelloMs});
+  admit(peer);
   schedule();
 }
 
+void HostSession::admit(tk::PeerId peer) {
+  const std::string address = network_.peerAddress(peer);
+  // A crowd of silent newcomers keeps nobody out: the oldest of the same
+  // address, else the oldest of all, makes room for the new one.
+  std::size_t fromThere = 0;
+  auto oldestThere = newcomers_.end(), oldest = newcomers_.end();
+  for (auto it = newcomers_.begin(); it != newcomers_.end(); ++it) {
+    if (oldest == newcomers_.end() || it->second.order < oldest->second.order) oldest = it;
+    if (it->second.address != address) continue;
+    ++fromThere;
+    if (oldestThere == newcomers_.end() || it->second.order < oldestThere->second.order) oldestThere = it;
+  }
+  if (fromThere >= MaxWaitingPerAddress)
+    drop(oldestThere->first);
+  else if (newcomers_.size() >= MaxWaitingPeers)
+    drop(oldest->first);
+  newcomers_.emplace(peer, Newcomer{FrameReader(), network_.now() + HelloMs, address, arrivals_++});
+}
+
 void HostSession::connected(tk::PeerId) {}
+
+bool HostSession::codeCounts(const std::string& address, bool right) {
+  const tk::Millis now = network_.now();
+  auto it = addresses_.find(address);
+  if (it != addresses_.end() && it->second.pausedUntil != 0 && now >= it->second.pausedUntil) {
+    addresses_.erase(it);
+    it = addresses_.end();
+  }
+  if (it != addresses_.end() && now < it->second.pausedUntil) return false;
+  if (right) return true;
+  if (it == addresses_.end()) {
+    // The table of addresses is bounded: the one not seen longest goes.
+    if (addresses_.size() >= MaxCountedAddresses)
+      addresses_.erase(std::min_element(addresses_.begin(), addresses_.end(), [](const auto& a, const auto& b) {
+        return a.second.lastSeen < b.second.lastSeen;
+      }));
+    it = addresses_.emplace(address, Address{}).first;
+  }
+  it->second.lastSeen = now;
+  if (++it->second.wrongCodes >= WrongCodesBeforePause) it->second.pausedUntil = now + WrongCodePauseMs;
+  return true;
+}
 
 void HostSession::greet(tk::PeerId peer, Newcomer& newcomer) {
   // Nothing but a Hello is kept from a peer that has not given the code, so a
   // stranger cannot make the host hold a large frame.
   const auto type = newcomer.reader.frontType();
-  if (type && *type != MessageType::Hello) {
-    network_.close(peer);
-    newcomers_.erase(peer);
-    return;
-  }
+  if (type && *type != MessageType::Hello) return drop(peer);
   std::optional<Frame> frame;
   std::optional<Message> message;
   try {
@@ -134,35 +192,52 @@ void HostSession::greet(tk::PeerId peer, Newcomer& newcomer) {
   }
   const Hello* hello = message ? std::get_if<Hello>(&*message) : nullptr;
   // Whatever is not a guest of this game is dropped without a word.
-  if (!hello) {
-    network_.close(peer);
-    newcomers_.erase(peer);
-    return;
-  }
+  if (!hello) return drop(peer);
   if (hello->version != ProtocolVersion) return refuse(peer, Refusal::Version);
-  if (network_.now() < pausedUntil_) return refuse(peer, Refusal::Paused);
   if (state_ != State::Waiting) return refuse(peer, Refusal::Busy);
-  if (ReadInvitationCode(hello->code) != code_) {
-    if (++wrongCodes_ >= WrongCodesBeforePause) {
-      wrongCodes_ = 0;
-      pausedUntil_ = network_.now() + WrongCodePauseMs;
-    }
-    return refuse(peer, Refusal::WrongCode);
-  }
+  // The code is checked here and nowhere else.
+  const bool right = ReadInvitationCode(hello->code) == code_;
+  if (!codeCounts(newcomer.address, right)) return refuse(peer, Refusal::Paused);
+  if (!right) return refuse(peer, Refusal::WrongCode);
   // What came after the Hello stays in the reader, for the guest's link.
   guest_.emplace(network_, peer, network_.now(), std::move(newcomer.reader));
   newcomers_.erase(peer);
   state_ = State::Joined;
   guest_->send(Welcome{});
+  guest_->send(Committed{commitment_});
   if (!heroName_.empty() && heroName_.size() <= MaxNameBytes) guest_->send(HeroName{heroName_});
   events_.guestJoined();
+}
+
+void HostSession::confirm(const Confirmed& m) {
+  if (unconfirmed_.empty() || unconfirmed_.front().first != m.sequence)
+    throw ProtocolError("подтверждение хода " + std::to_string(m.sequence) + " не по порядку");
+  const bool same = unconfirmed_.front().second == m.digest;
+  unconfirmed_.pop_front();
+  if (!same) return fail(EndCause::Diverged, "после хода " + std::to_string(m.sequence), EndReason::Fault);
+  if (decidedBy_ && *decidedBy_ == m.sequence) {
+    guest_->send(End{EndReason::BattleOver});
+    finish();
+    events_.battleSettled();
+  }
 }
 
 void HostSession::take(const Message& m) {
   if (std::holds_alternative<Ping>(m)) return;
   if (const auto* end = std::get_if<End>(&m)) {
+    // The host's game says when the battle is over, never the guest.
+    if (end->reason == EndReason::BattleOver) throw ProtocolError("конец боя, который здесь не решён");
     finish();
     events_.duelEnded(EndedBy(end->reason == EndReason::Fault ? EndCause::PeerFault : EndCause::PeerClosed));
+    return;
+  }
+  const bool beforeBattle = state_ == State::Joined || state_ == State::CharacterArrived ||
+                            state_ == State::CharacterAccepted || state_ == State::HeroSent;
+  if (const auto* committed = std::get_if<Committed>(&m)) {
+    if (!beforeBattle || guestCommitment_) throw ProtocolError("обязательство не к месту");
+    // An echo of the host's own would let the guest's secret be the host's.
+    if (committed->commitment == commitment_) throw ProtocolError("соперник повторил наше обязательство");
+    guestCommitment_ = committed->commitment;
     return;
   }
   if (CharacterReceiver::IsFolderMessage(m)) {
@@ -173,13 +248,32 @@ void HostSession::take(const Message& m) {
     }
     return;
   }
+  if (const auto* refused = std::get_if<CharacterRefused>(&m)) {
+    if (state_ != State::HeroSent) throw ProtocolError("ответ на героя не к месту");
+    state_ = State::CharacterAccepted;
+    events_.heroRefused(refused->reason);
+    return;
+  }
+  if (const auto* revealed = std::get_if<Revealed>(&m)) {
+    if (state_ != State::HeroSent || !guestCommitment_) throw ProtocolError("секрет не к месту");
+    CheckRevealed(Role::Guest, revealed->secret, *guestCommitment_);
+    guestSecret_ = revealed->secret;
+    state_ = State::Accepted;
+    events_.guestAccepted();
+    return;
+  }
   if (const auto* click = std::get_if<Click>(&m)) {
     if (state_ != State::Battle) throw ProtocolError("нажатие до начала боя");
     const auto& allowed = settings_.guestButtons;
     if (std::find(allowed.begin(), allowed.end(), click->button) == allowed.end())
       throw ProtocolError("нажата чужая кнопка " + click->button);
-    events_.guestClicked(click->button);
+    // A click that crossed the battle's end on its way changes nothing.
+    if (!decidedBy_) events_.guestClicked(click->button);
     return;
+  }
+  if (const auto* confirmed = std::get_if<Confirmed>(&m)) {
+    if (state_ != State::Battle) throw ProtocolError("подтверждение до начала боя");
+    return confirm(*confirmed);
   }
   throw ProtocolError(std::string("сообщение ") + TypeName(TypeOf(m)) + " не к месту");
 }
@@ -190,9 +284,7 @@ void HostSession::received(tk::PeerId peer, std::string_view bytes) {
     try {
       it->second.reader.feed(bytes);
     } catch (const ProtocolError&) {
-      network_.close(peer);
-      newcomers_.erase(it);
-      return;
+      return drop(peer);
     }
     greet(peer, it->second);
     // A greeted guest may have sent more behind its Hello.
@@ -234,7 +326,16 @@ void HostSession::woke() {
       ++it;
     }
   }
-  if (guest_ && guest_->keepAlive(now)) return fail(EndCause::Dropped, {}, EndReason::Closed);
+  if (guest_) {
+    switch (guest_->keepAlive(now)) {
+      case Link::Health::Silent:
+        return fail(EndCause::Dropped, {}, EndReason::Closed);
+      case Link::Health::Slow:
+        return fail(EndCause::Dropped, SlowFrameText(), EndReason::Fault);
+      case Link::Health::Alive:
+        break;
+    }
+  }
   schedule();
 }
 

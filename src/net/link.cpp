@@ -15,9 +15,11 @@ DuelEnd EndedBy(EndCause cause, const std::string& detail) {
     case EndCause::PeerClosed:
       return {cause, "Соперник вышел из боя."};
     case EndCause::Dropped:
-      return {cause, "Связь с соперником потеряна."};
+      return {cause, with("Связь с соперником потеряна")};
     case EndCause::Fault:
       return {cause, with("Соперник прислал неверное сообщение, бой прерван")};
+    case EndCause::Diverged:
+      return {cause, with("Бой у соперника пошёл не так, как здесь, и прерван")};
     case EndCause::PeerFault:
       return {cause, "Соперник не принял наше сообщение, бой прерван."};
     case EndCause::Refused:
@@ -35,7 +37,7 @@ std::string RefusalText(Refusal reason) {
     case Refusal::WrongCode:
       return "Неверный код приглашения.";
     case Refusal::Paused:
-      return "Слишком много неверных кодов. Попробуйте через минуту.";
+      return "Слишком много неверных кодов. Попробуйте через " + std::to_string(WrongCodePauseMs / 1000) + " секунд.";
     case Refusal::Busy:
       return "У этого боя уже есть соперник.";
     case Refusal::Version:
@@ -47,7 +49,10 @@ std::string RefusalText(Refusal reason) {
 Link::Link(tk::Network& network, tk::PeerId peer, tk::Millis now) : Link(network, peer, now, FrameReader()) {}
 
 Link::Link(tk::Network& network, tk::PeerId peer, tk::Millis now, FrameReader reader)
-    : network_(network), peer_(peer), reader_(std::move(reader)), lastSent_(now), lastReceived_(now) {}
+    : network_(network), peer_(peer), reader_(std::move(reader)), lastSent_(now), lastReceived_(now) {
+  // What came behind a Hello is a frame begun now.
+  if (reader_.pending() > 0) frameSince_ = now;
+}
 
 void Link::send(const Message& message) { sendFrame(Encode(message)); }
 
@@ -58,26 +63,45 @@ void Link::sendFrame(std::string_view frame) {
   network_.send(peer_, frame);
 }
 
+tk::Millis FrameTime(std::size_t length) {
+  return FrameMs + static_cast<tk::Millis>(length / FrameBytesPerSecond) * 1000;
+}
+
+std::string SlowFrameText() { return "сообщение соперника не пришло целиком вовремя"; }
+
 void Link::feed(std::string_view bytes) {
   received_ += bytes.size();
-  // Any byte is a sign of life, so a large folder coming slowly is no silence.
+  // Any byte is a sign of life, so a large folder coming slowly is no silence;
+  // but each frame must be whole in its time.
   lastReceived_ = network_.now();
+  if (!frameSince_ && !bytes.empty()) frameSince_ = lastReceived_;
   reader_.feed(bytes);
 }
 
 std::optional<Message> Link::next() {
-  if (auto frame = reader_.next()) return Decode(*frame);
-  return std::nullopt;
+  std::optional<Frame> frame = reader_.next();
+  if (!frame) return std::nullopt;
+  // The next frame, if begun, came with this one's last bytes.
+  if (reader_.pending() == 0)
+    frameSince_.reset();
+  else
+    frameSince_ = lastReceived_;
+  return Decode(*frame);
 }
 
-bool Link::keepAlive(tk::Millis now) {
-  if (!open_) return false;
-  if (now - lastReceived_ >= SilenceMs) return true;
+Link::Health Link::keepAlive(tk::Millis now) {
+  if (!open_) return Health::Alive;
+  if (now - lastReceived_ >= SilenceMs) return Health::Silent;
+  if (frameSince_ && now - *frameSince_ >= FrameTime(reader_.frontLength().value_or(0))) return Health::Slow;
   if (now - lastSent_ >= KeepAliveMs) send(Ping{});
-  return false;
+  return Health::Alive;
 }
 
-tk::Millis Link::deadline() const { return std::min(lastSent_ + KeepAliveMs, lastReceived_ + SilenceMs); }
+tk::Millis Link::deadline() const {
+  tk::Millis when = std::min(lastSent_ + KeepAliveMs, lastReceived_ + SilenceMs);
+  if (frameSince_) when = std::min(when, *frameSince_ + FrameTime(reader_.frontLength().value_or(0)));
+  return when;
+}
 
 void Link::close() {
   if (!open_) return;

@@ -13,10 +13,11 @@
 namespace velloran::net {
 
 enum class EndCause {
-  BattleOver,   // the host's battle was decided
+  BattleOver,   // the battle was decided, and both sides agree on it
   PeerClosed,   // the other player left the duel
-  Dropped,      // the connection broke or fell silent
+  Dropped,      // the connection broke or fell silent, or a frame came too slowly
   Fault,        // the other side sent what cannot be taken
+  Diverged,     // the two games' battles are no longer the same
   PeerFault,    // the other side could not take what this one sent
   Refused,      // the host turned the guest away (the code, a pause, a guest already in)
   Unreachable,  // no connection could be made
@@ -30,6 +31,10 @@ struct DuelEnd {
 
 // The player's messages, one place for all.
 DuelEnd EndedBy(EndCause cause, const std::string& detail = {});
+// How long a frame of that payload length may take to come whole, and what
+// is said of one that took longer.
+tk::Millis FrameTime(std::size_t length);
+std::string SlowFrameText();
 std::string RefusalText(Refusal reason);
 
 class Link {
@@ -46,9 +51,10 @@ class Link {
   // The next whole message. Throws ProtocolError for a malformed one.
   std::optional<Message> next();
 
-  // A ping when nothing was sent for a while; true when the peer has been
-  // silent too long.
-  bool keepAlive(tk::Millis now);
+  // A ping when nothing was sent for a while; whether the peer has been silent
+  // too long, or has taken too long over a frame it began.
+  enum class Health { Alive, Silent, Slow };
+  Health keepAlive(tk::Millis now);
   // When keepAlive next has something to do.
   tk::Millis deadline() const;
   // Sends what is queued and closes; nothing more goes either way.
@@ -63,6 +69,7 @@ class Link {
   tk::PeerId peer_;
   FrameReader reader_;
   tk::Millis lastSent_, lastReceived_;
+  std::optional<tk::Millis> frameSince_;  // when the frame not yet whole began
   std::uint64_t sent_ = 0, received_ = 0;
   bool open_ = true;
 };

@@ -63,8 +63,8 @@ class MemoryNetwork : public tk::Network {
   tk::PeerId connect(const std::string& host, std::uint16_t port) override;
   void send(tk::PeerId peer, std::string_view bytes) override;
   void close(tk::PeerId peer) override;
-  std::vector<std::string> localAddresses() const override { return {address_}; }
   std::string peerAddress(tk::PeerId peer) const override;
+  std::vector<std::string> localAddresses() const override { return {address_}; }
   tk::Millis now() const override { return hub_.now(); }
   void wakeAt(tk::Millis when) override { wake_ = when; }
 

@@ -62,11 +62,23 @@ bool LooksLikeJpeg(std::string_view bytes) {
          static_cast<unsigned char>(bytes[1]) == 0xD8;
 }
 
-std::string GetJpeg(PayloadReader& r, std::size_t max, bool mayBeEmpty, const char* field) {
+std::string GetJpeg(PayloadReader& r, std::size_t max, const char* field) {
   const std::string_view bytes = r.longBytes(max, field);
-  if (bytes.empty() && mayBeEmpty) return {};
   if (!LooksLikeJpeg(bytes)) throw ProtocolError(std::string("поле ") + field + " не картинка JPEG");
   return std::string(bytes);
+}
+
+template <std::size_t N>
+void PutBytes(PayloadWriter& w, const std::array<std::uint8_t, N>& bytes) {
+  w.raw(std::string_view(reinterpret_cast<const char*>(bytes.data()), N));
+}
+
+template <std::size_t N>
+std::array<std::uint8_t, N> GetBytes(PayloadReader& r, const char* field) {
+  const std::string_view bytes = r.raw(N, field);
+  std::array<std::uint8_t, N> out{};
+  for (std::size_t i = 0; i < N; ++i) out[i] = static_cast<std::uint8_t>(bytes[i]);
+  return out;
 }
 
 template <typename E>
@@ -106,37 +118,19 @@ struct Encoder {
     while (!reason.empty() && !tk::isUtf8(reason)) reason.remove_suffix(1);
     w.shortBytes(reason);
   }
-  void operator()(const BattleStart& m) {
-    for (std::int32_t v : m.monsterBonus) w.i32(v);
-  }
-  void operator()(const Change& m) {
-    w.u8(m.form);
-    PutText(w, m.control, MaxControlNameBytes, "control");
-    w.u8(static_cast<std::uint8_t>(m.property));
-    switch (m.property) {
-      case Property::Text:
-      case Property::Append:
-      case Property::Hint:
-        PutLong(w, m.text, MaxChangeTextBytes, "text");
-        break;
-      case Property::Visible:
-      case Property::Enabled:
-      case Property::Checked:
-        w.u8(m.flag ? 1 : 0);
-        break;
-      case Property::Bounds:
-        for (std::int32_t v : m.bounds) w.i32(v);
-        break;
-      case Property::Redrawn:
-        break;
-    }
-  }
-  void operator()(const Picture& m) {
-    w.u8(m.form);
-    PutText(w, m.control, MaxControlNameBytes, "control");
-    PutLong(w, m.jpeg, MaxMirroredPictureBytes, "picture");
-  }
+  void operator()(const Committed& m) { PutBytes(w, m.commitment); }
+  void operator()(const Revealed& m) { PutBytes(w, m.secret); }
+  void operator()(const BattleStart& m) { PutBytes(w, m.digest); }
   void operator()(const Click& m) { PutText(w, m.button, MaxControlNameBytes, "button"); }
+  void operator()(const Action& m) {
+    w.u32(m.sequence);
+    PutText(w, m.button, MaxControlNameBytes, "button");
+    PutBytes(w, m.digest);
+  }
+  void operator()(const Confirmed& m) {
+    w.u32(m.sequence);
+    PutBytes(w, m.digest);
+  }
 };
 
 Message DecodePayload(MessageType type, PayloadReader& r) {
@@ -163,7 +157,7 @@ Message DecodePayload(MessageType type, PayloadReader& r) {
     case MessageType::CharacterRecord:
       return CharacterRecord{GetLines(r, RecordLines)};
     case MessageType::CharacterPortrait:
-      return CharacterPortrait{GetJpeg(r, MaxFolderPictureBytes, false, "portrait")};
+      return CharacterPortrait{GetJpeg(r, MaxFolderPictureBytes, "portrait")};
     case MessageType::CharacterItem: {
       CharacterItem m;
       m.slot = r.text(MaxSlotBytes, "slot");
@@ -172,7 +166,7 @@ Message DecodePayload(MessageType type, PayloadReader& r) {
       // The item's files are named after it, like a character's.
       if (CharacterNameProblem(m.name)) throw ProtocolError("недопустимое имя предмета");
       m.lines = GetLines(r, ItemLines);
-      m.picture = GetJpeg(r, MaxFolderPictureBytes, false, "picture");
+      m.picture = GetJpeg(r, MaxFolderPictureBytes, "picture");
       return m;
     }
     case MessageType::CharacterEnd:
@@ -181,51 +175,27 @@ Message DecodePayload(MessageType type, PayloadReader& r) {
       return CharacterAccepted{};
     case MessageType::CharacterRefused:
       return CharacterRefused{r.text(MaxReasonBytes, "reason")};
-    case MessageType::BattleStart: {
-      BattleStart m;
-      for (std::int32_t& v : m.monsterBonus) v = r.i32("bonus");
-      return m;
-    }
-    case MessageType::Change: {
-      Change m;
-      m.form = r.u8("form");
-      m.control = GetControlName(r, "control");
-      m.property = GetEnum<Property>(r, 1, 8, "property");
-      switch (m.property) {
-        case Property::Text:
-        case Property::Append:
-        case Property::Hint: {
-          const std::string_view text = r.longBytes(MaxChangeTextBytes, "text");
-          if (!tk::isUtf8(text)) throw ProtocolError("текст не в UTF-8");
-          m.text = std::string(text);
-          break;
-        }
-        case Property::Visible:
-        case Property::Enabled:
-        case Property::Checked:
-          m.flag = r.flag("flag");
-          break;
-        case Property::Bounds:
-          for (std::int32_t& v : m.bounds) {
-            v = r.i32("bounds");
-            if (v < -MaxCoordinate || v > MaxCoordinate) throw ProtocolError("неверные координаты");
-          }
-          if (m.bounds[2] < 0 || m.bounds[3] < 0) throw ProtocolError("неверный размер");
-          break;
-        case Property::Redrawn:
-          break;
-      }
-      return m;
-    }
-    case MessageType::Picture: {
-      Picture m;
-      m.form = r.u8("form");
-      m.control = GetControlName(r, "control");
-      m.jpeg = GetJpeg(r, MaxMirroredPictureBytes, true, "picture");
-      return m;
-    }
+    case MessageType::Committed:
+      return Committed{GetBytes<CommitmentBytes>(r, "commitment")};
+    case MessageType::Revealed:
+      return Revealed{GetBytes<SecretBytes>(r, "secret")};
+    case MessageType::BattleStart:
+      return BattleStart{GetBytes<DigestBytes>(r, "digest")};
     case MessageType::Click:
       return Click{GetControlName(r, "button")};
+    case MessageType::Action: {
+      Action m;
+      m.sequence = r.u32("sequence");
+      m.button = GetControlName(r, "button");
+      m.digest = GetBytes<DigestBytes>(r, "digest");
+      return m;
+    }
+    case MessageType::Confirmed: {
+      Confirmed m;
+      m.sequence = r.u32("sequence");
+      m.digest = GetBytes<DigestBytes>(r, "digest");
+      return m;
+    }
   }
   throw ProtocolError("неизвестное сообщение");
 }
@@ -250,10 +220,12 @@ VELLORAN_MESSAGE(CharacterItem)
 VELLORAN_MESSAGE(CharacterEnd)
 VELLORAN_MESSAGE(CharacterAccepted)
 VELLORAN_MESSAGE(CharacterRefused)
+VELLORAN_MESSAGE(Committed)
+VELLORAN_MESSAGE(Revealed)
 VELLORAN_MESSAGE(BattleStart)
-VELLORAN_MESSAGE(Change)
-VELLORAN_MESSAGE(Picture)
 VELLORAN_MESSAGE(Click)
+VELLORAN_MESSAGE(Action)
+VELLORAN_MESSAGE(Confirmed)
 #undef VELLORAN_MESSAGE
 
 }  // namespace

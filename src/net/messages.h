@@ -32,7 +32,7 @@ struct Refused {
 struct Ping {};
 enum class EndReason : std::uint8_t {
   Closed = 1,      // the player closed the battle window or left the duel
-  BattleOver = 2,  // a fighter fell (host only)
+  BattleOver = 2,  // a fighter fell and both sides confirmed it (host only)
   Fault = 3,       // what the other side sent could not be taken
 };
 // Either side: the duel is over; the sender closes after it.
@@ -40,13 +40,14 @@ struct End {
   EndReason reason;
 };
 
-// Host to guest, before the battle, as often as it changes: the host's hero.
+// Host to guest, before its hero comes, as often as it changes: the name the
+// host's player types.
 struct HeroName {
   std::string name;
 };
 
-// Guest to host: the guest's character folder, in this order: Begin, Record,
-// Portrait, up to seven Items (one per slot), End.
+// Either side: its character folder (the guest's Monster, the host's hero), in
+// this order: Begin, Record, Portrait, up to seven Items (one per slot), End.
 struct CharacterBegin {
   std::string name;
 };
@@ -64,59 +65,56 @@ struct CharacterItem {
   std::string picture;             // "<name>.jpg" beside it
 };
 struct CharacterEnd {};
-// Host to guest: the character is loaded and waits for the host's start.
+// Host to guest: the guest's character is loaded and its values shown.
 struct CharacterAccepted {};
-// Host to guest: it could not be loaded; the guest may send another.
+// Either side: the other's character could not be loaded; another may come.
 struct CharacterRefused {
   std::string reason;
 };
 
-// The nine equipment totals of a side, in the game's order: Health, Mana,
-// Streight, Dexterity, Intellegence, Wisdom, MinAt, MaxAt, Defence.
-using BonusTotals = std::array<std::int32_t, BonusTotalsCount>;
-// Host to guest: the battle begins; the changes of the windows follow. The
-// Monster's totals let the guest save its character as the battle left it.
+// A side's secret for the battle's draws, what it commits to before either
+// side shows its own, and a digest of a battle's state.
+using Secret = std::array<std::uint8_t, SecretBytes>;
+using Commitment = std::array<std::uint8_t, CommitmentBytes>;
+using BattleDigest = std::array<std::uint8_t, DigestBytes>;
+
+// Either side, once, before the battle: the commitment to its secret.
+struct Committed {
+  Commitment commitment{};
+};
+// Either side, once: its secret, after it has the other's commitment. The
+// guest's is its "yes" to the duel against the host's hero.
+struct Revealed {
+  Secret secret{};
+};
+
+// Host to guest: the host's game has started the battle; its state then.
 struct BattleStart {
-  BonusTotals monsterBonus{};
+  BattleDigest digest{};
 };
 
-// What of a control a change sets.
-enum class Property : std::uint8_t {
-  Text = 1,    // a caption or a text, whole
-  Append = 2,  // a piece added to a memo
-  Visible = 3,
-  Enabled = 4,
-  Checked = 5,
-  Hint = 6,
-  Bounds = 7,
-  Redrawn = 8,  // a drawn surface (a gauge) was drawn again: the guest draws its own
-};
-// Host to guest: one change of a mirrored control. Forms are numbered in the
-// order both sides' plans list them.
-struct Change {
-  std::uint8_t form = 0;
-  std::string control;
-  Property property = Property::Text;
-  std::string text = {};                 // Text, Append, Hint
-  bool flag = false;                     // Visible, Enabled, Checked
-  std::array<std::int32_t, 4> bounds{};  // Bounds: left, top, width, height
-};
-// Host to guest: a control's picture as JPEG bytes, cut to the control; empty
-// for no picture.
-struct Picture {
-  std::uint8_t form = 0;
-  std::string control;
-  std::string jpeg;
-};
-
-// Guest to host: the guest clicked one of the Monster's buttons.
+// Guest to host: the guest clicked one of the Monster's buttons. The host puts
+// it in its order and both games run it when it comes back as an Action.
 struct Click {
   std::string button;
 };
+// Host to guest: the next click of the battle, either player's (a hero's button
+// is the host's, a Monster's the guest's), numbered from 1, with the digest of
+// the host's state after it.
+struct Action {
+  std::uint32_t sequence = 0;
+  std::string button;
+  BattleDigest digest{};
+};
+// Guest to host: its state after the action of that number (0: the start).
+struct Confirmed {
+  std::uint32_t sequence = 0;
+  BattleDigest digest{};
+};
 
-using Message =
-    std::variant<Hello, Welcome, Refused, Ping, End, HeroName, CharacterBegin, CharacterRecord, CharacterPortrait,
-                 CharacterItem, CharacterEnd, CharacterAccepted, CharacterRefused, BattleStart, Change, Picture, Click>;
+using Message = std::variant<Hello, Welcome, Refused, Ping, End, HeroName, CharacterBegin, CharacterRecord,
+                             CharacterPortrait, CharacterItem, CharacterEnd, CharacterAccepted, CharacterRefused,
+                             Committed, Revealed, BattleStart, Click, Action, Confirmed>;
 
 MessageType TypeOf(const Message& message);
 // A whole frame. Throws std::logic_error for a field beyond its bound.

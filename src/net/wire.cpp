@@ -16,7 +16,6 @@ struct TypeInfo {
 // A name and the largest payload of every type, from the fields each holds.
 constexpr std::size_t Short(std::size_t max) { return 2 + max; }
 constexpr std::size_t Long(std::size_t max) { return 4 + max; }
-constexpr std::size_t ControlAddress = 1 + Short(MaxControlNameBytes);
 
 const TypeInfo kTypes[] = {
     {MessageType::Hello, "Hello", Magic.size() + 2 + Short(MaxCodeBytes)},
@@ -33,10 +32,12 @@ const TypeInfo kTypes[] = {
     {MessageType::CharacterEnd, "CharacterEnd", 0},
     {MessageType::CharacterAccepted, "CharacterAccepted", 0},
     {MessageType::CharacterRefused, "CharacterRefused", Short(MaxReasonBytes)},
-    {MessageType::BattleStart, "BattleStart", 4 * BonusTotalsCount},
-    {MessageType::Change, "Change", ControlAddress + 1 + Long(MaxChangeTextBytes)},
-    {MessageType::Picture, "Picture", ControlAddress + Long(MaxMirroredPictureBytes)},
+    {MessageType::Committed, "Committed", CommitmentBytes},
+    {MessageType::Revealed, "Revealed", SecretBytes},
+    {MessageType::BattleStart, "BattleStart", DigestBytes},
     {MessageType::Click, "Click", Short(MaxControlNameBytes)},
+    {MessageType::Action, "Action", 4 + Short(MaxControlNameBytes) + DigestBytes},
+    {MessageType::Confirmed, "Confirmed", 4 + DigestBytes},
 };
 
 const TypeInfo* Find(std::uint8_t type) {
@@ -100,6 +101,11 @@ void FrameReader::feed(std::string_view bytes) {
 std::optional<MessageType> FrameReader::frontType() const {
   if (pending() < FrameHeaderSize) return std::nullopt;
   return static_cast<MessageType>(buffer_[start_ + 4]);
+}
+
+std::optional<std::size_t> FrameReader::frontLength() const {
+  if (pending() < FrameHeaderSize) return std::nullopt;
+  return BigEndian32(buffer_.data() + start_);
 }
 
 std::optional<Frame> FrameReader::next() {

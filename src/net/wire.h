@@ -34,10 +34,12 @@ enum class MessageType : std::uint8_t {
   CharacterEnd = 0x15,
   CharacterAccepted = 0x16,
   CharacterRefused = 0x17,
+  Committed = 0x18,
+  Revealed = 0x19,
   BattleStart = 0x20,
-  Change = 0x21,
-  Picture = 0x22,
   Click = 0x30,
+  Action = 0x31,
+  Confirmed = 0x32,
 };
 
 inline constexpr std::size_t FrameHeaderSize = 5;
@@ -65,8 +67,9 @@ class FrameReader {
   void feed(std::string_view bytes);
   // The next whole frame, if one is in.
   std::optional<Frame> next();
-  // The type of the frame in front, once its header is in.
+  // The type and payload length of the frame in front, once its header is in.
   std::optional<MessageType> frontType() const;
+  std::optional<std::size_t> frontLength() const;
   // Bytes held for a frame not yet whole.
   std::size_t pending() const { return buffer_.size() - start_; }
 

@@ -77,16 +77,24 @@ void HeroBookkeeping(World& world) {
 
 }  // namespace
 
-void Timer1Timer(World& world) {
-  if (world.battle.HeroTurn != 0) return;
+void BeginMonsterTurn(World& world) {
   RecordChronicle(world);
   const bool spellEnded = EndMonsterSpells(world);
   CountDownMonster(world.battle);
   RemoveMonsterDefence(world);
   if (spellEnded) RecomputeDerived(world.monster());
-  MonsterActs(world);
+}
+
+void EndMonsterTurn(World& world) {
   HeroBookkeeping(world);
   RecordChronicle(world);
+}
+
+void Timer1Timer(World& world) {
+  if (world.battle.HeroTurn != 0) return;
+  BeginMonsterTurn(world);
+  MonsterActs(world);
+  EndMonsterTurn(world);
 }
 
 }  // namespace velloran

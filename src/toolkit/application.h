@@ -41,7 +41,8 @@ class Application {
   std::string title;
   MessageService& messages;
   Clock& clock;
-  Random& random;
+  // The program's generator, unless another is in its place.
+  RandomSlot random;
   PictureLibrary pictures;  // may be empty: design pictures are then left out
   // What the pictures of the characters may take together (see PictureRequest).
   PictureBudget pictureBudget{GamePictureBudget};

@@ -102,12 +102,6 @@ Image loadJpegFile(const FilePath& path);
 // Uses the grey levels of a mask picture as the alpha of a colour picture.
 Image withAlpha(Image colour, const Image& mask);
 
-// The top-left width x height of the image (what a control of that size shows
-// of it), as a baseline JPEG. An empty cut gives no bytes.
-std::string encodeJpeg(const Image& image, int width, int height, int quality = 90);
-// Width and height from a JPEG's header alone; nothing when it is no readable header.
-std::optional<std::pair<int, int>> jpegSize(std::string_view bytes);
-
 // A drawing surface with a brush and the standing pen: black, one pixel, solid.
 class Canvas {
  public:

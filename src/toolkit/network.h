@@ -62,11 +62,12 @@ class Network {
   virtual void send(PeerId peer, std::string_view bytes) = 0;
   // Sends what is queued, then closes. No event about that peer follows.
   virtual void close(PeerId peer) = 0;
+  // The numeric address of a connected peer, without the port ("192.0.2.7",
+  // "2001:db8::7", an IPv4 peer as IPv4); empty while it is unknown.
+  virtual std::string peerAddress(PeerId peer) const = 0;
   // The machine's addresses a peer may reach it at, IPv4 first; loopback only
   // when there is no other.
   virtual std::vector<std::string> localAddresses() const = 0;
-  // The peer's numeric address, without the port; empty while it is unknown.
-  virtual std::string peerAddress(PeerId peer) const = 0;
   virtual Millis now() const = 0;
   // One wake-up at that time (or at once if it has passed); a later call
   // replaces it.

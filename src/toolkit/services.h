@@ -63,6 +63,23 @@ class Random {
   virtual void reseed(std::uint64_t counter) = 0;
 };
 
+// The generator an application draws from: the program's own, or for a while
+// another put in its place (a network duel's, which both sides share).
+class RandomSlot : public Random {
+ public:
+  explicit RandomSlot(Random& own) : own_(own), current_(&own) {}
+  std::int32_t next(std::int32_t n) override { return current_->next(n); }
+  void reseed(std::uint64_t counter) override { current_->reseed(counter); }
+  // Draws come from `other` until restore(); it must outlive that.
+  void use(Random& other) { current_ = &other; }
+  void restore() { current_ = &own_; }
+  Random& current() const { return *current_; }
+
+ private:
+  Random& own_;
+  Random* current_;
+};
+
 // A linear congruential generator of the classic desktop kind.
 class LinearRandom : public Random {
  public:

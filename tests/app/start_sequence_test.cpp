@@ -174,9 +174,9 @@ TEST_F(StartSequence, EachLoadErrorReachesTheErrorBox) {
          c.values[15] = "";
          testing::WriteFile(f.folder("Ян") / "Ян.hed", testing::CharacterBytes(c));
        },
-       "\"Characters/Ян/Ян.hed\", line 18: '' is not a valid integer value"},
+       "\"Characters/Ян/Ян.hed\", строка 18: '' is not a valid integer value"},
       {"short file", [](const CharacterFolder& f) { testing::WriteFile(f.folder("Ян") / "Ян.hed", "ab\r\nЯн\r\n"); },
-       "\"Characters/Ян/Ян.hed\", line 3: '' is not a valid integer value"},
+       "\"Characters/Ян/Ян.hed\", строка 3: '' is not a valid integer value"},
   };
   for (const Case& c : cases) {
     CharacterFolder own(std::string("errors_") + std::to_string(&c - cases.data()));
@@ -255,7 +255,7 @@ TEST_F(StartSequence, AHeroValueThatIsNoIntegerFailsTheLoadBeforeAnythingIsShown
   const std::string before = tk::readFileBytes(folder.folder("Ян") / "Ян.hed");
   start("Ян", "Бес");
   ASSERT_EQ(g.boxes.errors.size(), 1u);
-  EXPECT_EQ(g.boxes.errors[0], "\"Characters/Ян/Ян.hed\", line 4: '9999999999' is not a valid integer value");
+  EXPECT_EQ(g.boxes.errors[0], "\"Characters/Ян/Ян.hed\", строка 4: '9999999999' is not a valid integer value");
   EXPECT_TRUE(g.dialog().visible());
   EXPECT_FALSE(g.battle().visible());
   EXPECT_FALSE(g.battle()[BattleWindow::Image1].picture()) << "the portrait came before the check";
@@ -299,7 +299,7 @@ TEST_F(StartSequence, ACharacterThatCannotBeLoadedKeepsTheDialogAndEveryFilesByt
          monster.values[13] = "2147483648";  // line 16, the experience
          f.add(monster);
        },
-       "\"Characters/Бес/Бес.hed\", line 16: '2147483648' is not a valid integer value"},
+       "\"Characters/Бес/Бес.hed\", строка 16: '2147483648' is not a valid integer value"},
       {"a FIFO as the Monster's portrait", "Бес",
        [](const CharacterFolder& f) {
          std::filesystem::remove(f.folder("Бес") / "Бес.JPG");

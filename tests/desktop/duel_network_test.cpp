@@ -38,46 +38,29 @@ bool RunUntil(const std::function<bool()>& done, net::TcpNetwork* pumped = nullp
   return true;
 }
 
-struct Host : HostLog {
-  net::HostSession* session = nullptr;
-  net::MirrorSource* mirror = nullptr;
-  void characterArrived(const std::string& name, const DataFolder& folder) override {
-    HostLog::characterArrived(name, folder);
-    session->acceptCharacter();
-    session->startBattle(*mirror, {});
-  }
-};
-
-struct Guest : GuestLog {
-  net::GuestSession* session = nullptr;
-  void joined() override {
-    GuestLog::joined();
-    session->sendCharacter(Rat());
-  }
-};
-
 class QtDuelTest : public ::testing::Test {
  protected:
   QtDuelTest() { Qt(); }
   void host(tk::Network& network) {
     hostSession =
-        std::make_unique<net::HostSession>(network, hostLog, net::HostSession::Settings{0, {"Image18"}, code});
+        std::make_unique<net::HostSession>(network, hostLog, net::HostSession::Settings{0, kGuestButtons, code});
     hostLog.session = hostSession.get();
-    hostLog.mirror = &mirror;
+    hostLog.plays = true;
   }
   void join(tk::Network& network, const char* address) {
     guestSession = std::make_unique<net::GuestSession>(
-        network, guestLog, sink, net::DuelAddress{address, hostSession->port()}, net::ShownCode(code));
+        network, guestLog, net::DuelAddress{address, hostSession->port()}, net::ShownCode(code), DuelButtons());
     guestLog.session = guestSession.get();
+    guestLog.plays = true;
   }
-  // The battle begins, a click crosses, the log comes back, the host leaves.
+  // The battle begins on both sides, a click crosses and comes back in the
+  // host's order, the host leaves.
   void play(net::TcpNetwork* pumped) {
     ASSERT_TRUE(RunUntil([&] { return guestSession->state() == net::GuestSession::State::Battle; }, pumped));
     guestSession->click("Image18");
-    ASSERT_TRUE(RunUntil([&] { return !hostLog.clicks.empty(); }, pumped));
-    hostSide("Form1", "Memo1").append("Крыса ударила Яна = 3\r");
-    ASSERT_TRUE(RunUntil([&] { return !guestSide("Form1", "Memo1").text().empty(); }, pumped));
-    EXPECT_EQ(guestSide("Form1", "Memo1").text(), "Крыса ударила Яна = 3\r\n");
+    ASSERT_TRUE(RunUntil([&] { return !guestLog.actions.empty(); }, pumped));
+    EXPECT_EQ(hostLog.clicks, std::vector<std::string>{"Image18"});
+    EXPECT_TRUE(guestLog.ended.empty() && hostLog.ended.empty()) << "both digests agree";
     hostSession->end(net::EndReason::Closed);
     ASSERT_TRUE(RunUntil([&] { return !guestLog.ended.empty(); }, pumped));
     EXPECT_EQ(guestLog.ended[0].cause, net::EndCause::PeerClosed);
@@ -87,11 +70,8 @@ class QtDuelTest : public ::testing::Test {
   // The networks outlive the sessions on them.
   std::optional<desktop::DuelNetwork> qtHost, qtGuest;
   std::optional<net::TcpNetwork> pumpedHost, pumpedGuest;
-  Side hostSide, guestSide;
-  net::MirrorSource mirror{DuelPlan(hostSide.app)};
-  net::MirrorSink sink{DuelPlan(guestSide.app), nullptr};
-  Host hostLog;
-  Guest guestLog;
+  HostLog hostLog;
+  GuestLog guestLog;
   std::unique_ptr<net::HostSession> hostSession;
   std::unique_ptr<net::GuestSession> guestSession;
 };
@@ -132,8 +112,8 @@ TEST_F(QtDuelTest, APortNobodyListensAtIsTold) {
     free = probe.listen(0);
   }
   GuestLog log;
-  net::GuestSession lonely(qtGuest.emplace().network(), log, sink, net::DuelAddress{"127.0.0.1", free},
-                           net::ShownCode(code));
+  net::GuestSession lonely(qtGuest.emplace().network(), log, net::DuelAddress{"127.0.0.1", free}, net::ShownCode(code),
+                           DuelButtons());
   ASSERT_TRUE(RunUntil([&] { return !log.ended.empty(); }));
   EXPECT_EQ(log.ended[0].message, "Не удалось подключиться к сопернику: по этому адресу никто не ждёт соперника.");
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -111,18 +112,21 @@ class DriverDuel : public ::testing::Test {
     ASSERT_EQ(word, "host:");
     guest.send("join 127.0.0.1 " + port + " " + (typed.empty() ? code : typed));
   }
+  // The guest sends its Крыса, the host its Воин; the guest reads the host's
+  // hero and takes the duel.
   void toBattle() {
     open();
     guest.send("wait Form3 visible 1");
     guest.send("type Form3.Edit2 Крыса");
     guest.send("click Form3.Button1");
-    guest.send("wait Form5.Status \"Соперник принял персонажа. Ждём начала боя…\"");
     host.send("wait Form3.Edit2 Крыса");
     host.send("click Form3.Button1");
+    guest.send("wait Form5.Button2 visible 1");
+    guest.send("click Form5.Button2");
     ASSERT_EQ(guest.ask("wait Form1 visible 1\nget Form1.Label1"), "Воин");
   }
   // One action of whoever has the turn: close in, strike, or defend; the guest
-  // acts on what its own window shows once it shows what the host's does.
+  // acts on what its own game shows once it has run what the host's has.
   void act() {
     auto st = host.state();
     const bool hero = st["HeroTurn"] != "0";
@@ -149,7 +153,15 @@ class DriverDuel : public ::testing::Test {
   }
   bool decided() { return host.ask("get Form1.Image7 visible") == "0"; }
 
+  // The drivers' private folders in a temporary folder of this test's own.
+  static fs::path PrivateTemporaryFolder(const fs::path& path) {
+    fs::create_directories(path);
+    ::setenv("TMPDIR", path.c_str(), 1);
+    return path;
+  }
+
   CharacterFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  const fs::path temporary = PrivateTemporaryFolder(folder.root() / "tmp");
   const fs::path hostData = Prepared(folder.root() / "host");
   const fs::path guestData = Prepared(folder.root() / "guest");
   Script host{hostData};
@@ -163,6 +175,7 @@ TEST_F(DriverDuel, TwoDriversDuelToAKillAndBothKeepWhatTheyWon) {
   ASSERT_TRUE(decided());
   const std::string log = host.ask("get Form1.Memo1");
   EXPECT_EQ(guest.ask("wait Form1.Memo1 \"" + log + "\"\nget Form1.Memo1"), log) << "both logs, line for line";
+  EXPECT_EQ(guest.ask("get Form1.Memo2"), host.ask("get Form1.Memo2")) << "both chronicles, every turn's line";
   EXPECT_TRUE(guest.said("message: Бой окончен."));
   // A guest's click on the hero's buttons does nothing: they take no clicks there.
   guest.send("click Form1.Image5");
@@ -192,7 +205,15 @@ TEST_F(DriverDuel, AWrongCodeIsRefused) {
 }
 
 // Killed mid-battle, either side: the other saves what it holds and ends.
-TEST_F(DriverDuel, AKilledHostLeavesTheGuestSaved) {
+// The private folders of this test's games, below its TMPDIR.
+int PrivateFolders() {
+  int n = 0;
+  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+    n += entry.path().filename().string().starts_with("velloran-duel-");
+  return n;
+}
+
+TEST_F(DriverDuel, AKilledHostLeavesTheGuestSavedAndItsFolderGoesAtTheNextDuel) {
   toBattle();
   for (int i = 0; i < 4; ++i) act();
   auto st = host.state();
@@ -205,6 +226,13 @@ TEST_F(DriverDuel, AKilledHostLeavesTheGuestSaved) {
   EXPECT_TRUE(guest.said("message: Связь с соперником потеряна.")) << ::testing::PrintToString(guest.boxes);
   EXPECT_EQ(guest.end(), 0);
   EXPECT_EQ(DecodedLine(guestData, "Крыса", 4), std::to_string(shown - health));
+  EXPECT_GE(PrivateFolders(), 1) << "the killed host's, left behind";
+  // The next duel of any game removes it, and keeps only its own.
+  Script next{hostData};
+  EXPECT_EQ(next.ask("host 0").rfind("host: ", 0), 0u);
+  EXPECT_EQ(PrivateFolders(), 1);
+  EXPECT_EQ(next.end(), 0);
+  EXPECT_EQ(PrivateFolders(), 0) << "and its own goes with it";
 }
 
 TEST_F(DriverDuel, AKilledGuestLeavesTheHostSaved) {

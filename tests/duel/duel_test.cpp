@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Two whole games duel on an in-memory network: the host's start dialog and
-// battle, the guest's "Сетевой бой" window, its character and its save.
+// battle, the guest's "Сетевой бой" window, its character and its save; each
+// game computing the battle itself, and what a lying peer can do to it.
 #include "duel/duel.h"
 
 #include <gtest/gtest.h>
@@ -10,26 +11,31 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
-#include "duel/guest_save.h"
 #include "files/character_record.h"
+#include "files/chronicle.h"
 #include "files/hero_lock.h"
 #include "files/item.h"
 #include "files/paths.h"
 #include "names/battle_window.h"
 #include "names/duel_window.h"
 #include "names/fields.h"
+#include "names/sheet_window.h"
 #include "names/start_dialog.h"
 #include "net/bounds.h"
-#include "net/duel_character.h"
 #include "net/duel_fixture.h"
 #include "net/memory_network.h"
+#include "opponent/opponent.h"
 #include "support/character_folder.h"
 #include "support/game_fixture.h"
 #include "toolkit/cp1251.h"
+#include "toolkit/input_file.h"
 #include "toolkit/utf8.h"
+#include "ui/battle_window.h"
 
 namespace velloran::testing {
 namespace {
@@ -49,10 +55,93 @@ std::string FileBytes(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Every file below a folder, with its bytes.
+std::map<fs::path, std::string> Files(const fs::path& folder) {
+  std::map<fs::path, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) files[entry.path()] = FileBytes(entry.path());
+  return files;
+}
+
+// The files that differ between two looks, or came or went.
+std::vector<std::string> Changed(const std::map<fs::path, std::string>& before,
+                                 const std::map<fs::path, std::string>& after) {
+  std::vector<std::string> changed;
+  for (const auto& [path, bytes] : after)
+    if (auto it = before.find(path); it == before.end() || it->second != bytes) changed.push_back(path.string());
+  for (const auto& [path, bytes] : before)
+    if (!after.count(path)) changed.push_back(path.string() + " (gone)");
+  return changed;
+}
+
 // A line of a character file, decoded.
 std::string Decoded(const fs::path& data, const std::string& name, int line) {
   const CharacterRecord raw = ReadCharacterFile(CharacterFile(DataFolder(data), name, RecordEnding));
   return DecodedCharacterLines(raw)[static_cast<std::size_t>(line - 1)];
+}
+
+// The memory network, with what one side sends passing through a test's hands:
+// each whole frame goes to `rewrite`, which returns the bytes sent instead.
+class Tampering : public tk::Network {
+ public:
+  Tampering(net::MemoryHub& hub, std::string address) : real(hub, std::move(address)) {}
+  net::MemoryNetwork real;
+  std::function<std::string(const net::Message& message, const std::string& frame)> rewrite;
+
+  void setListener(tk::NetworkListener* l) override { real.setListener(l); }
+  std::uint16_t listen(std::uint16_t port) override { return real.listen(port); }
+  void stopListening() override { real.stopListening(); }
+  tk::PeerId connect(const std::string& host, std::uint16_t port) override { return real.connect(host, port); }
+  void send(tk::PeerId peer, std::string_view bytes) override {
+    if (!rewrite) return real.send(peer, bytes);
+    net::FrameReader& reader = readers_[peer];
+    reader.feed(bytes);
+    while (auto frame = reader.next()) {
+      const std::string out = rewrite(net::Decode(*frame), net::EncodeFrame(frame->type, frame->payload));
+      if (!out.empty()) real.send(peer, out);
+    }
+  }
+  void close(tk::PeerId peer) override { real.close(peer); }
+  std::string peerAddress(tk::PeerId peer) const override { return real.peerAddress(peer); }
+  std::vector<std::string> localAddresses() const override { return real.localAddresses(); }
+  tk::Millis now() const override { return real.now(); }
+  void wakeAt(tk::Millis when) override { real.wakeAt(when); }
+
+ private:
+  std::map<tk::PeerId, net::FrameReader> readers_;
+};
+
+// Draws as they are made, to give the game against the computer the same.
+struct RecordedDraws : tk::Random {
+  explicit RecordedDraws(tk::Random& from) : inner(from) {}
+  tk::Random& inner;
+  std::vector<std::int32_t> values;
+  std::int32_t next(std::int32_t n) override {
+    const std::int32_t v = inner.next(n);
+    if (n > 0) values.push_back(v);
+    return v;
+  }
+  void reseed(std::uint64_t counter) override { inner.reseed(counter); }
+};
+
+// What a battle leaves on the screens: every caption, log and chronicle, and
+// which buttons are shown, of the battle window and both sheets.
+std::map<std::string, std::string> Captions(const GameFixture& g) {
+  std::map<std::string, std::string> c;
+  for (tk::Name name : {B::HeroAP, B::MonsterAp, B::LastEvent, B::Memo1, B::Memo2, B::Label1, B::Label2})
+    c[name.str()] = g.battle()[name].text();
+  for (tk::Name name : ActionButtons()) c[name.str() + ".visible"] = g.battle()[name].visible() ? "1" : "0";
+  for (tk::Name name : {B::Image42, B::Image43}) c[name.str() + ".hint"] = g.battle()[name].hint();
+  for (const CharacterSheet* sheet : {&g.hero(), &g.monster()})
+    for (tk::Name field : Field::SheetValues) c[sheet->form().name() + "." + field.str()] = sheet->text(field);
+  c["NewLevel"] = g.hero().text(Field::NewLevel);
+  const BattleState& b = g.world->battle;
+  c["battle"] = std::to_string(b.Distance) + " " + std::to_string(b.HeroTurn) + " " + std::to_string(b.HeroDefending) +
+                std::to_string(b.MonsterDefending) + " " + std::to_string(b.HeroStrengthTurns) +
+                std::to_string(b.HeroProtectionTurns) + std::to_string(b.HeroHasteTurns) +
+                std::to_string(b.MonsterStrengthTurns) + std::to_string(b.MonsterProtectionTurns) +
+                std::to_string(b.MonsterHasteTurns);
+  return c;
 }
 
 class DuelGames : public ::testing::Test {
@@ -101,15 +190,23 @@ class DuelGames : public ::testing::Test {
     guest->app.click(guest->dialog()[S::Button1]);
     hub.deliver();
   }
-  // Both games in the battle: the host plays "Воин", the guest "Гость".
-  void toBattle() {
-    host->app.type(host->dialog()[S::Edit1], tk::codePoints("Воин"));
-    join();
-    sendCharacter("Гость");
+  void offerHero() {
     host->app.click(host->dialog()[S::Button1]);
     hub.deliver();
-    ASSERT_TRUE(host->battle().visible()) << (host->boxes.errors.empty() ? "" : host->boxes.errors[0]);
-    ASSERT_TRUE(guest->battle().visible());
+  }
+  void acceptDuel() {
+    guest->app.click(guestWindow()[D::Button2]);
+    hub.deliver();
+  }
+  // Both games in the battle: the host plays its hero, the guest its character.
+  void toBattle(const std::string& hero = "Воин", const std::string& character = "Гость") {
+    host->app.type(host->dialog()[S::Edit1], tk::codePoints(hero));
+    join();
+    sendCharacter(character);
+    offerHero();
+    acceptDuel();
+    ASSERT_TRUE(host->battle().visible()) << (host->boxes.errors.empty() ? lastMessage(*host) : host->boxes.errors[0]);
+    ASSERT_TRUE(guest->battle().visible()) << lastMessage(*guest);
   }
   // Whoever has the turn steps closer, strikes, or defends: the host with its
   // mouse, the guest with its own.
@@ -127,14 +224,14 @@ class DuelGames : public ::testing::Test {
     press(hero ? B::Image7 : B::Image21);
   }
   void fight(int actions) {
-    for (int i = 0; i < actions && host->battle()[B::Image7].visible(); ++i) act();
+    for (int i = 0; i < actions && host->battle()[B::Image7].visible() && !host->app.terminated(); ++i) act();
   }
 
   CharacterFolder folder{::testing::UnitTest::GetInstance()->current_test_info()->name()};
   const fs::path hostData = folder.root() / "host";
   const fs::path guestData = folder.root() / "guest";
   net::MemoryHub hub;
-  net::MemoryNetwork hostNet{hub, "host"}, guestNet{hub, "guest"};
+  Tampering hostNet{hub, "host"}, guestNet{hub, "guest"};
   std::unique_ptr<GameFixture> host, guest;
   std::unique_ptr<Duel> hostDuel, guestDuel;
 };
@@ -145,9 +242,11 @@ TEST_F(DuelGames, TheWindowsOfBothSidesBeforeTheBattle) {
   EXPECT_EQ(hostWindow()[D::Port].text(), std::to_string(net::DefaultDuelPort));
   EXPECT_EQ(hostWindow()[D::Addresses].text(), "host");
   EXPECT_EQ(hostWindow()[D::Status].text(), "Ждём соперника…");
+  EXPECT_EQ(hostWindow()[D::Button1].text(), "Отменить");
   EXPECT_EQ(tk::codePoints(hostWindow()[D::Code].text()).size() > 10, true);
   EXPECT_TRUE(host->dialog().visible()) << "the host names its hero meanwhile";
   EXPECT_FALSE(guest->dialog().visible()) << "the guest's start dialog waits for the host";
+  EXPECT_FALSE(guestWindow()[D::Button2].visible());
 
   // Manual control without its check box, and no command line, on either side.
   for (GameFixture* g : {host.get(), guest.get()}) {
@@ -173,18 +272,34 @@ TEST_F(DuelGames, TheWindowsOfBothSidesBeforeTheBattle) {
   EXPECT_FALSE(host->battle().visible());
   EXPECT_EQ(host->boxes.errors.back(), "Соперник ещё не прислал своего персонажа.");
 
+  // Each player reads the other's character before taking the duel.
   sendCharacter("Гость");
   EXPECT_EQ(host->dialog()[S::Edit2].text(), "Гость");
   host->app.type(host->dialog()[S::Edit2], tk::codePoints("Орк"));
   EXPECT_EQ(host->dialog()[S::Edit2].text(), "Гость") << "the guest's character, not typed";
-  EXPECT_EQ(guestWindow()[D::Status].text(), "Соперник принял персонажа. Ждём начала боя…");
+  EXPECT_EQ(hostWindow()[D::Opponent].text(),
+            "Гость: Е.Ж. 95/90, Е.М. 0/0, Е.Х. 3\r\nСила 40/40, ловкость 12/12\r\nИнтеллект 0/0, мудрость 30/30\r\n"
+            "Защита 8, атака 6–10, сопротивление 12\r\nОпыт 0 из 1000, золото 7")
+      << "with its helmet on";
+  EXPECT_EQ(guestWindow()[D::Status].text(), "Соперник принял персонажа. Ждём, кого он выберет героем…");
+  offerHero();
+  EXPECT_FALSE(host->battle().visible()) << "the guest has not taken the duel yet";
+  EXPECT_NE(guestWindow()[D::Opponent].text().find("Воин: Е.Ж. "), std::string::npos);
+  EXPECT_NE(guestWindow()[D::Opponent].text().find("зелья: "), std::string::npos);
+  EXPECT_TRUE(guestWindow()[D::Button2].visible());
+  acceptDuel();
+  EXPECT_TRUE(host->battle().visible());
+  EXPECT_TRUE(guest->battle().visible());
 }
 
-TEST_F(DuelGames, ADuelToAKillLooksTheSameOnBothScreensAndEachKeepsWhatItWon) {
+// Both games compute one battle: the same captions, logs and chronicles at
+// every step, and each side's character saved as its own game computed it.
+TEST_F(DuelGames, ADuelToAKillIsTheSameOnBothSidesAndEachKeepsWhatItWon) {
   const std::string hostCopyOfTheGuest = FileBytes(hostData / "Characters" / "Орк" / "Орк.hed");
   toBattle();
   EXPECT_FALSE(hostWindow().visible());
   EXPECT_FALSE(guestWindow().visible());
+  EXPECT_EQ(Captions(*guest), Captions(*host)) << "the same start";
   // The host's mouse does nothing on the Monster's buttons, the guest's nothing on the hero's.
   const std::string before = host->text("Memo1");
   host->app.click(host->battle()[B::Image21]);
@@ -199,15 +314,19 @@ TEST_F(DuelGames, ADuelToAKillLooksTheSameOnBothScreensAndEachKeepsWhatItWon) {
     EXPECT_FALSE(g->battle()[B::Edit1].visible());
   }
 
-  fight(400);
+  for (int i = 0; i < 400 && host->battle()[B::Image7].visible(); ++i) {
+    act();
+    ASSERT_EQ(Captions(*guest), Captions(*host)) << "after action " << i;
+  }
   ASSERT_FALSE(host->battle()[B::Image7].visible()) << "the battle was decided";
-  EXPECT_EQ(guest->text("Memo1"), host->text("Memo1")) << "the logs, line for line";
   EXPECT_EQ(lastMessage(*guest), "Бой окончен.");
   EXPECT_FALSE(guest->app.terminated()) << "a decided battle stays to be read";
   EXPECT_FALSE(host->app.terminated());
+  EXPECT_TRUE(host->boxes.errors.empty()) << host->boxes.errors.front();
+  EXPECT_TRUE(guest->boxes.errors.empty()) << guest->boxes.errors.front();
 
-  // The guest's character: the Monster's side as it stands, less the helmet's
-  // health; the reserves as its file had them; the chronicle of the battle.
+  // The guest's character: the Monster's side as its game left it, less the
+  // helmet's health; the reserves as its file had them; the battle's chronicle.
   const CharacterSheet& m = guest->monster();
   EXPECT_EQ(Decoded(guestData, "Гость", 3), m.text(Field::Gold));
   // A side that lost is saved alive: the health's absolute value, at least 1.
@@ -232,6 +351,95 @@ TEST_F(DuelGames, ADuelToAKillLooksTheSameOnBothScreensAndEachKeepsWhatItWon) {
   EXPECT_EQ(FileBytes(hostData / "Characters" / "Орк" / "Орк.hed"), hostCopyOfTheGuest)
       << "the host's own characters are not the guest's";
   EXPECT_FALSE(fs::exists(hostData / "Characters" / "Гость"));
+  EXPECT_FALSE(fs::exists(guestData / "Characters" / "Воин" / "Воин.chr")) << "nothing of the host's at the guest";
+}
+
+// The battle timer's bookkeeping runs at each turn change, as against the computer.
+TEST_F(DuelGames, DefencesWearOffAndTheChronicleGetsEveryLine) {
+  toBattle();
+  const std::string heroDefence = host->hero().text(Field::Defence);
+  const std::string monsterDefence = host->monster().text(Field::Defence);
+  host->app.click(host->battle()[B::Image7]);
+  hub.deliver();
+  EXPECT_EQ(host->hero().get(Field::Defence), std::stoi(heroDefence) + 10);
+  EXPECT_EQ(host->text("Memo2"), EncodeChronicleLine("Воин защищается")) << "the hero's line, as the turn passed";
+  guest->app.click(guest->battle()[B::Image21]);
+  hub.deliver();
+  EXPECT_EQ(host->hero().text(Field::Defence), heroDefence) << "the hero's defence wore off after the Monster's turn";
+  EXPECT_EQ(host->monster().get(Field::Defence), std::stoi(monsterDefence) + 10);
+  EXPECT_EQ(host->text("Memo2"), EncodeChronicleLine("Воин защищается") + EncodeChronicleLine("Гость защищается"));
+  host->app.click(host->battle()[B::Image7]);
+  hub.deliver();
+  EXPECT_EQ(host->monster().text(Field::Defence), monsterDefence) << "the Monster's, as its next turn began";
+  for (GameFixture* g : {host.get(), guest.get()}) {
+    EXPECT_EQ(g->hero().get(Field::Defence), std::stoi(heroDefence) + 10) << "never stacked";
+    EXPECT_EQ(ReadChronicleLines(g->text("Memo2")).size(), 3u);
+  }
+  EXPECT_EQ(Captions(*guest), Captions(*host));
+}
+
+// The guest plays as the computer would have: the same clicks and draws then
+// give, on both screens, what the game against the computer gives.
+TEST_F(DuelGames, ARealDuelIsTheGameAgainstTheComputerWhoseMonsterChoseTheGuestsClicks) {
+  toBattle("Воин", "Орк");
+  RecordedDraws draws(host->app.random.current());
+  host->app.random.use(draws);
+  std::vector<tk::Name> heroClicks;
+  int actions = 0;
+  for (int i = 0; i < 400 && host->battle()[B::Image7].visible(); ++i) {
+    const std::string before = host->text("Memo1");
+    if (host->world->battle.HeroTurn != 0) {
+      const tk::Name button = host->world->battle.Distance > 1      ? B::Image6
+                              : std::stoi(host->text("HeroAP")) > 0 ? B::Image4
+                                                                    : B::Image7;
+      heroClicks.push_back(button);
+      host->app.click(host->battle()[button]);
+      hub.deliver();
+    } else {
+      // The opponent's choice on the guest's own screen; no draw may be made
+      // for it there, or the two games would part.
+      const MonsterChoice choice = ChooseMonsterAction(*guest->world);
+      ASSERT_FALSE(choice.drew);
+      tk::Name button = B::Image21;
+      for (const MonsterAction& a : MonsterActions())
+        if (a.name == choice.name) button = a.button;
+      guest->app.click(guest->battle()[button]);
+      hub.deliver();
+      // Refused: the computer's Monster defends in the same tick.
+      if (host->world->battle.HeroTurn == 0 && host->battle()[B::Image21].visible()) {
+        guest->app.click(guest->battle()[B::Image21]);
+        hub.deliver();
+      }
+    }
+    actions += host->text("Memo1") != before;
+  }
+  host->app.random.use(draws.inner);
+  ASSERT_FALSE(host->battle()[B::Image7].visible()) << "decided";
+  std::printf("the duel took %d actions\n", actions);
+  EXPECT_GE(actions, 20);
+
+  // The same two characters against the computer, fed the duel's draws.
+  CharacterFolder soloFolder{"ARealDuelAgainstTheComputer"};
+  soloFolder.addBundled(VELLORAN_SOURCE_DIR);
+  GameFixture solo(soloFolder.root());
+  solo.app.type(solo.dialog()[S::Edit1], tk::codePoints("Воин"));
+  solo.app.type(solo.dialog()[S::Edit2], tk::codePoints("Орк"));
+  solo.app.click(solo.dialog()[S::Button1]);
+  ASSERT_TRUE(solo.battle().visible());
+  for (std::int32_t v : draws.values) solo.random.queue.push_back(v);
+  std::size_t next = 0;
+  for (int i = 0; i < 2000 && solo.battle()[B::Image7].visible(); ++i) {
+    if (solo.world->battle.HeroTurn != 0) {
+      ASSERT_LT(next, heroClicks.size());
+      solo.app.click(solo.battle()[heroClicks[next++]]);
+    } else {
+      solo.app.tick(solo.battle()[B::Timer1]);
+    }
+  }
+  EXPECT_EQ(next, heroClicks.size());
+  EXPECT_TRUE(solo.random.queue.empty()) << "every draw of the duel, and no other";
+  EXPECT_EQ(Captions(*host), Captions(solo));
+  EXPECT_EQ(Captions(*guest), Captions(solo));
 }
 
 // However the duel ends mid-battle, each side saves what it holds and ends.
@@ -285,7 +493,7 @@ TEST_P(MidBattle, EndsBothGamesWithEachSideSaved) {
   const std::string heroHealth = std::to_string(host->hero().get(Field::Health) - host->world->HeroBonus.Health);
   const std::string guestHealth = std::to_string(guest->monster().get(Field::Health) - 5);
   const MidBattleEnd& c = GetParam();
-  c.end(*host, *guest, hub, hostNet, guestNet);
+  c.end(*host, *guest, hub, hostNet.real, guestNet.real);
   // A killed process saves nothing more; the other side saves and ends.
   if (c.hostMessage) {
     if (*c.hostMessage) {
@@ -293,7 +501,6 @@ TEST_P(MidBattle, EndsBothGamesWithEachSideSaved) {
     }
     EXPECT_TRUE(host->app.terminated());
     EXPECT_EQ(Decoded(hostData, "Воин", 4), heroHealth) << "the hero as the battle stood";
-    EXPECT_FALSE(FileBytes(hostData / "Characters" / "Воин" / "Воин.hed").empty());
   }
   if (c.guestMessage) {
     if (*c.guestMessage) {
@@ -307,13 +514,256 @@ TEST_P(MidBattle, EndsBothGamesWithEachSideSaved) {
   EXPECT_TRUE(guest->boxes.errors.empty()) << guest->boxes.errors.front();
 }
 
+std::string TestName(const char* text) {
+  std::string name;
+  for (char ch : std::string(text))
+    if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+  return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Ends, MidBattle, ::testing::ValuesIn(kMidBattleEnds),
                          [](const ::testing::TestParamInfo<MidBattleEnd>& param) {
-                           std::string name;
-                           for (char ch : std::string(param.param.name))
-                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-                           return name;
+                           return TestName(param.param.name);
                          });
+
+// A duel ended without a kill keeps each character's record and chronicle
+// agreeing, and every battle saved before.
+TEST_F(DuelGames, ADuelWithoutAKillKeepsEveryBattleTheGuestSaved) {
+  const fs::path chronicle = guestData / "Characters" / "Гость" / "Гость.chr";
+  const auto savedBattles = [&] {
+    tk::InputFile file{tk::FilePath(chronicle)};
+    const CharacterRecord raw = ReadCharacterFile(CharacterFile(DataFolder(guestData), "Гость", RecordEnding));
+    const std::uint64_t saved = SavedChronicleLength(file, raw);
+    EXPECT_EQ(saved, fs::file_size(chronicle)) << "every battle in the chronicle counts";
+    int marks = 0;
+    for (const ChronicleLine& line : ReadChronicleLines(tk::cp1251ToUtf8(FileBytes(chronicle))))
+      marks += ReadBattleMark(line.text).has_value();
+    return marks;
+  };
+  for (int duel = 1; duel <= 2; ++duel) {
+    if (duel == 2) {
+      hostDuel.reset();
+      guestDuel.reset();
+      host = std::make_unique<GameFixture>(hostData);
+      guest = std::make_unique<GameFixture>(guestData);
+      hostDuel = OpenDuel(*host->world, hostNet, {DuelRole::Host, ""});
+      guestDuel = OpenDuel(*guest->world, guestNet, {DuelRole::Guest, "host"});
+    }
+    toBattle();
+    // The guest takes one blow and closes.
+    host->app.click(host->battle()[B::Image6]);
+    hub.deliver();
+    guest->app.click(guest->battle()[B::Image21]);
+    hub.deliver();
+    host->app.click(host->battle()[B::Image4]);
+    hub.deliver();
+    guest->app.requestClose(guest->battle());
+    hub.deliver();
+    ASSERT_TRUE(guest->app.terminated());
+    EXPECT_EQ(savedBattles(), duel);
+  }
+}
+
+// A peer that lies: the honest side ends the duel with a Russian message, and
+// neither side keeps anything of the battle: every file as it was when the
+// battle began.
+using Rewrite = std::function<std::string(const net::Message&, const std::string& frame)>;
+struct Lie {
+  const char* name;
+  bool hostLies;
+  // What the liar sends in place of each frame of the battle: made afresh for each duel.
+  Rewrite (*make)();
+  const char* honestSays;  // the start of what the honest side shows
+};
+
+// A frame of the liar's, as the honest side's reader takes it.
+net::Message Read(const std::string& frame) {
+  net::FrameReader reader;
+  reader.feed(frame);
+  return net::Decode(*reader.next());
+}
+
+std::string Frame(const net::Message& m) { return net::Encode(m); }
+
+// A window change of the first protocol, which set any caption the host liked.
+std::string RetiredChange(const std::string& control, const std::string& text) {
+  net::PayloadWriter w;
+  w.u8(2);
+  w.shortBytes(control);
+  w.u8(1);
+  w.longBytes(text);
+  const std::string payload = w.take();
+  net::PayloadWriter frame;
+  frame.u32(static_cast<std::uint32_t>(payload.size()));
+  frame.u8(0x21);
+  frame.raw(payload);
+  return frame.take();
+}
+
+const Lie kLies[] = {
+    {"a host that sets the guest's gold and says the battle is over", true,
+     []() -> Rewrite {
+       return [](const net::Message& m, const std::string& frame) {
+         if (!std::holds_alternative<net::Action>(m)) return frame;
+         return frame + RetiredChange("Gold", "2000000000") + Frame(net::End{net::EndReason::BattleOver});
+       };
+     },
+     "Соперник прислал неверное сообщение, бой прерван: неизвестное сообщение 0x21."},
+    {"a host that says the battle is over as it starts", true,
+     []() -> Rewrite {
+       return [](const net::Message& m, const std::string& frame) {
+         if (!std::holds_alternative<net::BattleStart>(m)) return frame;
+         return frame + Frame(net::End{net::EndReason::BattleOver});
+       };
+     },
+     "Соперник прислал неверное сообщение, бой прерван: конец боя, который здесь не решён."},
+    {"a host whose digest is another", true,
+     []() -> Rewrite {
+       return [](const net::Message& m, const std::string& frame) {
+         const auto* action = std::get_if<net::Action>(&m);
+         if (!action || action->sequence != 2) return frame;
+         net::Action lie = *action;
+         lie.digest[5] ^= 1;
+         return Frame(lie);
+       };
+     },
+     "Бой у соперника пошёл не так, как здесь, и прерван: после хода 2."},
+    {"a host that runs the guest's clicks in another order", true,
+     []() -> Rewrite {
+       return [held = std::string()](const net::Message& m, const std::string& frame) mutable {
+         const auto* action = std::get_if<net::Action>(&m);
+         if (!action || (action->sequence != 2 && action->sequence != 3)) return frame;
+         if (action->sequence == 2) {
+           held = frame;
+           return std::string();
+         }
+         net::Action second = std::get<net::Action>(Read(held)), first = *action;
+         first.sequence = 2;
+         second.sequence = 3;
+         return Frame(first) + Frame(second);
+       };
+     },
+     "Соперник прислал неверное сообщение, бой прерван: наше нажатие Image21 не по порядку."},
+    {"a guest that sets the host's values", false,
+     []() -> Rewrite {
+       return [](const net::Message& m, const std::string& frame) {
+         if (!std::holds_alternative<net::Confirmed>(m) || std::get<net::Confirmed>(m).sequence == 0) return frame;
+         return RetiredChange("Now", "1999999999") + frame;
+       };
+     },
+     "Соперник прислал неверное сообщение, бой прерван: неизвестное сообщение 0x21."},
+    {"a guest that says the battle is over", false,
+     []() -> Rewrite {
+       return [](const net::Message& m, const std::string& frame) {
+         const auto* confirmed = std::get_if<net::Confirmed>(&m);
+         if (!confirmed || confirmed->sequence != 1) return frame;
+         return frame + Frame(net::End{net::EndReason::BattleOver});
+       };
+     },
+     "Соперник прислал неверное сообщение, бой прерван: конец боя, который здесь не решён."},
+    {"a guest whose digest is another", false,
+     []() -> Rewrite {
+       return [](const net::Message& m, const std::string& frame) {
+         const auto* confirmed = std::get_if<net::Confirmed>(&m);
+         if (!confirmed || confirmed->sequence != 2) return frame;
+         net::Confirmed lie = *confirmed;
+         lie.digest[0] ^= 1;
+         return Frame(lie);
+       };
+     },
+     "Бой у соперника пошёл не так, как здесь, и прерван: после хода 2."},
+    {"a guest that confirms in another order", false,
+     []() -> Rewrite {
+       return [](const net::Message& m, const std::string& frame) {
+         const auto* confirmed = std::get_if<net::Confirmed>(&m);
+         if (!confirmed || confirmed->sequence != 1) return frame;
+         net::Confirmed lie = *confirmed;
+         lie.sequence = 2;
+         return Frame(lie);
+       };
+     },
+     "Соперник прислал неверное сообщение, бой прерван: подтверждение хода 2 не по порядку."},
+    {"a guest that clicks the hero's attack", false,
+     []() -> Rewrite {
+       return [](const net::Message& m, const std::string& frame) {
+         if (!std::holds_alternative<net::Click>(m)) return frame;
+         return Frame(net::Click{"Image4"});
+       };
+     },
+     "Соперник прислал неверное сообщение, бой прерван: нажата чужая кнопка Image4."},
+};
+
+void PrintTo(const Lie& lie, std::ostream* os) { *os << lie.name; }
+
+class LyingPeer : public DuelGames, public ::testing::WithParamInterface<Lie> {};
+
+TEST_P(LyingPeer, EndsTheDuelAndNeitherSideKeepsAnythingOfTheBattle) {
+  const Lie& lie = GetParam();
+  // Each side's files are taken as its battle begins: the host's early save
+  // is behind it, the guest's lock on its character in place.
+  std::map<fs::path, std::string> hostFiles, guestFiles;
+  Rewrite rewrite = lie.make();
+  hostNet.rewrite = [&](const net::Message& m, const std::string& frame) {
+    if (std::holds_alternative<net::BattleStart>(m)) hostFiles = Files(hostData);
+    return lie.hostLies ? rewrite(m, frame) : frame;
+  };
+  guestNet.rewrite = [&](const net::Message& m, const std::string& frame) {
+    if (const auto* confirmed = std::get_if<net::Confirmed>(&m); confirmed && confirmed->sequence == 0)
+      guestFiles = Files(guestData);
+    return lie.hostLies ? frame : rewrite(m, frame);
+  };
+  host->app.type(host->dialog()[S::Edit1], tk::codePoints("Воин"));
+  join();
+  sendCharacter("Гость");
+  offerHero();
+  acceptDuel();
+  ASSERT_FALSE(hostFiles.empty() || guestFiles.empty()) << "the battle began on both sides";
+  // The host steps closer and the guest answers twice, its clicks sent at once.
+  if (!guest->app.terminated()) {
+    host->app.click(host->battle()[B::Image6]);
+    hub.deliver();
+    guest->app.click(guest->battle()[B::Image19]);
+    guest->app.click(guest->battle()[B::Image21]);
+    hub.deliver();
+    fight(10);
+  }
+  GameFixture& honest = lie.hostLies ? *guest : *host;
+  GameFixture& liar = lie.hostLies ? *host : *guest;
+  ASSERT_FALSE(honest.boxes.messages.empty());
+  const std::string said = honest.boxes.messages.front();
+  EXPECT_EQ(said.rfind(lie.honestSays, 0), 0u) << said;
+  EXPECT_NE(said.find("Ничего из этого боя не сохранено."), std::string::npos) << said;
+  EXPECT_TRUE(honest.app.terminated());
+  EXPECT_TRUE(liar.app.terminated()) << "told, it keeps nothing either";
+  EXPECT_EQ(Changed(hostFiles, Files(hostData)), std::vector<std::string>{});
+  EXPECT_EQ(Changed(guestFiles, Files(guestData)), std::vector<std::string>{});
+  EXPECT_TRUE(honest.boxes.errors.empty()) << honest.boxes.errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lies, LyingPeer, ::testing::ValuesIn(kLies),
+                         [](const ::testing::TestParamInfo<Lie>& param) { return TestName(param.param.name); });
+
+// A commitment played back: before the battle, so nothing is at stake but the duel.
+TEST_F(DuelGames, ACommitmentPlayedBackIsRefused) {
+  std::string guests;
+  // The host holds its own back, and sends the guest's as its own once it has it.
+  hostNet.rewrite = [](const net::Message& m, const std::string& frame) {
+    return std::holds_alternative<net::Committed>(m) ? std::string() : frame;
+  };
+  guestNet.rewrite = [&](const net::Message& m, const std::string& frame) {
+    if (std::holds_alternative<net::Committed>(m)) guests = frame;
+    return frame;
+  };
+  host->app.type(host->dialog()[S::Edit1], tk::codePoints("Воин"));
+  join();
+  ASSERT_FALSE(guests.empty());
+  hostNet.real.send(1, guests);
+  hub.deliver();
+  EXPECT_EQ(lastMessage(*guest),
+            "Соперник прислал неверное сообщение, бой прерван: соперник повторил наше обязательство.");
+  EXPECT_TRUE(guestWindow()[D::Button1].enabled()) << "the guest may join again";
+  EXPECT_FALSE(host->battle().visible());
+}
 
 TEST_F(DuelGames, AWrongCodeIsToldAndTheGuestMayTryAgain) {
   join("кот кот кот кот");
@@ -336,18 +786,26 @@ TEST_F(DuelGames, AWrongCodeIsToldAndTheGuestMayTryAgain) {
 
 TEST_F(DuelGames, ACharacterTheHostCannotLoadIsRefusedAndAnotherMaySucceed) {
   join();
-  // A health that is no number: the host's game could not load it.
+  // A health that is no number: neither game could load it, and the guest's says so first.
   PlainCharacter damaged{"Крыса"};
   damaged.values[1] = "x";
   WriteFile(guestData / "Characters" / "Крыса" / "Крыса.hed", CharacterBytes(damaged));
   sendCharacter("Крыса");
   EXPECT_EQ(host->dialog()[S::Edit2].text(), "");
-  ASSERT_FALSE(guest->boxes.messages.empty());
-  EXPECT_NE(lastMessage(*guest).find("Соперник не принял персонажа: "), std::string::npos);
-  EXPECT_NE(lastMessage(*guest).find("соперник/Characters/Крыса/Крыса.hed"), std::string::npos) << lastMessage(*guest);
+  ASSERT_FALSE(guest->boxes.errors.empty());
+  EXPECT_EQ(guest->boxes.errors.back(), "\"Characters/Крыса/Крыса.hed\", строка 4: '' is not a valid integer value");
   EXPECT_TRUE(guest->dialog()[S::Button1].enabled());
   sendCharacter("Гость");
   EXPECT_EQ(host->dialog()[S::Edit2].text(), "Гость");
+}
+
+TEST_F(DuelGames, AMissingCharacterIsNotFound) {
+  join();
+  sendCharacter("Никто");
+  ASSERT_FALSE(guest->boxes.errors.empty());
+  EXPECT_EQ(guest->boxes.errors.back(), "File not found");
+  EXPECT_FALSE(fs::exists(guestData / "Characters" / "Никто")) << "no lock file made for it";
+  EXPECT_EQ(host->dialog()[S::Edit2].text(), "");
 }
 
 TEST_F(DuelGames, TheGuestLeavingBeforeTheBattleLetsTheHostOpenAgain) {
@@ -359,10 +817,48 @@ TEST_F(DuelGames, TheGuestLeavingBeforeTheBattleLetsTheHostOpenAgain) {
   EXPECT_EQ(lastMessage(*host), "Соперник вышел из боя.");
   EXPECT_EQ(host->dialog()[S::Edit2].text(), "");
   EXPECT_FALSE(host->app.terminated());
-  ASSERT_TRUE(hostWindow()[D::Button1].visible());
+  ASSERT_EQ(hostWindow()[D::Button1].text(), "Открыть");
   host->app.click(hostWindow()[D::Button1]);
   EXPECT_EQ(hostWindow()[D::Status].text(), "Ждём соперника…");
   EXPECT_FALSE(hostWindow()[D::Code].text().empty());
+}
+
+// A guest that joined and then sends nothing holds the host no longer than
+// its player waits: the window cancels the duel and opens another.
+TEST_F(DuelGames, TheHostsWindowCancelsADuelThatWaits) {
+  join();
+  const std::string firstCode = hostWindow()[D::Code].text();
+  host->app.click(hostWindow()[D::Button1]);
+  hub.deliver();
+  EXPECT_EQ(hostWindow()[D::Status].text(), "Бой отменён. Нажмите «Открыть», чтобы ждать соперника.");
+  EXPECT_EQ(hostWindow()[D::Code].text(), "");
+  EXPECT_EQ(lastMessage(*guest), "Соперник вышел из боя.");
+  host->app.click(hostWindow()[D::Button1]);
+  EXPECT_EQ(hostWindow()[D::Status].text(), "Ждём соперника…");
+  EXPECT_NE(hostWindow()[D::Code].text(), firstCode);
+  EXPECT_FALSE(host->app.terminated());
+}
+
+// A port another program holds: the window says so and offers a free one.
+TEST_F(DuelGames, ATakenPortIsToldAndAFreeOneOffered) {
+  net::MemoryNetwork other{hub, "host"};
+  host->app.click(hostWindow()[D::Button1]);  // cancel the duel opened at the start
+  const std::uint16_t taken = 47471;
+  other.listen(taken);
+  tk::Control& port = hostWindow()[D::Port];
+  while (!port.text().empty()) host->app.erase(port);
+  host->app.type(port, tk::codePoints(std::to_string(taken)));
+  host->app.click(hostWindow()[D::Button1]);
+  ASSERT_FALSE(host->boxes.errors.empty());
+  EXPECT_EQ(host->boxes.errors.back(), "Не удалось открыть порт 47471: Address already in use");
+  EXPECT_EQ(hostWindow()[D::Code].text(), "") << "no code for a duel nobody can join";
+  EXPECT_EQ(hostWindow()[D::Button1].text(), "Открыть");
+  EXPECT_EQ(hostWindow()[D::Status].text(),
+            "Порт 47471 занят или недоступен. Свободен порт 40000: нажмите «Открыть», чтобы ждать на нём, или "
+            "введите другой.");
+  EXPECT_EQ(port.text(), "40000");
+  host->app.click(hostWindow()[D::Button1]);
+  EXPECT_EQ(hostWindow()[D::Status].text(), "Ждём соперника…");
 }
 
 TEST_F(DuelGames, TheGuestsCharacterIsItsOwnGamesWhileItDuels) {
@@ -371,49 +867,23 @@ TEST_F(DuelGames, TheGuestsCharacterIsItsOwnGamesWhileItDuels) {
   EXPECT_THROW(LockHero(DataFolder(guestData), "Гость"), tk::Error);
 }
 
-// The guest saves only what a character file can hold: a value the host sent
-// that would not read back refuses the save, and the files stay as they were.
-TEST_F(DuelGames, AValueNoCharacterFileCanHoldRefusesTheGuestsSave) {
-  toBattle();
-  const std::string record = FileBytes(guestData / "Characters" / "Гость" / "Гость.hed");
-  for (const char* gold : {"12345678901", "abc", "1e3"}) {
-    guest->world->Form4->find("Gold")->setText(gold);
-    EXPECT_THROW(SaveGuestCharacter(*guest->world, "Гость", EquipmentBonus{}), tk::Error) << gold;
-  }
-  EXPECT_EQ(FileBytes(guestData / "Characters" / "Гость" / "Гость.hed"), record);
-  EXPECT_FALSE(fs::exists(guestData / "Characters" / "Гость" / "Гость.chr"));
-}
-
-// A guest of its own making, speaking the wire itself: its clicks go through
-// the Monster's handlers, which keep the turn; a hero's button ends the duel.
-TEST_F(DuelGames, AForgedClickOnAHerosButtonEndsTheDuelAndTheHostKeepsItsHero) {
-  net::MemoryNetwork rawNet{hub, "raw"};
-  RawPeer raw(rawNet);
-  rawNet.connect("host", net::DefaultDuelPort);
-  hub.deliver();
-  net::Hello hello;
-  hello.code = hostWindow()[D::Code].text();
-  raw.send(hello);
-  for (const net::Message& m : net::CharacterMessages(net::ReadDuelCharacter(DataFolder(guestData), "Гость")))
-    raw.send(m);
-  hub.deliver();
-  ASSERT_EQ(host->dialog()[S::Edit2].text(), "Гость");
-  host->app.type(host->dialog()[S::Edit1], tk::codePoints("Воин"));
-  host->app.click(host->dialog()[S::Button1]);
-  hub.deliver();
-  ASSERT_TRUE(host->battle().visible());
-
-  const std::string log = host->text("Memo1");
-  raw.send(net::Click{"Image21"});  // the hero's turn: the handler refuses it
-  hub.deliver();
-  EXPECT_EQ(host->text("Memo1"), log);
-  EXPECT_FALSE(host->app.terminated());
-  raw.send(net::Click{"Image4"});
-  hub.deliver();
-  EXPECT_EQ(lastMessage(*host), "Соперник прислал неверное сообщение, бой прерван: нажата чужая кнопка Image4.");
-  EXPECT_TRUE(host->app.terminated()) << "saved and ended, as a close";
-  EXPECT_EQ(host->text("Memo1"), log) << "the hero's button did nothing";
-  EXPECT_EQ(Decoded(hostData, "Воин", 4), "120");
+// A character whose record the host's game cannot read is refused, and the
+// guest hears why in Russian, the platform's own words aside.
+TEST_F(DuelGames, ARecordTheHostCannotReadIsRefusedInRussian) {
+  guestNet.rewrite = [](const net::Message& m, const std::string& frame) {
+    const auto* record = std::get_if<net::CharacterRecord>(&m);
+    if (!record) return frame;
+    net::CharacterRecord damaged = *record;
+    damaged.lines[2] = "";
+    return Frame(damaged);
+  };
+  join();
+  sendCharacter("Гость");
+  EXPECT_EQ(host->dialog()[S::Edit2].text(), "");
+  EXPECT_EQ(lastMessage(*guest),
+            "Соперник не принял персонажа: \"соперник/Characters/Гость/Гость.hed\", строка 3: '' is not a valid "
+            "integer value");
+  EXPECT_EQ(hostWindow()[D::Status].text(), "Персонаж соперника не загружается. Ждём другого…");
 }
 
 }  // namespace

@@ -239,12 +239,12 @@ TEST(CheckCharacterValues, AValueThatIsNoIntegerNamesTheFileAndTheLine) {
     bool withReserves;
     const char* message;  // nullptr: accepted
   } cases[] = {
-      {4, "9999999999", true, "\"Characters/Ян/Ян.hed\", line 4: '9999999999' is not a valid integer value"},
-      {3, "2147483648", true, "\"Characters/Ян/Ян.hed\", line 3: '2147483648' is not a valid integer value"},
-      {17, "", false, "\"Characters/Ян/Ян.hed\", line 17: '' is not a valid integer value"},
+      {4, "9999999999", true, "\"Characters/Ян/Ян.hed\", строка 4: '9999999999' is not a valid integer value"},
+      {3, "2147483648", true, "\"Characters/Ян/Ян.hed\", строка 3: '2147483648' is not a valid integer value"},
+      {17, "", false, "\"Characters/Ян/Ян.hed\", строка 17: '' is not a valid integer value"},
       {5, "-2147483648", true, nullptr},
       {16, "007", true, nullptr},
-      {19, "99999999999", true, "\"Characters/Ян/Ян.hed\", line 19: '99999999999' is not a valid integer value"},
+      {19, "99999999999", true, "\"Characters/Ян/Ян.hed\", строка 19: '99999999999' is not a valid integer value"},
       // The Monster's reserves are never read, so they may hold anything.
       {18, "", false, nullptr},
   };

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -161,6 +163,43 @@ TEST_F(DuelCharacterTest, ThePrivateFolderIsTheUsersAloneAndGoesAway) {
     EXPECT_FALSE(receiver.take(net::CharacterBegin{"Волк"}));
   }
   EXPECT_FALSE(fs::exists(where));
+}
+
+// What a killed game left is removed by the next private folder; what a live
+// game holds, or what is no private folder of this user's, stays.
+TEST_F(DuelCharacterTest, LeftoverPrivateFoldersGoAndLiveOnesStay) {
+  const fs::path base = folder.root() / "tmp";
+  fs::create_directories(base);
+  const auto made = [&](const std::string& name, bool lockFile) {
+    fs::create_directories(base / name / "Characters");
+    if (lockFile) std::ofstream(base / name / "in-use") << "";
+    return base / name;
+  };
+  const fs::path killed = made("velloran-duel-killed", true);
+  const fs::path fresh = made("velloran-duel-fresh", false);  // one being made, or an older game's
+  const fs::path old = made("velloran-duel-old", false);
+  const auto twoHoursAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  fs::last_write_time(old, twoHoursAgo);
+  const fs::path other = made("velloran-other", true);
+  fs::create_directories(base / "elsewhere");
+  fs::create_directory_symlink(base / "elsewhere", base / "velloran-duel-link");
+  const std::string before = ::getenv("TMPDIR") ? ::getenv("TMPDIR") : "";
+  ::setenv("TMPDIR", base.c_str(), 1);
+  {
+    net::PrivateFolder live;
+    EXPECT_FALSE(fs::exists(killed)) << "no process holds its lock";
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(base / "elsewhere")) << "a link is never followed";
+    // A second game's sweep leaves the first one's folder alone while it lives.
+    net::RemoveLeftoverFolders(base);
+    EXPECT_TRUE(fs::exists(live.path()));
+  }
+  if (before.empty())
+    ::unsetenv("TMPDIR");
+  else
+    ::setenv("TMPDIR", before.c_str(), 1);
 }
 
 }  // namespace

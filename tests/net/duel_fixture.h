@@ -1,103 +1,120 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Two sides of a duel in one process: small windows built from one table on
-// each side, the sessions' events written down, and the messages a peer sent
-// as the sessions decode them.
+// Two sides of a duel in one process: the sessions' events written down, each
+// side's battle a list of clicks with its digest, and the messages a peer sent
+// as the sessions decode them. Either side may play its part by itself: the
+// host takes the guest's character, sends its hero, starts on the guest's yes
+// and runs the guest's clicks; the guest sends its character once joined and
+// takes the host's hero.
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "net/duel_character.h"
+#include "net/duel_seed.h"
 #include "net/guest_session.h"
 #include "net/host_session.h"
 #include "net/messages.h"
-#include "net/mirror.h"
 #include "support/jpeg.h"
-#include "toolkit/application.h"
 #include "toolkit/network.h"
 
 namespace velloran::testing {
 
-// A small character as the guest sends one.
+// Small characters as the sides send them: the guest's, and the host's hero.
 inline net::DuelCharacter Rat() {
   return net::DuelCharacter{
       "Крыса", {"ab", "Крыса", "c", "d"}, TinyJpeg(), {net::CharacterItem{"Head", "Шлем", {"l1", "l2"}, TinyJpeg()}}};
 }
+inline net::DuelCharacter Yan() { return net::DuelCharacter{"Ян", {"ab", "Ян", "c", "d"}, TinyJpeg(), {}}; }
 
-// A battle window and a sheet, small, as both sides build them.
-inline void BuildDuelWindows(tk::Application& app) {
-  tk::Form& battle = app.createForm("Form1");
-  battle.build({
-      {"Label1", tk::Kind::Label, 0, 0, 91, 13, "Имя"},
-      {"Image1", tk::Kind::Picture, 0, 15, 90, 90},
-      {"Health", tk::Kind::Picture, 0, 105, 90, 40},
-      {"Hero", tk::Kind::Picture, 165, 40, 15, 15},
-      {"HeroAP", tk::Kind::Label, 5, 10, 21, 13, "5"},
-      {"Memo1", tk::Kind::Memo, 100, 165, 396, 131},
-      {"Image4", tk::Kind::Picture, 0, 170, 25, 25, "", "Атака", false},
-      {"Image18", tk::Kind::Picture, 570, 170, 25, 25, "", "Атака", false, false},
-      {"Edit1", tk::Kind::Edit, 0, 0, 596, 21, "", "", false},
-  });
-  tk::Form& sheet = app.createForm("Form4");
-  sheet.build({{"Health", tk::Kind::Label, 10, 10, 30, 13, "0"}, {"MaxHealth", tk::Kind::Label, 50, 10, 30, 13, "0"}});
-}
+// The buttons of the duels here: the host's player's and the guest's.
+inline const std::vector<std::string> kHeroButtons{"Image4", "Image7"};
+inline const std::vector<std::string> kGuestButtons{"Image18", "Image20"};
 
-// What both sides mirror of those windows: everything but the command line,
-// the gauge only as a drawing.
-inline net::MirrorPlan DuelPlan(tk::Application& app) {
-  net::MirrorPlan plan;
-  plan.forms = {&app.form("Form1"), &app.form("Form4")};
-  plan.mirrored = [](const tk::Control& c) -> unsigned {
-    if (c.name() == "Edit1") return 0;
-    if (c.name() == "Health" && c.form().name() == "Form1") return net::MirrorRedrawn;
-    return net::MirrorText | net::MirrorVisible | net::MirrorBounds | net::MirrorHint |
-           (c.kind() == tk::Kind::Picture ? net::MirrorPicture : 0u);
-  };
-  return plan;
-}
-
-struct Side {
-  tk::SilentMessages boxes;
-  tk::FixedClock clock;
-  tk::LinearRandom random;
-  tk::Application app{boxes, clock, random};
-  Side() { BuildDuelWindows(app); }
-  tk::Control& operator()(const char* form, const char* control) { return app.form(form)[tk::Name(control)]; }
+// A battle as these tests play it: the clicks so far, and its digest of them.
+struct FakeBattle {
+  std::vector<std::string> clicks;
+  std::size_t decidedAfter = 1000;  // clicks
+  net::BattleDigest digest() const {
+    net::StateHasher h;
+    for (const std::string& c : clicks) h.add(c);
+    return h.finish();
+  }
+  net::BattleDigest click(const std::string& button) {
+    clicks.push_back(button);
+    return digest();
+  }
+  bool decided() const { return clicks.size() >= decidedAfter; }
 };
 
 struct HostLog : net::HostEvents {
-  int joined = 0;
+  net::HostSession* session = nullptr;
+  bool plays = false;  // plays its part by itself
+  FakeBattle battle;
+  int joined = 0, accepted = 0, settled = 0;
   std::vector<net::Refusal> refused;
-  std::vector<std::string> arrived;
+  std::vector<std::string> arrived, heroRefusals, clicks;
   std::filesystem::path dataFolder;
-  std::vector<std::string> clicks;
   std::vector<net::DuelEnd> ended;
   void guestJoined() override { ++joined; }
   void guestRefused(net::Refusal r) override { refused.push_back(r); }
   void characterArrived(const std::string& name, const DataFolder& folder) override {
     arrived.push_back(name);
     dataFolder = folder.root();
+    if (!plays) return;
+    session->acceptCharacter();
+    session->sendHero(Yan());
   }
-  void guestClicked(const std::string& button) override { clicks.push_back(button); }
+  void heroRefused(const std::string& reason) override { heroRefusals.push_back(reason); }
+  void guestAccepted() override {
+    ++accepted;
+    if (plays) session->startBattle(battle.digest());
+  }
+  void guestClicked(const std::string& button) override {
+    clicks.push_back(button);
+    if (plays) session->played(button, battle.click(button), battle.decided());
+  }
+  void battleSettled() override { ++settled; }
   void duelEnded(const net::DuelEnd& end) override { ended.push_back(end); }
 };
 
 struct GuestLog : net::GuestEvents {
-  int joins = 0;
-  std::vector<std::string> heroes;
-  int accepted = 0;
-  std::vector<std::string> refused;
-  std::vector<net::BonusTotals> started;
+  net::GuestSession* session = nullptr;
+  bool plays = false;
+  FakeBattle battle;
+  int joins = 0, accepted = 0, settled = 0;
+  std::vector<std::string> heroes, refused, heroArrivals, actions;
+  std::filesystem::path heroFolder;
+  std::vector<net::Seed> seeds;
   std::vector<net::DuelEnd> ended;
-  void joined() override { ++joins; }
+  void joined() override {
+    ++joins;
+    if (plays) session->sendCharacter(Rat());
+  }
   void heroNamed(const std::string& name) override { heroes.push_back(name); }
   void characterAccepted() override { ++accepted; }
   void characterRefused(const std::string& reason) override { refused.push_back(reason); }
-  void battleStarted(const net::BonusTotals& bonus) override { started.push_back(bonus); }
+  void heroArrived(const std::string& name, const DataFolder& folder) override {
+    heroArrivals.push_back(name);
+    heroFolder = folder.root();
+    if (plays) session->acceptDuel();
+  }
+  net::BattleDigest battleStarted(const net::Seed& seed) override {
+    seeds.push_back(seed);
+    return battle.digest();
+  }
+  Outcome actionArrived(const std::string& button) override {
+    actions.push_back(button);
+    return {battle.click(button), battle.decided()};
+  }
+  void battleSettled() override { ++settled; }
   void duelEnded(const net::DuelEnd& end) override { ended.push_back(end); }
 };
+
+inline net::GuestSession::Buttons DuelButtons() { return {kHeroButtons, kGuestButtons}; }
 
 // A peer that speaks raw bytes: what it receives is kept, decoded where it can be.
 struct RawPeer : tk::NetworkListener {
@@ -123,6 +140,14 @@ struct RawPeer : tk::NetworkListener {
     std::vector<net::Message> out;
     while (auto f = reader.next()) out.push_back(net::Decode(*f));
     return out;
+  }
+  // The last message of its kind that came.
+  template <typename T>
+  std::optional<T> last() const {
+    const std::vector<net::Message> got = messages();
+    for (auto it = got.rbegin(); it != got.rend(); ++it)
+      if (const T* m = std::get_if<T>(&*it)) return *m;
+    return std::nullopt;
   }
 };
 

@@ -16,30 +16,44 @@ namespace {
 namespace fs = std::filesystem;
 using net::EndCause;
 
+const std::string kFaultSaid = "Соперник прислал неверное сообщение, бой прерван: ";
+
+std::string Header(std::uint32_t length, std::uint8_t type) {
+  net::PayloadWriter w;
+  w.u32(length);
+  w.u8(type);
+  return w.take();
+}
+
 // A host and a guest on an in-memory network whose clock moves only when told.
 class DuelTest : public ::testing::Test {
  protected:
   // The old session goes first: it lets go of the network as it goes.
   void openHost() {
     host.reset();
-    host = std::make_unique<net::HostSession>(hostNet, hostLog,
-                                              net::HostSession::Settings{47470, {"Image18", "Image20"}, code});
+    host = std::make_unique<net::HostSession>(hostNet, hostLog, net::HostSession::Settings{47470, kGuestButtons, code});
+    hostLog.session = host.get();
   }
   void join(const std::string& typed) {
     guest.reset();
-    guest = std::make_unique<net::GuestSession>(guestNet, guestLog, sink, net::DuelAddress{"host", 47470}, typed);
+    guest =
+        std::make_unique<net::GuestSession>(guestNet, guestLog, net::DuelAddress{"host", 47470}, typed, DuelButtons());
+    guestLog.session = guest.get();
     hub.deliver();
   }
   void join() { join(net::ShownCode(code)); }
+  // Both sides play their parts to the first click of the battle.
   void toBattle() {
+    hostLog.plays = guestLog.plays = true;
     openHost();
     host->setHeroName("Ян");
     join();
-    guest->sendCharacter(Rat());
-    hub.deliver();
-    host->acceptCharacter();
-    hub.deliver();
-    host->startBattle(mirror, bonus);
+    ASSERT_EQ(host->state(), net::HostSession::State::Battle);
+    ASSERT_EQ(guest->state(), net::GuestSession::State::Battle);
+  }
+  // A click of the host's player, as its game runs it.
+  void hostPlays(const std::string& button) {
+    host->played(button, hostLog.battle.click(button), hostLog.battle.decided());
     hub.deliver();
   }
   std::string hostEnd() const { return hostLog.ended.empty() ? "" : hostLog.ended.back().message; }
@@ -47,13 +61,9 @@ class DuelTest : public ::testing::Test {
 
   net::MemoryHub hub;
   net::MemoryNetwork hostNet{hub, "host"}, guestNet{hub, "guest"};
-  Side hostSide, guestSide;
-  net::MirrorSource mirror{DuelPlan(hostSide.app)};
-  net::MirrorSink sink{DuelPlan(guestSide.app), nullptr};
   HostLog hostLog;
   GuestLog guestLog;
   const net::InvitationCode code{{1, 2, 3, 4}};
-  const net::BonusTotals bonus{5, 0, 2, 0, 0, 0, 0, 0, 7};
   std::unique_ptr<net::HostSession> host;
   std::unique_ptr<net::GuestSession> guest;
 };
@@ -68,37 +78,61 @@ TEST_F(DuelTest, AWholeDuelFromTheCodeToTheEnd) {
   hub.deliver();
   EXPECT_EQ(guestLog.heroes, (std::vector<std::string>{"Ян", "Воин"}));
 
+  // The guest's character comes into the host's private folder...
   guest->sendCharacter(Rat());
   hub.deliver();
   ASSERT_EQ(hostLog.arrived, std::vector<std::string>{"Крыса"});
-  const fs::path dataFolder = hostLog.dataFolder;
-  EXPECT_TRUE(fs::is_regular_file(dataFolder / "Characters" / "Крыса" / "Equipement" / "Head" / "Шлем.wep"));
+  const fs::path hostFolder = hostLog.dataFolder;
+  EXPECT_TRUE(fs::is_regular_file(hostFolder / "Characters" / "Крыса" / "Equipement" / "Head" / "Шлем.wep"));
   host->acceptCharacter();
   hub.deliver();
   EXPECT_EQ(guestLog.accepted, 1);
-
-  hostSide("Form1", "Label1").setText("Ян");  // before the start: in the snapshot
-  host->startBattle(mirror, bonus);
+  // ...and the host's hero into the guest's, for its player to read.
+  host->sendHero(Yan());
   hub.deliver();
-  ASSERT_EQ(guestLog.started.size(), 1u);
-  EXPECT_EQ(guestLog.started[0], bonus);
-  hostSide("Form1", "Memo1").append("Ян ударил Крысу = 8\r");
-  hostSide("Form4", "Health").setText("12");
-  hub.deliver();
-  EXPECT_EQ(guestSide("Form1", "Label1").text(), "Ян");
-  EXPECT_EQ(guestSide("Form1", "Memo1").text(), "Ян ударил Крысу = 8\r\n");
-  EXPECT_EQ(guestSide("Form4", "Health").text(), "12");
+  ASSERT_EQ(guestLog.heroArrivals, std::vector<std::string>{"Ян"});
+  const fs::path guestFolder = guestLog.heroFolder;
+  EXPECT_TRUE(fs::is_regular_file(guestFolder / "Characters" / "Ян" / "Ян.hed"));
+  EXPECT_NE(guestFolder, hostFolder);
+  EXPECT_EQ(hostLog.accepted, 0) << "the guest has not said yes";
 
+  guest->acceptDuel();
+  hub.deliver();
+  ASSERT_EQ(hostLog.accepted, 1);
+  host->startBattle(hostLog.battle.digest());
+  hub.deliver();
+  ASSERT_EQ(guestLog.seeds.size(), 1u);
+  EXPECT_EQ(guestLog.seeds[0], host->seed()) << "both games draw from one seed";
+
+  // Each player's clicks, in the host's order, run on both sides.
+  hostPlays("Image4");
   guest->click("Image18");
   hub.deliver();
   EXPECT_EQ(hostLog.clicks, std::vector<std::string>{"Image18"});
-
-  host->end(net::EndReason::BattleOver);
+  EXPECT_TRUE(guestLog.actions.size() == 1) << "the guest's own click runs when it comes back";
+  hostLog.battle.decidedAfter = guestLog.battle.decidedAfter = 2;
+  host->played("Image18", hostLog.battle.click("Image18"), true);
   hub.deliver();
+  EXPECT_EQ(guestLog.actions, (std::vector<std::string>{"Image4", "Image18"}));
+  EXPECT_EQ(guestLog.settled, 1);
+  EXPECT_EQ(hostLog.settled, 1) << "the guest confirmed the deciding click";
   EXPECT_EQ(guestEnd(), "Бой окончен.");
   EXPECT_EQ(guest->state(), net::GuestSession::State::Ended);
   EXPECT_TRUE(hostLog.ended.empty()) << "the host chose the end";
-  EXPECT_FALSE(fs::exists(dataFolder)) << "the guest's files go with the duel";
+  EXPECT_FALSE(fs::exists(hostFolder)) << "the other side's files go with the duel";
+  EXPECT_FALSE(fs::exists(guestFolder));
+}
+
+TEST_F(DuelTest, NeitherSideChoosesTheSeedAlone) {
+  toBattle();
+  const net::Seed first = host->seed();
+  EXPECT_EQ(guestLog.seeds.at(0), first);
+  guest->end();
+  hub.deliver();
+  hostLog = {};
+  guestLog = {};
+  toBattle();
+  EXPECT_NE(host->seed(), first) << "fresh secrets on both sides, so a fresh seed";
 }
 
 TEST_F(DuelTest, ARefusedCharacterMayBeFollowedByAnother) {
@@ -118,6 +152,26 @@ TEST_F(DuelTest, ARefusedCharacterMayBeFollowedByAnother) {
   EXPECT_FALSE(fs::exists(hostLog.dataFolder / "Characters" / "Крыса"));
 }
 
+TEST_F(DuelTest, AHeroTheGuestCannotLoadIsRefusedAndAnotherMayFollow) {
+  openHost();
+  join();
+  guest->sendCharacter(Rat());
+  hub.deliver();
+  host->acceptCharacter();
+  host->sendHero(Yan());
+  hub.deliver();
+  guest->refuseHero("Герой не загружается");
+  hub.deliver();
+  EXPECT_EQ(hostLog.heroRefusals, std::vector<std::string>{"Герой не загружается"});
+  EXPECT_EQ(host->state(), net::HostSession::State::CharacterAccepted);
+  net::DuelCharacter other = Yan();
+  other.name = "Ян2";
+  host->sendHero(other);
+  hub.deliver();
+  EXPECT_EQ(guestLog.heroArrivals, (std::vector<std::string>{"Ян", "Ян2"}));
+  EXPECT_FALSE(fs::exists(guestLog.heroFolder / "Characters" / "Ян"));
+}
+
 TEST_F(DuelTest, EitherPlayerLeavingEndsItForTheOther) {
   toBattle();
   guest->end();
@@ -135,7 +189,7 @@ TEST_F(DuelTest, EitherPlayerLeavingEndsItForTheOther) {
   EXPECT_EQ(guestEnd(), "Соперник вышел из боя.");
 }
 
-TEST_F(DuelTest, AWrongCodeIsRefusedAndThreeOfThemPauseTheHost) {
+TEST_F(DuelTest, ThreeWrongCodesPauseTheirAddressAlone) {
   openHost();
   const std::string wrong = net::ShownCode(net::InvitationCode{{9, 9, 9, 9}});
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -145,15 +199,110 @@ TEST_F(DuelTest, AWrongCodeIsRefusedAndThreeOfThemPauseTheHost) {
     EXPECT_EQ(guestLog.ended.back().cause, EndCause::Refused);
   }
   guestLog = {};
-  join();  // the right code, but too soon
-  EXPECT_EQ(guestEnd(), "Слишком много неверных кодов. Попробуйте через минуту.");
+  join();  // the right code, but from the address that guessed
+  EXPECT_EQ(guestEnd(), "Слишком много неверных кодов. Попробуйте через 30 секунд.");
   EXPECT_EQ(host->state(), net::HostSession::State::Waiting);
+
+  // Another address is not paused for it.
+  net::MemoryNetwork otherNet{hub, "other"};
+  GuestLog otherLog;
+  net::GuestSession other(otherNet, otherLog, net::DuelAddress{"host", 47470}, net::ShownCode(code), DuelButtons());
+  hub.deliver();
+  EXPECT_EQ(otherLog.joins, 1);
+  EXPECT_EQ(hostLog.refused, (std::vector<net::Refusal>{net::Refusal::WrongCode, net::Refusal::WrongCode,
+                                                        net::Refusal::WrongCode, net::Refusal::Paused}));
+}
+
+TEST_F(DuelTest, ThePauseEndsAfterItsTime) {
+  openHost();
+  const std::string wrong = net::ShownCode(net::InvitationCode{{9, 9, 9, 9}});
+  for (int attempt = 0; attempt < 3; ++attempt) join(wrong);
   hub.advance(net::WrongCodePauseMs);
   guestLog = {};
   join();
   EXPECT_EQ(guestLog.joins, 1);
-  EXPECT_EQ(hostLog.refused, (std::vector<net::Refusal>{net::Refusal::WrongCode, net::Refusal::WrongCode,
-                                                        net::Refusal::WrongCode, net::Refusal::Paused}));
+}
+
+// Hundreds of silent newcomers, reopened as they close, and wrong codes from
+// other addresses: the guest with the right code is in within a second.
+TEST_F(DuelTest, ACrowdOfNewcomersKeepsTheGuestOutForLessThanASecond) {
+  openHost();
+  net::MemoryNetwork crowdNet{hub, "crowd"};
+  RawPeer crowd(crowdNet);
+  for (int i = 0; i < 600; ++i) crowdNet.connect("host", 47470);
+  std::vector<std::unique_ptr<net::MemoryNetwork>> guessers;
+  std::vector<std::unique_ptr<GuestLog>> guesserLogs;
+  std::vector<std::unique_ptr<net::GuestSession>> guesses;
+  const std::string wrong = net::ShownCode(net::InvitationCode{{9, 9, 9, 9}});
+  for (int i = 0; i < 20; ++i) {
+    guessers.push_back(std::make_unique<net::MemoryNetwork>(hub, "guesser" + std::to_string(i)));
+    guesserLogs.push_back(std::make_unique<GuestLog>());
+    guesses.push_back(std::make_unique<net::GuestSession>(*guessers.back(), *guesserLogs.back(),
+                                                          net::DuelAddress{"host", 47470}, wrong, DuelButtons()));
+  }
+  hub.deliver();
+  const tk::Millis start = hub.now();
+  join();
+  for (int step = 0; step < 10 && guestLog.joins == 0; ++step) {
+    for (int i = 0; i < 50; ++i) crowdNet.connect("host", 47470);
+    hub.advance(100);
+  }
+  EXPECT_EQ(guestLog.joins, 1);
+  EXPECT_LE(hub.now() - start, 1000);
+  EXPECT_EQ(host->state(), net::HostSession::State::Joined);
+}
+
+TEST_F(DuelTest, ANewcomerSilentPastItsTimeIsDropped) {
+  openHost();
+  RawPeer silent(guestNet);
+  guestNet.connect("host", 47470);
+  hub.advance(net::HelloMs - 1);
+  EXPECT_FALSE(silent.isClosed);
+  hub.advance(1);
+  EXPECT_TRUE(silent.isClosed);
+  EXPECT_TRUE(silent.bytes.empty());
+}
+
+// A byte now and then holds nobody: a frame begun must be whole in its time.
+TEST_F(DuelTest, AFrameSentAByteEveryThreeSecondsEndsTheDuelInItsTime) {
+  openHost();
+  RawPeer slow(guestNet);
+  guestNet.connect("host", 47470);
+  hub.deliver();
+  slow.send(net::Hello{net::ProtocolVersion, net::ShownCode(code)});
+  hub.deliver();
+  ASSERT_EQ(hostLog.joined, 1);
+  const std::string frame = net::Encode(net::CharacterRecord{{"ab", "Крыса"}});
+  const tk::Millis start = hub.now();
+  for (std::size_t i = 0; i < frame.size() && hostLog.ended.empty(); ++i) {
+    slow.sendRaw(frame.substr(i, 1));
+    hub.advance(3000);
+  }
+  ASSERT_EQ(hostLog.ended.size(), 1u);
+  EXPECT_EQ(hostEnd(), "Связь с соперником потеряна: сообщение соперника не пришло целиком вовремя.");
+  EXPECT_LE(hub.now() - start, net::FrameTime(frame.size()) + 3000);
+  EXPECT_TRUE(slow.isClosed);
+}
+
+TEST_F(DuelTest, ALargeFolderComingSteadilyIsNoSlowFrame) {
+  openHost();
+  RawPeer raw(guestNet);
+  guestNet.connect("host", 47470);
+  hub.deliver();
+  raw.send(net::Hello{net::ProtocolVersion, net::ShownCode(code)});
+  hub.deliver();
+  net::DuelCharacter big = Rat();
+  big.portrait = TinyJpeg() + std::string(200'000, 'x');
+  std::string bytes;
+  for (const std::string& frame : net::EncodeCharacter(big)) bytes += frame;
+  // 32 KiB a second: the portrait alone takes six seconds.
+  constexpr std::size_t kSecond = 32u << 10;
+  for (std::size_t at = 0; at < bytes.size(); at += kSecond) {
+    raw.sendRaw(bytes.substr(at, kSecond));
+    hub.advance(1000);
+  }
+  EXPECT_TRUE(hostLog.ended.empty()) << hostEnd();
+  EXPECT_EQ(hostLog.arrived, std::vector<std::string>{"Крыса"});
 }
 
 TEST_F(DuelTest, AGuestWithNoCodeAtAllIsToldBeforeAnythingIsSent) {
@@ -167,9 +316,7 @@ TEST_F(DuelTest, ADuelTakesOneGuest) {
   toBattle();
   net::MemoryNetwork thirdNet{hub, "third"};
   GuestLog thirdLog;
-  Side third;
-  net::MirrorSink thirdSink{DuelPlan(third.app), nullptr};
-  net::GuestSession intruder(thirdNet, thirdLog, thirdSink, net::DuelAddress{"host", 47470}, net::ShownCode(code));
+  net::GuestSession intruder(thirdNet, thirdLog, net::DuelAddress{"host", 47470}, net::ShownCode(code), DuelButtons());
   hub.deliver();
   ASSERT_EQ(thirdLog.ended.size(), 1u);
   EXPECT_EQ(thirdLog.ended[0].message, "У этого боя уже есть соперник.");
@@ -178,34 +325,34 @@ TEST_F(DuelTest, ADuelTakesOneGuest) {
 
 TEST_F(DuelTest, AGuestClickingAHeroButtonEndsTheDuelAndNothingIsClicked) {
   toBattle();
-  guest->click("Image4");
+  // Past the guest's own session, which sends only its player's buttons.
+  guestNet.send(1, net::Encode(net::Click{"Image4"}));
   hub.deliver();
   EXPECT_TRUE(hostLog.clicks.empty());
-  EXPECT_EQ(hostEnd(), "Соперник прислал неверное сообщение, бой прерван: нажата чужая кнопка Image4.");
+  EXPECT_EQ(hostEnd(), kFaultSaid + "нажата чужая кнопка Image4.");
   EXPECT_EQ(hostLog.ended.back().cause, EndCause::Fault);
   EXPECT_EQ(guestLog.ended.back().cause, EndCause::PeerFault);
 }
 
-// A guest of its own making: what the host does with what no game of ours sends.
-struct BadGuestCase {
+// A guest of its own making: what the host does with what no game of ours
+// sends, or with a game that lies.
+struct LyingGuestCase {
   const char* label;
-  bool inBattle;
-  std::string bytes;
-  const char* reason;
+  // What the raw guest sends once the host's hero has come; it holds the host's commitment.
+  std::vector<net::Message> (*lie)(const net::Commitment& hostCommitment);
+  const char* said;
+  EndCause cause;
 };
-void PrintTo(const BadGuestCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const LyingGuestCase& c, std::ostream* os) { *os << c.label; }
 
-class BadGuestTest : public DuelTest, public ::testing::WithParamInterface<BadGuestCase> {};
+class LyingGuestTest : public DuelTest, public ::testing::WithParamInterface<LyingGuestCase> {};
 
-std::string Header(std::uint32_t length, std::uint8_t type) {
-  net::PayloadWriter w;
-  w.u32(length);
-  w.u8(type);
-  return w.take();
-}
+// The guest's secret and its honest commitment.
+const net::Secret kGuestSecret{7, 7, 7};
+net::Committed GuestCommitment() { return {net::CommitmentTo(net::Role::Guest, kGuestSecret)}; }
 
-TEST_P(BadGuestTest, EndsTheDuelOnTheHostWithItsReason) {
-  const BadGuestCase& c = GetParam();
+TEST_P(LyingGuestTest, EndsTheDuelOnTheHostWithItsReason) {
+  const LyingGuestCase& c = GetParam();
   openHost();
   RawPeer raw(guestNet);
   guestNet.connect("host", 47470);
@@ -213,86 +360,234 @@ TEST_P(BadGuestTest, EndsTheDuelOnTheHostWithItsReason) {
   raw.send(net::Hello{net::ProtocolVersion, net::ShownCode(code)});
   hub.deliver();
   ASSERT_EQ(hostLog.joined, 1);
-  if (c.inBattle) {
-    for (const net::Message& m : net::CharacterMessages(Rat())) raw.send(m);
+  const std::optional<net::Committed> hostCommitment = raw.last<net::Committed>();
+  ASSERT_TRUE(hostCommitment);
+  for (const net::Message& m : net::CharacterMessages(Rat())) raw.send(m);
+  hub.deliver();
+  host->acceptCharacter();
+  host->sendHero(Yan());
+  hub.deliver();
+  hostLog.plays = true;
+  for (const net::Message& m : c.lie(hostCommitment->commitment)) raw.send(m);
+  hub.deliver();
+  ASSERT_EQ(hostLog.ended.size(), 1u);
+  EXPECT_EQ(hostEnd(), c.said);
+  EXPECT_EQ(hostLog.ended.back().cause, c.cause);
+  EXPECT_EQ(hostLog.settled, 0);
+  EXPECT_TRUE(raw.isClosed);
+  ASSERT_TRUE(raw.last<net::End>());
+  EXPECT_EQ(raw.last<net::End>()->reason, net::EndReason::Fault);
+}
+
+// The guest's honest way into the battle, its first confirmation included.
+std::vector<net::Message> IntoTheBattle() {
+  return {GuestCommitment(), net::Revealed{kGuestSecret}, net::Confirmed{0, FakeBattle{}.digest()}};
+}
+
+std::vector<net::Message> Then(std::vector<net::Message> more) {
+  std::vector<net::Message> all = IntoTheBattle();
+  all.insert(all.end(), more.begin(), more.end());
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Session, LyingGuestTest,
+    ::testing::Values(
+        LyingGuestCase{
+            "EchoesTheHostsCommitment",
+            [](const net::Commitment& hosts) -> std::vector<net::Message> { return {net::Committed{hosts}}; },
+            "Соперник прислал неверное сообщение, бой прерван: соперник повторил наше обязательство.", EndCause::Fault},
+        LyingGuestCase{"CommitsTwice",
+                       [](const net::Commitment&) -> std::vector<net::Message> {
+                         return {GuestCommitment(), GuestCommitment()};
+                       },
+                       "Соперник прислал неверное сообщение, бой прерван: обязательство не к месту.", EndCause::Fault},
+        LyingGuestCase{"ShowsAnotherSecretThanItCommittedTo",
+                       [](const net::Commitment&) -> std::vector<net::Message> {
+                         return {GuestCommitment(), net::Revealed{net::Secret{8}}};
+                       },
+                       "Соперник прислал неверное сообщение, бой прерван: секрет соперника не тот, что он обещал.",
+                       EndCause::Fault},
+        LyingGuestCase{
+            "ShowsASecretWithNoCommitment",
+            [](const net::Commitment&) -> std::vector<net::Message> { return {net::Revealed{kGuestSecret}}; },
+            "Соперник прислал неверное сообщение, бой прерван: секрет не к месту.", EndCause::Fault},
+        LyingGuestCase{"ConfirmsAnotherStart",
+                       [](const net::Commitment&) -> std::vector<net::Message> {
+                         return {GuestCommitment(), net::Revealed{kGuestSecret},
+                                 net::Confirmed{0, FakeBattle{{"Image18"}}.digest()}};
+                       },
+                       "Бой у соперника пошёл не так, как здесь, и прерван: после хода 0.", EndCause::Diverged},
+        LyingGuestCase{"ConfirmsAClickWithAWrongDigest",
+                       [](const net::Commitment&)
+                           -> std::
+                               vector<net::Message> {
+                                 return Then({net::Click{"Image18"}, net::Confirmed{1, FakeBattle{}.digest()}});
+                               },
+                       "Бой у соперника пошёл не так, как здесь, и прерван: после хода 1.", EndCause::Diverged},
+        LyingGuestCase{
+            "ConfirmsOutOfOrder",
+            [](const net::Commitment&) -> std::
+                                           vector<net::Message> {
+                                             return Then(
+                                                 {net::Click{"Image18"}, net::Click{"Image20"},
+                                                  net::Confirmed{2, FakeBattle{{"Image18", "Image20"}}.digest()}});
+                                           },
+            "Соперник прислал неверное сообщение, бой прерван: подтверждение хода 2 не по порядку.", EndCause::Fault},
+        LyingGuestCase{
+            "ConfirmsWhatWasNeverPlayed",
+            [](const net::Commitment&) -> std::
+                                           vector<net::Message> {
+                                             return Then({net::Confirmed{1, FakeBattle{{"Image18"}}.digest()}});
+                                           },
+            "Соперник прислал неверное сообщение, бой прерван: подтверждение хода 1 не по порядку.", EndCause::Fault},
+        LyingGuestCase{"ClicksAHerosButton",
+                       [](const net::Commitment&) -> std::vector<net::Message> { return Then({net::Click{"Image4"}}); },
+                       "Соперник прислал неверное сообщение, бой прерван: нажата чужая кнопка Image4.",
+                       EndCause::Fault},
+        LyingGuestCase{"SaysTheBattleIsOver",
+                       [](const net::Commitment&)
+                           -> std::vector<net::Message> { return Then({net::End{net::EndReason::BattleOver}}); },
+                       "Соперник прислал неверное сообщение, бой прерван: конец боя, который здесь не решён.",
+                       EndCause::Fault}));
+
+// A host of its own making, played by hand to the battle: what the guest does
+// with what no game of ours sends, or with a host that lies.
+class LyingHostTest : public DuelTest {
+ protected:
+  LyingHostTest() : raw(hostNet) {
+    hostNet.listen(47470);
+    guestLog.plays = true;
+    join();
+    raw.send(net::Welcome{});
+    raw.send(net::Committed{net::CommitmentTo(net::Role::Host, secret)});
     hub.deliver();
-    host->acceptCharacter();
-    host->startBattle(mirror, bonus);
+    raw.send(net::CharacterAccepted{});
+    for (const net::Message& m : net::CharacterMessages(Yan())) raw.send(m);
     hub.deliver();
   }
-  raw.sendRaw(c.bytes);
-  hub.deliver();
-  EXPECT_EQ(hostEnd(), std::string("Соперник прислал неверное сообщение, бой прерван: ") + c.reason + ".");
-  EXPECT_TRUE(hostLog.clicks.empty());
-  EXPECT_TRUE(raw.isClosed);
-  const auto got = raw.messages();
-  ASSERT_FALSE(got.empty());
-  EXPECT_EQ(std::get<net::End>(got.back()).reason, net::EndReason::Fault);
-}
+  // The honest rest of the way into the battle.
+  void start() {
+    raw.send(net::Revealed{secret});
+    raw.send(net::BattleStart{FakeBattle{}.digest()});
+    hub.deliver();
+    ASSERT_EQ(guest->state(), net::GuestSession::State::Battle);
+  }
+  void sends(const std::vector<net::Message>& messages) {
+    for (const net::Message& m : messages) raw.send(m);
+    hub.deliver();
+  }
+  // The guest ended the duel with that message and told the host why.
+  void endedWith(const std::string& said, EndCause cause) {
+    ASSERT_EQ(guestLog.ended.size(), 1u);
+    EXPECT_EQ(guestEnd(), said);
+    EXPECT_EQ(guestLog.ended.back().cause, cause);
+    EXPECT_EQ(guestLog.settled, 0);
+    ASSERT_TRUE(raw.last<net::End>());
+    EXPECT_EQ(raw.last<net::End>()->reason, net::EndReason::Fault);
+  }
 
-INSTANTIATE_TEST_SUITE_P(
-    Session, BadGuestTest,
-    ::testing::Values(
-        BadGuestCase{"UnknownType", true, Header(0, 0x66), "неизвестное сообщение 0x66"},
-        BadGuestCase{"OversizedClick", true, Header(100, 0x30), "слишком длинное сообщение Click"},
-        BadGuestCase{"MalformedClick", true,
-                     Header(3, 0x30) + std::string("\x00\x05"
-                                                   "I",
-                                                   3),
-                     "сообщение оборвано на поле button"},
-        BadGuestCase{"ClickBeforeTheBattle", false, net::Encode(net::Click{"Image18"}), "нажатие до начала боя"},
-        BadGuestCase{"RecordBeforeItsBegin", false, net::Encode(net::CharacterRecord{{"a"}}),
-                     "части папки персонажа не по порядку"},
-        BadGuestCase{"ACharacterInTheBattle", true, net::Encode(net::CharacterBegin{"Волк"}), "персонаж не к месту"},
-        BadGuestCase{"HelloAgain", true, net::Encode(net::Hello{1, "аист"}), "сообщение Hello не к месту"},
-        BadGuestCase{"TheHostsOwnWords", true, net::Encode(net::Change{0, "Memo1", net::Property::Text}),
-                     "сообщение Change не к месту"}));
-
-struct BadHostCase {
-  const char* label;
-  std::vector<net::Message> messages;
-  const char* reason;
+  const net::Secret secret{5, 5, 5};
+  RawPeer raw;
 };
-void PrintTo(const BadHostCase& c, std::ostream* os) { *os << c.label; }
 
-class BadHostTest : public DuelTest, public ::testing::WithParamInterface<BadHostCase> {};
-
-net::Change Append(const char* control, std::string text) {
-  net::Change c{0, control, net::Property::Append};
-  c.text = std::move(text);
-  return c;
+TEST_F(LyingHostTest, TheHonestWayInIsTaken) {
+  start();
+  ASSERT_EQ(guestLog.seeds.size(), 1u);
+  ASSERT_TRUE(raw.last<net::Revealed>());
+  EXPECT_EQ(guestLog.seeds[0], net::CombinedSeed(secret, raw.last<net::Revealed>()->secret));
+  ASSERT_TRUE(raw.last<net::Confirmed>());
+  EXPECT_EQ(raw.last<net::Confirmed>()->sequence, 0u);
 }
 
-TEST_P(BadHostTest, EndsTheDuelOnTheGuestWithItsReason) {
-  const BadHostCase& c = GetParam();
-  RawPeer raw(hostNet);
-  hostNet.listen(47470);
+TEST_F(LyingHostTest, AWindowChangeOfTheOldProtocolIsUnknown) {
+  start();
+  raw.sendRaw(Header(3, 0x21) + std::string("\x00\x01X", 3));
+  hub.deliver();
+  endedWith(kFaultSaid + "неизвестное сообщение 0x21.", EndCause::Fault);
+}
+
+TEST_F(LyingHostTest, TheEndOfABattleNotDecidedHere) {
+  start();
+  sends({net::End{net::EndReason::BattleOver}});
+  endedWith(kFaultSaid + "конец боя, который здесь не решён.", EndCause::Fault);
+}
+
+TEST_F(LyingHostTest, AnActionWithAnotherDigest) {
+  start();
+  sends({net::Action{1, "Image4", FakeBattle{{"Image7"}}.digest()}});
+  endedWith("Бой у соперника пошёл не так, как здесь, и прерван: после хода 1.", EndCause::Diverged);
+}
+
+TEST_F(LyingHostTest, TheGuestsClicksReordered) {
+  start();
+  guest->click("Image18");
+  guest->click("Image20");
+  hub.deliver();
+  sends({net::Action{1, "Image20", FakeBattle{{"Image20"}}.digest()}});
+  endedWith(kFaultSaid + "наше нажатие Image20 не по порядку.", EndCause::Fault);
+  EXPECT_TRUE(guestLog.actions.empty()) << "nothing of it ran";
+}
+
+TEST_F(LyingHostTest, AClickOfTheGuestsItNeverMade) {
+  start();
+  sends({net::Action{1, "Image18", FakeBattle{{"Image18"}}.digest()}});
+  endedWith(kFaultSaid + "наше нажатие Image18 не по порядку.", EndCause::Fault);
+}
+
+TEST_F(LyingHostTest, AnActionOutOfItsNumber) {
+  start();
+  sends({net::Action{2, "Image4", FakeBattle{{"Image4"}}.digest()}});
+  endedWith(kFaultSaid + "ход 2 не по порядку.", EndCause::Fault);
+}
+
+TEST_F(LyingHostTest, AButtonOfNeitherPlayer) {
+  start();
+  sends({net::Action{1, "Image1", FakeBattle{{"Image1"}}.digest()}});
+  endedWith(kFaultSaid + "нажата чужая кнопка Image1.", EndCause::Fault);
+}
+
+TEST_F(LyingHostTest, AnotherStart) {
+  raw.send(net::Revealed{secret});
+  sends({net::BattleStart{FakeBattle{{"Image4"}}.digest()}});
+  endedWith("Бой у соперника пошёл не так, как здесь, и прерван: с самого начала.", EndCause::Diverged);
+}
+
+TEST_F(LyingHostTest, AStartBeforeItsSecret) {
+  sends({net::BattleStart{FakeBattle{}.digest()}});
+  endedWith(kFaultSaid + "начало боя не к месту.", EndCause::Fault);
+}
+
+TEST_F(LyingHostTest, AnotherSecretThanItCommittedTo) {
+  sends({net::Revealed{net::Secret{6}}});
+  endedWith(kFaultSaid + "секрет соперника не тот, что он обещал.", EndCause::Fault);
+}
+
+TEST_F(LyingHostTest, TheGuestsOwnCommitmentEchoed) {
+  // A second host in front of the same guest, which echoes the guest's commitment.
+  guest.reset();
+  guestLog = {};
+  RawPeer echo(hostNet);
   join();
-  raw.send(net::Welcome{});
+  echo.send(net::Welcome{});
   hub.deliver();
-  guest->sendCharacter(Rat());
+  const std::optional<net::Committed> guests = echo.last<net::Committed>();
+  ASSERT_TRUE(guests);
+  echo.send(*guests);
   hub.deliver();
-  for (const net::Message& m : c.messages) raw.send(m);
-  hub.deliver();
-  EXPECT_EQ(guestEnd(), std::string("Соперник прислал неверное сообщение, бой прерван: ") + c.reason + ".");
-  EXPECT_EQ(guestSide("Form1", "Memo1").text(), "");
-  const auto got = raw.messages();
-  ASSERT_FALSE(got.empty());
-  EXPECT_EQ(std::get<net::End>(got.back()).reason, net::EndReason::Fault);
+  ASSERT_EQ(guestLog.ended.size(), 1u);
+  EXPECT_EQ(guestEnd(), kFaultSaid + "соперник повторил наше обязательство.");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Session, BadHostTest,
-    ::testing::Values(BadHostCase{"ChangesBeforeTheBattle", {Append("Memo1", "x")}, "изменение окна до начала боя"},
-                      BadHostCase{"StartBeforeTheCharacterIsTaken", {net::BattleStart{}}, "начало боя не к месту"},
-                      BadHostCase{"TheCommandLine",
-                                  {net::CharacterAccepted{}, net::BattleStart{}, Append("Edit1", "runeofdawn")},
-                                  "элемент окна Edit1 не повторяется"},
-                      BadHostCase{"AClick", {net::Click{"Image4"}}, "сообщение Click не к месту"},
-                      BadHostCase{"AHeroNameInTheBattle",
-                                  {net::CharacterAccepted{}, net::BattleStart{}, net::HeroName{"Ян"}},
-                                  "имя героя не к месту"},
-                      BadHostCase{"AWelcomeAgain", {net::Welcome{}}, "сообщение Welcome не к месту"}));
+TEST_F(LyingHostTest, ActionsAfterTheDecidedBattle) {
+  start();
+  guestLog.battle.decidedAfter = 1;
+  sends({net::Action{1, "Image4", FakeBattle{{"Image4"}}.digest()}});
+  EXPECT_EQ(guestLog.settled, 1);
+  sends({net::Action{2, "Image4", FakeBattle{{"Image4", "Image4"}}.digest()}});
+  EXPECT_EQ(guestEnd(), kFaultSaid + "сообщение Action после боя.");
+  EXPECT_EQ(guestLog.settled, 1) << "what was settled stays settled";
+}
 
 TEST_F(DuelTest, AHostThatIsNoDuelHostIsToldApart) {
   RawPeer raw(hostNet);
@@ -344,7 +639,7 @@ TEST_F(DuelTest, AKilledProcessEndsTheDuelForTheOtherAtOnce) {
   HostLog log;
   GuestLog guestSideLog;
   net::HostSession otherHost(h, log, net::HostSession::Settings{47470, {}, code});
-  net::GuestSession otherGuest(g, guestSideLog, sink, net::DuelAddress{"host", 47470}, net::ShownCode(code));
+  net::GuestSession otherGuest(g, guestSideLog, net::DuelAddress{"host", 47470}, net::ShownCode(code), DuelButtons());
   otherHub.deliver();
   g.kill();
   otherHub.deliver();
@@ -352,20 +647,10 @@ TEST_F(DuelTest, AKilledProcessEndsTheDuelForTheOtherAtOnce) {
   EXPECT_EQ(log.ended[0].cause, EndCause::Dropped);
 }
 
-TEST_F(DuelTest, AStrangerIsDroppedWithoutAWord) {
+TEST_F(DuelTest, AStrangerAnnouncingALargeFrameIsDroppedFromItsHeader) {
   openHost();
-  RawPeer silent(guestNet);
+  RawPeer big(guestNet);
   guestNet.connect("host", 47470);
-  hub.advance(net::HelloMs - 1);
-  EXPECT_FALSE(silent.isClosed);
-  hub.advance(1);
-  EXPECT_TRUE(silent.isClosed);
-  EXPECT_TRUE(silent.bytes.empty());
-
-  // One that announces a large frame is dropped from its header.
-  net::MemoryNetwork otherNet{hub, "other"};
-  RawPeer big(otherNet);
-  otherNet.connect("host", 47470);
   hub.deliver();
   big.sendRaw(Header(static_cast<std::uint32_t>(net::MaxFolderPictureBytes), 0x13));
   hub.deliver();
@@ -381,7 +666,7 @@ TEST_F(DuelTest, AGuestThatReachesNobodySaysSo) {
   RawPeer mute(hostNet);
   hostNet.listen(47470);
   join();
-  hub.advance(net::HelloMs);
+  hub.advance(net::WelcomeMs);
   EXPECT_EQ(guestEnd(), "Не удалось подключиться к сопернику: нет ответа.");
 }
 
@@ -396,6 +681,102 @@ TEST_F(DuelTest, ATakenPortIsToldInRussian) {
     EXPECT_EQ(std::string(e.what()), "Не удалось открыть порт 47470: Address already in use");
   }
 }
+
+// Malformed or misplaced frames from a guest of its own making.
+struct BadGuestCase {
+  const char* label;
+  bool inBattle;
+  std::string bytes;
+  const char* reason;
+};
+void PrintTo(const BadGuestCase& c, std::ostream* os) { *os << c.label; }
+
+class BadGuestTest : public DuelTest, public ::testing::WithParamInterface<BadGuestCase> {};
+
+TEST_P(BadGuestTest, EndsTheDuelOnTheHostWithItsReason) {
+  const BadGuestCase& c = GetParam();
+  openHost();
+  RawPeer raw(guestNet);
+  guestNet.connect("host", 47470);
+  hub.deliver();
+  raw.send(net::Hello{net::ProtocolVersion, net::ShownCode(code)});
+  hub.deliver();
+  ASSERT_EQ(hostLog.joined, 1);
+  if (c.inBattle) {
+    hostLog.plays = true;
+    raw.send(GuestCommitment());
+    for (const net::Message& m : net::CharacterMessages(Rat())) raw.send(m);
+    hub.deliver();
+    raw.send(net::Revealed{kGuestSecret});
+    hub.deliver();
+    ASSERT_EQ(host->state(), net::HostSession::State::Battle);
+  }
+  raw.sendRaw(c.bytes);
+  hub.deliver();
+  EXPECT_EQ(hostEnd(), kFaultSaid + c.reason + ".");
+  EXPECT_TRUE(hostLog.clicks.empty());
+  EXPECT_TRUE(raw.isClosed);
+  ASSERT_TRUE(raw.last<net::End>());
+  EXPECT_EQ(raw.last<net::End>()->reason, net::EndReason::Fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Session, BadGuestTest,
+    ::testing::Values(
+        BadGuestCase{"UnknownType", true, Header(0, 0x66), "неизвестное сообщение 0x66"},
+        BadGuestCase{"OversizedClick", true, Header(100, 0x30), "слишком длинное сообщение Click"},
+        BadGuestCase{"MalformedClick", true,
+                     Header(3, 0x30) + std::string("\x00\x05"
+                                                   "I",
+                                                   3),
+                     "сообщение оборвано на поле button"},
+        BadGuestCase{"ClickBeforeTheBattle", false, net::Encode(net::Click{"Image18"}), "нажатие до начала боя"},
+        BadGuestCase{"RecordBeforeItsBegin", false, net::Encode(net::CharacterRecord{{"a"}}),
+                     "части папки персонажа не по порядку"},
+        BadGuestCase{"ACharacterInTheBattle", true, net::Encode(net::CharacterBegin{"Волк"}), "персонаж не к месту"},
+        BadGuestCase{"HelloAgain", true, net::Encode(net::Hello{1, "аист"}), "сообщение Hello не к месту"},
+        BadGuestCase{"TheHostsOwnWords", true, net::Encode(net::Action{1, "Image18", {}}),
+                     "сообщение Action не к месту"}));
+
+// Misplaced frames from a host of its own making, before the battle.
+struct BadHostCase {
+  const char* label;
+  std::vector<net::Message> messages;
+  const char* reason;
+};
+void PrintTo(const BadHostCase& c, std::ostream* os) { *os << c.label; }
+
+class BadHostTest : public DuelTest, public ::testing::WithParamInterface<BadHostCase> {};
+
+TEST_P(BadHostTest, EndsTheDuelOnTheGuestWithItsReason) {
+  const BadHostCase& c = GetParam();
+  RawPeer raw(hostNet);
+  hostNet.listen(47470);
+  join();
+  raw.send(net::Welcome{});
+  hub.deliver();
+  guest->sendCharacter(Rat());
+  hub.deliver();
+  for (const net::Message& m : c.messages) raw.send(m);
+  hub.deliver();
+  EXPECT_EQ(guestEnd(), kFaultSaid + c.reason + ".");
+  EXPECT_TRUE(guestLog.actions.empty());
+  ASSERT_TRUE(raw.last<net::End>());
+  EXPECT_EQ(raw.last<net::End>()->reason, net::EndReason::Fault);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Session, BadHostTest,
+    ::testing::Values(BadHostCase{"AnActionBeforeTheBattle", {net::Action{1, "Image4", {}}}, "ход до начала боя"},
+                      BadHostCase{"StartBeforeTheCharacterIsTaken", {net::BattleStart{}}, "начало боя не к месту"},
+                      BadHostCase{"AHeroBeforeTheCharacterIsTaken", {net::CharacterBegin{"Ян"}}, "герой не к месту"},
+                      BadHostCase{"AClick", {net::Click{"Image4"}}, "сообщение Click не к месту"},
+                      BadHostCase{
+                          "AHeroNameOnceTheHeroCame",
+                          {net::CharacterAccepted{}, net::CharacterBegin{"Ян"}, net::CharacterRecord{{"ab", "Ян"}},
+                           net::CharacterPortrait{TinyJpeg()}, net::CharacterEnd{}, net::HeroName{"Ян"}},
+                          "имя героя не к месту"},
+                      BadHostCase{"AWelcomeAgain", {net::Welcome{}}, "сообщение Welcome не к месту"}));
 
 }  // namespace
 }  // namespace velloran::testing

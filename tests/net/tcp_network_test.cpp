@@ -11,6 +11,7 @@
 #include <asio/error.hpp>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -94,6 +95,9 @@ TEST(TcpNetworkTest, BytesGoBothWaysInOrderOverIPv4AndIPv6) {
         PumpUntil([&] { return host.bytes.size() >= up.size() && guest.bytes.size() >= down.size(); }, {&a, &b}));
     EXPECT_TRUE(host.bytes == up) << address;
     EXPECT_TRUE(guest.bytes == down) << address;
+    // The host names the guest by its numeric address, an IPv4 one as IPv4.
+    EXPECT_EQ(a.peerAddress(host.peer), address);
+    EXPECT_EQ(a.peerAddress(host.peer + 100), "");
   }
 }
 
@@ -278,34 +282,24 @@ TEST(TcpNetworkTest, AWaitAlsoEndsWhenAScriptLineComes) {
   ::close(pipe[1]);
 }
 
-// A host in a process of its own, on real sockets: it takes the guest's
-// character at once, starts the battle and writes each click into the log.
-struct HostProcess : net::HostEvents {
+// A host in a process of its own, on real sockets: it plays its part of the
+// duel by itself and ends its process with the duel.
+struct HostProcess : HostLog {
   net::TcpNetwork network;
-  Side side;
-  net::MirrorSource mirror{DuelPlan(side.app)};
-  std::unique_ptr<net::HostSession> session;
-  void guestJoined() override {}
-  void characterArrived(const std::string&, const DataFolder&) override {
-    session->acceptCharacter();
-    session->startBattle(mirror, {});
-  }
-  void guestClicked(const std::string& button) override { side("Form1", "Memo1").append(button + "\r"); }
+  std::unique_ptr<net::HostSession> hostSession;
+  HostProcess() { plays = true; }
   void duelEnded(const net::DuelEnd&) override { ::_exit(0); }
 };
 
-struct GuestProcess : net::GuestEvents {
+struct GuestProcess : GuestLog {
   net::TcpNetwork network;
-  Side side;
-  net::MirrorSink sink{DuelPlan(side.app), nullptr};
-  std::unique_ptr<net::GuestSession> session;
-  std::vector<net::DuelEnd> ended;
-  void joined() override { session->sendCharacter(Rat()); }
-  void heroNamed(const std::string&) override {}
-  void characterAccepted() override {}
-  void characterRefused(const std::string&) override {}
-  void battleStarted(const net::BonusTotals&) override {}
-  void duelEnded(const net::DuelEnd& end) override { ended.push_back(end); }
+  std::unique_ptr<net::GuestSession> guestSession;
+  GuestProcess() { plays = true; }
+  void start(std::uint16_t port, const net::InvitationCode& code) {
+    guestSession = std::make_unique<net::GuestSession>(network, *this, net::DuelAddress{"127.0.0.1", port},
+                                                       net::ShownCode(code), DuelButtons());
+    session = guestSession.get();
+  }
 };
 
 const net::InvitationCode kCode{{7, 7, 7, 7}};
@@ -318,8 +312,9 @@ pid_t StartHostProcess(std::uint16_t& port) {
   const pid_t pid = RepeatUntilKilled([&, pipe](long step) {
     if (step == 0) {
       host = std::make_shared<HostProcess>();
-      host->session =
-          std::make_unique<net::HostSession>(host->network, *host, net::HostSession::Settings{0, {"Image18"}, kCode});
+      host->hostSession =
+          std::make_unique<net::HostSession>(host->network, *host, net::HostSession::Settings{0, kGuestButtons, kCode});
+      host->session = host->hostSession.get();
       const std::uint16_t p = host->session->port();
       (void)!::write(pipe[1], &p, sizeof p);
       return;
@@ -337,8 +332,7 @@ class TwoProcessDuelTest : public ::testing::Test {
   void SetUp() override {
     pid = StartHostProcess(port);
     ASSERT_GT(pid, 0);
-    guest.session = std::make_unique<net::GuestSession>(guest.network, guest, guest.sink,
-                                                        net::DuelAddress{"127.0.0.1", port}, net::ShownCode(kCode));
+    guest.start(port, kCode);
     ASSERT_TRUE(
         PumpUntil([&] { return guest.session->state() == net::GuestSession::State::Battle; }, {&guest.network}));
   }
@@ -347,6 +341,8 @@ class TwoProcessDuelTest : public ::testing::Test {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
     }
+    // What the killed host left goes now, as the next duel would remove it.
+    net::RemoveLeftoverFolders(std::filesystem::temp_directory_path());
   }
   // Kills the host with the signal; the time the guest took to see the duel end.
   double EndAfter(int signal) {
@@ -361,9 +357,10 @@ class TwoProcessDuelTest : public ::testing::Test {
   GuestProcess guest;
 };
 
-TEST_F(TwoProcessDuelTest, AClickCrossesAndTheLogComesBack) {
+TEST_F(TwoProcessDuelTest, AClickCrossesAndComesBackInTheHostsOrder) {
   guest.session->click("Image18");
-  ASSERT_TRUE(PumpUntil([&] { return guest.side("Form1", "Memo1").text() == "Image18\r\n"; }, {&guest.network}));
+  ASSERT_TRUE(PumpUntil([&] { return guest.actions == std::vector<std::string>{"Image18"}; }, {&guest.network}));
+  EXPECT_TRUE(guest.ended.empty()) << "both sides' digests agree";
   guest.session->end();
 }
 
@@ -383,39 +380,27 @@ TEST_F(TwoProcessDuelTest, AHostThatStopsAnsweringEndsTheGuestsDuelAfterTheSilen
 }
 
 TEST(TwoProcessDuel, AKilledGuestEndsTheHostsDuel) {
-  HostProcess host;
-  struct : net::HostEvents {
-    net::HostSession* session = nullptr;
-    net::MirrorSource* mirror = nullptr;
-    std::vector<net::DuelEnd> ended;
-    void guestJoined() override {}
-    void characterArrived(const std::string&, const DataFolder&) override {
-      session->acceptCharacter();
-      session->startBattle(*mirror, {});
-    }
-    void guestClicked(const std::string&) override {}
-    void duelEnded(const net::DuelEnd& end) override { ended.push_back(end); }
-  } events;
-  net::HostSession session(host.network, events, net::HostSession::Settings{0, {}, kCode});
+  net::TcpNetwork network;
+  HostLog events;
+  events.plays = true;
+  net::HostSession session(network, events, net::HostSession::Settings{0, kGuestButtons, kCode});
   events.session = &session;
-  events.mirror = &host.mirror;
   const std::uint16_t port = session.port();
   std::shared_ptr<GuestProcess> guest;
   const pid_t pid = RepeatUntilKilled([&](long step) {
     if (step == 0) {
       guest = std::make_shared<GuestProcess>();
-      guest->session = std::make_unique<net::GuestSession>(guest->network, *guest, guest->sink,
-                                                           net::DuelAddress{"127.0.0.1", port}, net::ShownCode(kCode));
+      guest->start(port, kCode);
       return;
     }
     guest->network.pump(1000);
   });
   ASSERT_GT(pid, 0);
   EXPECT_TRUE(PumpUntil([&] { return session.state() == net::HostSession::State::Battle || !events.ended.empty(); },
-                        {&host.network}));
+                        {&network}));
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
-  EXPECT_TRUE(PumpUntil([&] { return !events.ended.empty(); }, {&host.network}));
+  EXPECT_TRUE(PumpUntil([&] { return !events.ended.empty(); }, {&network}));
   ASSERT_EQ(events.ended.size(), 1u);
   EXPECT_EQ(events.ended[0].cause, net::EndCause::Dropped);
 }

@@ -81,18 +81,10 @@ TEST(FrameReaderTest, ABadHeaderBehindAGoodFrameIsFoundWhenItsTurnComes) {
   EXPECT_THROW(reader.next(), net::ProtocolError);
 }
 
-net::Change TextChange(net::Property p, std::string text) {
-  net::Change c{1, "Memo1", p};
-  c.text = std::move(text);
-  return c;
-}
-
 // Every message comes back as it went.
 TEST(MessagesTest, EachMessageDecodesToWhatWasEncoded) {
-  net::Change bounds{0, "Hero", net::Property::Bounds};
-  bounds.bounds = {245, 40, 15, 15};
-  net::Change visible{0, "Image4", net::Property::Visible};
-  visible.flag = true;
+  net::BattleDigest digest{};
+  for (std::size_t i = 0; i < digest.size(); ++i) digest[i] = static_cast<std::uint8_t>(255 - i);
   const std::vector<Message> messages = {
       net::Hello{1, "кот мост гора лес"},
       net::Welcome{},
@@ -107,15 +99,12 @@ TEST(MessagesTest, EachMessageDecodesToWhatWasEncoded) {
       net::CharacterEnd{},
       net::CharacterAccepted{},
       net::CharacterRefused{"Файл испорчен"},
-      net::BattleStart{{1, -2, 3, 4, 5, 6, 7, 8, -2147483647 - 1}},
-      TextChange(net::Property::Append, "Ян ударил Волка = 8\r\n"),
-      TextChange(net::Property::Text, ""),
-      bounds,
-      visible,
-      net::Change{0, "Health", net::Property::Redrawn},
-      net::Picture{0, "Image1", TinyJpeg()},
-      net::Picture{0, "Image1", ""},
+      net::Committed{{1, 2, 3}},
+      net::Revealed{{0xFF, 0, 7}},
+      net::BattleStart{digest},
       net::Click{"Image18"},
+      net::Action{4294967295u, "Image4", digest},
+      net::Confirmed{0, digest},
   };
   for (const Message& m : messages) {
     net::FrameReader reader;
@@ -168,21 +157,6 @@ std::string ItemPayload(const char* slot, const char* name, std::vector<std::str
   return w.take();
 }
 
-std::string ChangePayload(const char* control, std::uint8_t property, std::string rest) {
-  net::PayloadWriter w;
-  w.u8(0);
-  w.shortBytes(control);
-  w.u8(property);
-  w.raw(rest);
-  return w.take();
-}
-
-std::string Ints(std::vector<std::int32_t> values) {
-  net::PayloadWriter w;
-  for (auto v : values) w.i32(v);
-  return w.take();
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Wire, MalformedMessageTest,
     ::testing::Values(
@@ -221,30 +195,19 @@ INSTANTIATE_TEST_SUITE_P(
                    ItemPayload("Head", "Шлем", {"a", "b", "c"}, TinyJpeg()), "слишком много строк"},
         BadPayload{"ItemWithoutPicture", net::MessageType::CharacterItem, ItemPayload("Head", "Шлем", {"a"}, ""),
                    "поле picture не картинка JPEG"},
-        BadPayload{"ControlWithDot", net::MessageType::Change, ChangePayload("Form1.Memo1", 1, ""),
-                   "недопустимое имя в поле control"},
-        BadPayload{"NoSuchProperty", net::MessageType::Change, ChangePayload("Memo1", 9, ""),
-                   "неверное значение поля property"},
-        BadPayload{"FlagOfTwo", net::MessageType::Change, ChangePayload("Image4", 3, "\x02"),
-                   "неверное значение поля flag"},
-        BadPayload{"FarOffTheWindow", net::MessageType::Change, ChangePayload("Hero", 7, Ints({200000, 0, 1, 1})),
-                   "неверные координаты"},
-        BadPayload{"NegativeWidth", net::MessageType::Change, ChangePayload("Hero", 7, Ints({0, 0, -1, 1})),
-                   "неверный размер"},
-        BadPayload{"TextNotUtf8", net::MessageType::Change, ChangePayload("Memo1", 2, Ints({1}) + "\xFE"),
-                   "текст не в UTF-8"},
-        BadPayload{"TextAboveTheBound", net::MessageType::Change, ChangePayload("Memo1", 2, Ints({65537})),
-                   "слишком длинное поле text"},
-        BadPayload{"PictureNotJpeg", net::MessageType::Picture,
-                   WithByte(Payload(net::Picture{0, "Image1", TinyJpeg()}), 13, 'X'), "поле picture не картинка JPEG"},
+        BadPayload{"ShortDigest", net::MessageType::BattleStart, std::string(31, 'x'),
+                   "сообщение оборвано на поле digest"},
+        BadPayload{"ActionWithADottedButton", net::MessageType::Action,
+                   WithByte(Payload(net::Action{1, "Image4", {}}), 9, '.'), "недопустимое имя в поле button"},
+        BadPayload{"ConfirmedCutShort", net::MessageType::Confirmed, std::string("\x00\x00\x00\x01", 4),
+                   "сообщение оборвано на поле digest"},
         BadPayload{"EmptyButton", net::MessageType::Click, std::string("\x00\x00", 2),
                    "недопустимое имя в поле button"}));
 
 TEST(MessagesTest, TheEncoderRefusesWhatTheDecoderWould) {
   EXPECT_THROW(net::Encode(net::HeroName{std::string(net::MaxNameBytes + 1, 'a')}), std::logic_error);
   EXPECT_THROW(net::Encode(net::CharacterRecord{std::vector<std::string>(20)}), std::logic_error);
-  EXPECT_THROW(net::Encode(net::Picture{0, "Image1", std::string(net::MaxMirroredPictureBytes + 1, 'a')}),
-               std::logic_error);
+  EXPECT_THROW(net::Encode(net::Click{std::string(net::MaxControlNameBytes + 1, 'a')}), std::logic_error);
 }
 
 TEST(MessagesTest, ALongRefusalIsCutOnAWholeCharacter) {

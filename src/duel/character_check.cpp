@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "duel/character_check.h"
+
+#include "app/game.h"
+#include "files/names.h"
+#include "game/equipment.h"
+#include "game/loading.h"
+#include "names/battle_window.h"
+#include "names/sheet_window.h"
+#include "sheet/preparation.h"
+#include "toolkit/integer.h"
+
+namespace velloran {
+namespace {
+
+namespace B = BattleWindow;
+
+std::string Pair(const CharacterSheet& sheet, tk::Name current, tk::Name base) {
+  return sheet.text(current) + "/" + sheet.text(base);
+}
+
+// Its sheet's words, a few to a line: "Е.Ж. 120/120, Е.М. 0/0, Е.Х. 4", ...
+std::string Values(const World& world, const CharacterSheet& sheet, const tk::Control& ap) {
+  std::string out = sheet.text(SheetWindow::Label9) + ": Е.Ж. " + Pair(sheet, Field::Health, Field::MaxHealth) +
+                    ", Е.М. " + Pair(sheet, Field::Mana, Field::MaxMana) + ", Е.Х. " + ap.text() + "\r\n";
+  out += "Сила " + Pair(sheet, Field::Streight, Field::MaxStreight) + ", ловкость " +
+         Pair(sheet, Field::Dexterity, Field::MaxDexterity) + "\r\n";
+  out += "Интеллект " + Pair(sheet, Field::Intellegence, Field::MaxIntellegence) + ", мудрость " +
+         Pair(sheet, Field::Wisdom, Field::MaxWisdom) + "\r\n";
+  out += "Защита " + sheet.text(Field::Defence) + ", атака " + sheet.text(Field::MinAt) + "–" +
+         sheet.text(Field::MaxAt) + ", сопротивление " + sheet.text(Field::Resist) + "\r\n";
+  out += "Опыт " + sheet.text(Field::Now) + " из " + sheet.text(Field::Next) + ", золото " + sheet.text(Field::Gold);
+  if (sheet.isHero())
+    out += ", зелья: " + tk::fromInt(world.HealPotions) + " Е.Ж., " + tk::fromInt(world.ManaPotions) + " Е.М.";
+  return out;
+}
+
+}  // namespace
+
+std::string TryCharacter(const DataFolder& data, const std::string& name, Side side) {
+  tk::SilentMessages boxes;
+  tk::FixedClock clock;
+  tk::LinearRandom random{1};
+  tk::Application app{boxes, clock, random};
+  // The start dialog's names stay empty, so its early save does nothing.
+  const std::unique_ptr<World> world = createGame(app, data);
+  tk::Form& battle = *world->Form1;
+  CheckCharacterName(name);
+  CheckCharacterPaths(data, name, /*withChronicle=*/false);
+  CheckEquipmentPaths(data, name);
+  const bool hero = side == Side::Hero;
+  const CharacterSheet& sheet = hero ? world->hero() : world->monster();
+  tk::Control& ap = battle[hero ? B::HeroAP : B::MonsterAp];
+  LoadCharacter(*world, battle[hero ? B::Image1 : B::Image3], battle[hero ? B::Label1 : B::Label2], sheet, name);
+  EquipSide(*world, sheet, name);
+  PrepareSide(sheet, ap);
+  return Values(*world, sheet, ap);
+}
+
+}  // namespace velloran
