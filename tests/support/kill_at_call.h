@@ -37,8 +37,9 @@ struct KillAtCall {
   int status = 0;       // the child's wait status when it ended by itself
 };
 
-// Which calls count.
-enum class Calls { All, ChangingFiles };
+// Which calls count: all, those that change files, those on files at all
+// (the changing ones, and opening, reading, looking at, closing and locking).
+enum class Calls { All, ChangingFiles, OnFiles };
 
 namespace detail {
 
@@ -74,7 +75,27 @@ inline const std::vector<long>& ChangingCalls() {
   };
   return calls;
 }
-inline constexpr std::uint32_t ChangingOpenFlags = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_TMPFILE;
+// An unnamed file (O_TMPFILE) is opened for writing too; O_TMPFILE itself holds
+// O_DIRECTORY's bit, which every folder's open has.
+inline constexpr std::uint32_t ChangingOpenFlags = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC;
+inline const std::vector<long>& ReadingCalls() {
+  static const std::vector<long> calls = {SYS_openat, SYS_read,       SYS_pread64, SYS_readv,     SYS_close,
+                                          SYS_fstat,  SYS_newfstatat, SYS_statx,   SYS_faccessat, SYS_faccessat2,
+                                          SYS_flock,  SYS_getdents64, SYS_lseek,   SYS_fcntl};
+  return calls;
+}
+
+inline bool Counts(Calls counted, const __ptrace_syscall_info& info) {
+  if (counted == Calls::All) return true;
+  const auto nr = static_cast<long>(info.entry.nr);
+  if (nr == SYS_openat && (info.entry.args[2] & ChangingOpenFlags) != 0) return true;
+  for (long call : ChangingCalls())
+    if (nr == call) return true;
+  if (counted == Calls::OnFiles)
+    for (long call : ReadingCalls())
+      if (nr == call) return true;
+  return false;
+}
 
 #if defined(__x86_64__)
 inline constexpr std::uint32_t ThisArch = AUDIT_ARCH_X86_64;
@@ -209,12 +230,7 @@ inline KillAtCall Run(const std::function<void()>& body, int n, int error, Calls
       failing = false;
       continue;
     }
-    if (counted == Calls::ChangingFiles && !filtered && !seccompStop) {
-      const auto nr = static_cast<long>(info.entry.nr);
-      bool changing = nr == SYS_openat && (info.entry.args[2] & ChangingOpenFlags) != 0;
-      for (long call : ChangingCalls()) changing = changing || nr == call;
-      if (!changing) continue;
-    }
+    if (!seccompStop && !Counts(counted, info)) continue;
     if (++result.calls != n) continue;
     result.killed = error == 0;
     if (result.killed) break;
@@ -236,11 +252,12 @@ inline KillAtCall RunKilledAtCall(const std::function<void()>& body, int n, Call
   return detail::Run(body, n, 0, counted);
 }
 
-// The body's n-th call fails with `error` (EIO, ENOSPC) without running, and
-// the body goes on; `calls` then counts every call it made. Not traced where
-// the test cannot change a call's result (only x86-64 here).
+// The body's n-th call on files fails with `error` (EIO, ENOSPC) without
+// running, and the body goes on; `calls` then counts every such call it made.
+// Calls of other kinds (memory, time) never fail. Not traced where the test
+// cannot change a call's result (only x86-64 here).
 inline KillAtCall RunFailingAtCall(const std::function<void()>& body, int n, int error) {
-  return detail::Run(body, n, error, Calls::All);
+  return detail::Run(body, n, error, Calls::OnFiles);
 }
 
 }  // namespace velloran::testing
