@@ -601,9 +601,10 @@ std::int64_t RecordedExperience() {
 }
 
 // Games killed at random moments, and a game killed as it enters each of its
-// system calls in turn: the record is always whole, the chronicle's battles
-// that count are exactly the record's (ten experience each), and no temporary
-// is left but for the instant between its naming and its rename.
+// system calls that change files in turn: the record is always whole, the
+// chronicle's battles that count are exactly the record's (ten experience
+// each), and no temporary is left but for the instant between its naming and
+// its rename.
 TEST_F(SavingTest, KilledAnywhereTheChroniclesBattlesAreTheRecordsAndNoTemporaryStays) {
   hero.setText(Field::Now, "0");
   writeRecord();
@@ -642,7 +643,10 @@ TEST_F(SavingTest, KilledAnywhereTheChroniclesBattlesAreTheRecordsAndNoTemporary
   int steps = 0, stepsLeavingOne = 0;
   for (int n = 1;; ++n) {
     temporaries = 0;
-    const auto run = velloran::testing::RunKilledAtCall([&] { PlayOneGame(*this, game); }, n);
+    // Only the calls that change files are counted: the child's calls for its
+    // memory come and go with the parent's heap, and would shift the steps.
+    const auto run = velloran::testing::RunKilledAtCall([&] { PlayOneGame(*this, game); }, n,
+                                                        velloran::testing::Calls::ChangingFiles);
     if (!run.traced) GTEST_SKIP() << "the system lets no test trace its child";
     ++game;
     check("killed at call " + std::to_string(n));
