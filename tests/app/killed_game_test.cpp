@@ -37,18 +37,24 @@ using testing::PlainCharacter;
 // Each game ends at a second of its own.
 tk::DateTime When(int game) { return tk::DateTime{2024, 3, 7, 10 + game / 3600, game / 60 % 60, game % 60}; }
 
-// One game of Ян against Бес: the start, a battle worth ten experience whose
-// chronicle holds three lines, and the close, which saves it.
-void PlayGame(GameFixture& g, int game) {
+// One game of Ян against Бес: the start, then a battle worth ten experience
+// whose chronicle holds three lines, and the close, which saves it.
+void StartGame(GameFixture& g, int game) {
   g.clock.time = When(game);
   g.dialog()[StartDialog::Edit1].setText("Ян");
   g.dialog()[StartDialog::Edit2].setText("Бес");
   g.app.click(g.dialog()[StartDialog::Button1]);
+}
+void FinishGame(GameFixture& g, int game) {
   std::string lines;
   for (int i = 0; i < 3; ++i) lines += EncodeChronicleLine("Ян ударил Беса = " + std::to_string(game));
   g.battle()[BattleWindow::Memo2].setText(lines);
   g.hero().add(Field::Now, 10);
   g.app.requestClose(g.battle());
+}
+void PlayGame(GameFixture& g, int game) {
+  StartGame(g, game);
+  FinishGame(g, game);
 }
 
 struct KilledGame : ::testing::Test {
@@ -142,7 +148,9 @@ TEST_F(KilledGame, KilledAtEachCallOfAGameNoSavedBattleIsLostAndNothingStays) {
     leftovers += entries() != own;
 
     GameFixture next;
-    PlayGame(next, game);
+    StartGame(next, game);
+    EXPECT_EQ(entries(), own) << when << ": after the next start";
+    FinishGame(next, game);
     ASSERT_TRUE(next.boxes.errors.empty()) << when << ": " << next.boxes.errors.front();
     saved.push_back(game++);
     EXPECT_EQ(entries(), own) << when;
