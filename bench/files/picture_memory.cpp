@@ -6,7 +6,9 @@
 // each (both portraits and seven items a side): the game decodes only what
 // their controls show, so the start stays near its idle memory (the goal: at
 // most 100 MB). Each case runs in a child process of its own, so every peak
-// is that case's alone.
+// is that case's alone. Last, sixteen large pictures, plain and progressive,
+// and crafted progressive ones whose one scan is repeated hundreds of times:
+// the start's time of each (the goal: at most a second).
 // jpeglib.h wants size_t and FILE declared before it.
 // clang-format off
 #include <cstddef>
@@ -164,6 +166,24 @@ int main() {
   std::printf("sixteen pictures: both portraits and seven items a side\n");
   Measure(scratch, "16 x 5000 x 5000 claimed, " + std::to_string(NoisyClaiming(5000, 5000).size()) + " B each",
           [&] { SixteenPictures(scratch, NoisyClaiming(5000, 5000)); });
+  // A progressive picture's work is its scans times the blocks each decodes:
+  // crafted ones repeat a scan to the cap of scans, and the whole start must
+  // still take at most a second.
+  Measure(scratch, "16 x 4000 x 3000 photos", [&] { SixteenPictures(scratch, Jpeg(4000, 3000)); });
+  Measure(scratch, "16 x 4000 x 3000 progressive photos", [&] { SixteenPictures(scratch, Jpeg(4000, 3000, true)); });
+  Measure(scratch, "16 x 4896 x 4896 grey, 2 scans",
+          [&] { SixteenPictures(scratch, velloran::testing::RepeatedScans(4896, 4896, 2)); });
+  Measure(scratch,
+          "16 x 4896 x 4896 grey, 499 scans, " +
+              std::to_string(velloran::testing::RepeatedScans(4896, 4896, 499).size() / 1024) + " KB each",
+          [&] { SixteenPictures(scratch, velloran::testing::RepeatedScans(4896, 4896, 499)); });
+  Measure(scratch, "16 x 2000 x 2000 grey, 499 scans",
+          [&] { SixteenPictures(scratch, velloran::testing::RepeatedScans(2000, 2000, 499)); });
+  // Crafted to stay just below the bound of work, so that all sixteen are read.
+  Measure(scratch, "16 x 4896 x 4896 grey, 10 scans",
+          [&] { SixteenPictures(scratch, velloran::testing::RepeatedScans(4896, 4896, 10)); });
+  Measure(scratch, "16 x 1000 x 1000 grey, 250 scans",
+          [&] { SixteenPictures(scratch, velloran::testing::RepeatedScans(1000, 1000, 250)); });
 
   fs::remove_all(scratch);
   return 0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/start_sequence.h"
 
+#include <optional>
+
 #include "battle/action_table.h"
 #include "files/hero_lock.h"
 #include "files/names.h"
@@ -22,14 +24,8 @@ namespace W = BattleWindow;
 // hero, which it never saves, and keeps the lock on its own character.
 void LockPlayedHero(World& world, const OpenCharacter& hero) {
   if (!world.playsOwnHero()) return;
-  if (!hero.exists()) {
-    world.heroLock.release();
-    return;
-  }
-  if (world.heroLock.held() && world.heroLock.path() == HeroLockFile(world.data, hero.name()))
-    return;                  // a repeated attempt
-  world.heroLock.release();  // this game no longer plays the hero typed before
-  world.heroLock = LockHero(hero);
+  world.heroLock.release();
+  if (hero.exists()) world.heroLock = LockHero(hero);
 }
 
 }  // namespace
@@ -48,28 +44,37 @@ void Button1Click(World& world) {
   CheckEquipmentPaths(world.monsterData, monsterName);
   // The hero's folder is opened once: everything below reads and writes it.
   OpenCharacter heroFolder = OpenCharacter::Open(world.heroData, heroName);
-  // Before anything that can save the hero, and before its files are read, so
-  // no other game saves them meanwhile.
+  // Before its files are read, so no other game saves them meanwhile.
   LockPlayedHero(world, heroFolder);
-  // Both characters are read and checked before anything is shown or saved:
-  // one that cannot be loaded leaves the start dialog open and every file as
-  // it was, with the error the sequence would have stopped at.
-  CharacterReading hero = ReadCharacter(std::move(heroFolder), world.hero(), battle[W::Image1]);
-  const HeroChronicle chronicle = ReadHeroChronicle(hero.folder, hero.raw);
-  const CharacterReading monster =
-      ReadCharacter(OpenCharacter::Open(world.monsterData, monsterName), world.monster(), battle[W::Image3]);
-  world.heroFolder.emplace(std::move(hero.folder));
+  std::optional<CharacterReading> hero, monster;
+  HeroChronicle chronicle;
+  try {
+    // Both characters are read and checked, and the hero saved early, before
+    // anything is shown: a start that fails on the way leaves the start dialog
+    // open, every file as it was, and no lock held, with the error the
+    // sequence would have stopped at.
+    hero.emplace(ReadCharacter(std::move(heroFolder), world.hero(), battle[W::Image1]));
+    chronicle = ReadHeroChronicle(hero->folder, hero->raw);
+    monster.emplace(
+        ReadCharacter(OpenCharacter::Open(world.monsterData, monsterName), world.monster(), battle[W::Image3]));
+    if (world.playsOwnHero()) EarlySave(world, hero->folder, hero->raw, chronicle);
+  } catch (...) {
+    if (world.playsOwnHero()) world.heroLock.release();
+    throw;
+  }
+  if (world.playsOwnHero()) RemoveSaveLeftovers(hero->folder);
+  world.heroFolder.emplace(std::move(hero->folder));
   world.heroChronicle = chronicle;
   // A second attempt after a failed one must not count any item twice.
   ResetEquipment(world);
 
-  LoadCharacter(world, battle[W::Image1], battle[W::Label1], world.hero(), hero);
-  EquipSide(world, world.hero(), hero);
+  LoadCharacter(world, battle[W::Image1], battle[W::Label1], world.hero(), *hero);
+  EquipSide(world, world.hero(), *hero);
   PrepareSide(world.hero(), battle[W::HeroAP]);
 
-  LoadCharacter(world, battle[W::Image3], battle[W::Label2], world.monster(), monster);
+  LoadCharacter(world, battle[W::Image3], battle[W::Label2], world.monster(), *monster);
   world.TwoHanded = false;
-  EquipSide(world, world.monster(), monster);
+  EquipSide(world, world.monster(), *monster);
   PrepareSide(world.monster(), battle[W::MonsterAp]);
 
   UnlockActions(world);

@@ -6,8 +6,6 @@
 namespace velloran {
 
 void WireSaving(World& world) {
-  // The early save: only when the start sequence hides the dialog.
-  world.Form3->onHide = [&world] { EarlySave(world); };
   tk::Form& battle = *world.Form1;
   battle[BattleWindow::Button1].onClick = [&world] { BattleEndSave(world); };
   // Closing the battle window saves the hero, then closes the main window and

@@ -324,6 +324,10 @@ std::uint64_t WholeChronicleLength(tk::InputFile& chronicle) {
 }
 
 std::uint64_t SavedChronicleLength(tk::InputFile& chronicle, const CharacterRecord& raw) {
+  return FindSavedChronicle(chronicle, raw).length;
+}
+
+SavedChronicle FindSavedChronicle(tk::InputFile& chronicle, const CharacterRecord& raw) {
   Backwards file(chronicle);
   // Whole lines end at the last line break; a line after it was torn by a
   // kill. A tail longer than any line is no torn line of the game's: it stays.
@@ -341,11 +345,14 @@ std::uint64_t SavedChronicleLength(tk::InputFile& chronicle, const CharacterReco
       while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
       const ChronicleLine read = ReadChronicleBytes(0, line);
       if (read.problem.empty())
-        if (const auto mark = ReadBattleMark(read.text)) return MarkMatchesRecord(*mark, raw) ? whole : *start;
+        if (const auto mark = ReadBattleMark(read.text)) {
+          if (!MarkMatchesRecord(*mark, raw)) return {*start, false};
+          return {whole, mark->record && RecordValuesMark(raw) != *mark->record};
+        }
     }
     end = *start;
   }
-  return whole;
+  return {whole, false};
 }
 
 std::vector<std::string> DecodeChronicle(std::string_view text) {

@@ -84,16 +84,35 @@ std::optional<BattleMark> ReadBattleMark(std::string_view text);
 // cut at 100 characters, a mark is not), CR LF.
 std::string EncodeBattleMark(const BattleMark& mark);
 
-// Whether the battle behind a mark counts: its save put its record in place.
-// That record is the one on disk (`raw`, as read), or one an early save wrote
-// since with the same values and a noise code for line 1. A mark of the older
+// The commit point. A battle counts once the save that appended it has put
+// its record in place; the record then vouches for the battle's mark by its
+// stamp (line 1) and by its values (RecordValuesMark of lines 3 to 19), and a
+// kill between the two leaves a last battle the record on disk does not vouch
+// for, which the next save cuts. Only the chronicle's last battle is ever in
+// question: a save cuts what does not count before it appends, so every
+// battle before the last counts. Whatever rewrites the record keeps it
+// vouching for the last battle: the early save writes back the values it read
+// (and keeps the stamp where the stamp alone vouches, see SavedChronicle), the
+// workshop keeps the stamp, and every battle-end save appends a mark of its
+// own, even for a battle that recorded no line.
+//
+// Whether the record (`raw`, as read) vouches for a mark. A mark of the older
 // form cannot tell, and counts.
 bool MarkMatchesRecord(const BattleMark& mark, const CharacterRecord& raw);
 
-// Where the saved battles of a chronicle end: before a torn last line (a save
-// killed while appending), and before a last battle whose mark does not match
-// the hero's record on disk (a save killed before its record was in place).
+// What a hero's record vouches for in its chronicle.
+struct SavedChronicle {
+  // Where the saved battles end: before a torn last line (a save killed while
+  // appending), and before a last battle the record does not vouch for (a save
+  // killed before its record was in place).
+  std::uint64_t length = 0;
+  // The last battle counts by the record's stamp alone: the record's values
+  // were changed since its battle (in the workshop, say). A rewrite of the
+  // record that keeps its values must then keep that stamp too.
+  bool byStampAlone = false;
+};
 // The file is read backwards from its end as far as its last mark only.
+SavedChronicle FindSavedChronicle(tk::InputFile& chronicle, const CharacterRecord& raw);
 std::uint64_t SavedChronicleLength(tk::InputFile& chronicle, const CharacterRecord& raw);
 // The same where the record is not known: only a torn last line is left out.
 std::uint64_t WholeChronicleLength(tk::InputFile& chronicle);

@@ -20,13 +20,6 @@ void ResetEquipment(World& world) {
 
 void SwitchToBattleWindow(World& world) {
   world.Form1->show();
-  // The flag tells the start dialog's hide handler that this hide is the one
-  // that saves; it must not outlive the call, whatever the save does.
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{world.startSequenceHidesDialog};
-  world.startSequenceHidesDialog = true;
   world.Form3->hide();
 }
 

@@ -15,8 +15,8 @@ namespace velloran {
 // sequence does not count an item twice.
 void ResetEquipment(World& world);
 
-// Shows the battle window and hides the start dialog; hiding runs its early
-// save, whose errors pass to the caller.
+// Shows the battle window and hides the start dialog. The start sequence has
+// made its early save before (see EarlySave): hiding the dialog saves nothing.
 void SwitchToBattleWindow(World& world);
 
 // Adds the item's totals and writes its hint lines; the texts are the decoded

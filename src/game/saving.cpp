@@ -122,7 +122,9 @@ HeroChronicle ReadHeroChronicle(const OpenCharacter& hero, const CharacterRecord
     // In the hero's folder itself, where the save appends, no link followed.
     tk::InputFile read(hero.folder(file), file.filename(), file);
     HeroChronicle found = Identity(read.fd());
-    found.saved = SavedChronicleLength(read, raw);
+    const SavedChronicle saved = FindSavedChronicle(read, raw);
+    found.saved = saved.length;
+    found.stampAlone = saved.byStampAlone;
     return found;
   } catch (const tk::OpenError& e) {
     if (e.code() == ENOENT) return {};
@@ -131,16 +133,32 @@ HeroChronicle ReadHeroChronicle(const OpenCharacter& hero, const CharacterRecord
   }
 }
 
-void EarlySave(World& world) {
-  if (!world.startSequenceHidesDialog) return;
-  const std::string& name = HeroName(world);
-  if (name.empty() || (*world.Form3)[StartDialog::Edit2].text().empty()) return;
+CharacterRecord EarlySaveRecord(const CharacterRecord& raw, std::string_view name, std::string_view noise,
+                                bool keepStamp) {
+  const CharacterRecord decoded = DecodedCharacterLines(raw);
+  CharacterRecord r;
+  r[0] = keepStamp ? raw[0] : std::string(noise);
+  r[1] = std::string(name);
+  for (int line = FirstValueLine; line <= static_cast<int>(RecordLineCount); ++line)
+    r[static_cast<std::size_t>(line - 1)] = Encoded(decoded[static_cast<std::size_t>(line - 1)], line);
+  return r;
+}
+
+void EarlySave(World& world, const OpenCharacter& hero, const CharacterRecord& raw, const HeroChronicle& chronicle) {
+  // Drawn whether or not line 1 keeps the stamp, so the battle's draws are the same either way.
   std::int32_t index = world.app.random.next(static_cast<std::int32_t>(NoiseCodes.size()));
   if (index < 0 || index >= static_cast<std::int32_t>(NoiseCodes.size())) index = 0;
-  const std::string bytes = RecordBytes(BuildHeroRecord(world, NoiseCodes[static_cast<std::size_t>(index)]));
-  const OpenCharacter& hero = HeroFolder(world, name);
+  const std::string bytes =
+      RecordBytes(EarlySaveRecord(raw, hero.name(), NoiseCodes[static_cast<std::size_t>(index)], chronicle.stampAlone));
   const tk::FilePath file = hero.file(RecordEnding);
   tk::writeFileAtomically(hero.folder(file), file.filename(), bytes);
+}
+
+void RemoveSaveLeftovers(const OpenCharacter& hero) {
+  for (std::string_view ending : {RecordEnding, ChronicleEnding}) {
+    const tk::FilePath file = hero.file(ending);
+    tk::removeLeftTemporaries(hero.folder(file), file.filename());
+  }
 }
 
 namespace {
@@ -156,9 +174,10 @@ void WriteBattle(const OpenCharacter& character, const CharacterRecord& lines, c
   const tk::Folder& folder = character.folder(recordPath);
   std::optional<tk::LineAppender> chronicle;
   if (!IsTemplateName(name)) {
+    // The mark even of a battle that recorded no line: the record then vouches
+    // for a mark of its own, never for an older battle it cannot match.
     const BattleMark mark{now, RecordValuesMark(lines), lines[1], opponent};
-    const std::string battle =
-        chronicleText.empty() ? std::string() : tk::utf8ToCp1251(EncodeBattleMark(mark) + chronicleText);
+    const std::string battle = tk::utf8ToCp1251(EncodeBattleMark(mark) + chronicleText);
     const tk::FilePath file = character.file(ChronicleEnding);
     try {
       chronicle.emplace(folder, file.filename());
@@ -176,7 +195,7 @@ void WriteBattle(const OpenCharacter& character, const CharacterRecord& lines, c
     // failed save leaves the chronicle as it found it, and saving again appends
     // the battle once. A kill between the two leaves a battle whose mark the
     // record on disk does not match, which the next save cuts.
-    if (!battle.empty()) chronicle->append(battle);
+    chronicle->append(battle);
   }
   try {
     tk::writeFileAtomically(folder, recordPath.filename(), record);

@@ -37,6 +37,7 @@ struct HeroChronicle {
   std::uint64_t device = 0, inode = 0;
   std::uint64_t size = 0;  // as it was then: a file changed since is looked at again
   std::uint64_t saved = 0;
+  bool stampAlone = false;  // the last battle counts by the record's stamp alone (SavedChronicle)
 };
 
 struct World {
@@ -74,10 +75,8 @@ struct World {
   CharacterRecord CharacterLines;  // lines 1..19 at indices 0..18
   BattleState battle;
 
-  // Set only while the start sequence switches to the battle window, so that
-  // hiding the start dialog saves the hero then and at no other time.
-  bool startSequenceHidesDialog = false;
-  // The lock on the hero this game plays, held until the program ends.
+  // The lock on the hero this game plays, held from its start's first read
+  // until the program ends; a start that is refused releases it.
   tk::FileLock heroLock;
   // The hero's folder as the start opened it, once: the saves write there.
   std::optional<OpenCharacter> heroFolder;

@@ -21,6 +21,39 @@ fs::path temporaryNameFor(const fs::path& name) { return "." + name.filename().s
 
 FilePath temporaryFileFor(const FilePath& path) { return path.withFilename(temporaryNameFor(path.filename())); }
 
+std::vector<fs::path> temporaryNamesFor(const fs::path& name) {
+  std::vector<fs::path> names{temporaryNameFor(name)};
+  const std::string stem = "." + name.filename().string() + ".tm";
+  for (char digit = '1'; digit <= '9'; ++digit) names.emplace_back(stem + digit);
+  return names;
+}
+
+namespace {
+
+bool IsRegularOrMissing(const Folder& folder, const fs::path& name) {
+  const auto status = folder.status(name);
+  return !status || S_ISREG(status->st_mode);
+}
+
+}  // namespace
+
+fs::path freeTemporaryName(const Folder& folder, const fs::path& name) {
+  const std::vector<fs::path> names = temporaryNamesFor(name);
+  for (const fs::path& temporary : names)
+    if (IsRegularOrMissing(folder, temporary)) return temporary;
+  return names.front();  // every one held: the write fails on the first
+}
+
+bool removeLeftTemporaries(const Folder& folder, const fs::path& name) {
+  const FolderTurn turn(folder);
+  bool removed = true;
+  for (const fs::path& temporary : temporaryNamesFor(name)) {
+    const auto status = folder.status(temporary);
+    if (status && S_ISREG(status->st_mode) && !folder.remove(temporary)) removed = false;
+  }
+  return removed;
+}
+
 bool linkUnnamed(int fd, const Folder& folder, const fs::path& name) {
   // Without the right to link by descriptor, the descriptor's /proc name serves.
   if (::linkat(fd, "", folder.fd(), name.c_str(), AT_EMPTY_PATH) == 0) return true;
@@ -34,7 +67,7 @@ namespace {
 // cannot be had or named here, so that a named one is tried.
 bool writeThrough(const Folder& folder, const fs::path& name, std::string_view bytes, Temporary kind, mode_t mode) {
   const FilePath shown = folder / name;
-  const fs::path temporary = temporaryNameFor(name);
+  const fs::path temporary = freeTemporaryName(folder, name);
   FileDescriptor fd;
   if (kind == Temporary::Unnamed) {
     fd.reset(::openat(folder.fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
@@ -64,7 +97,9 @@ bool writeThrough(const Folder& folder, const fs::path& name, std::string_view b
     named = true;
   }
   if (!folder.rename(temporary, name)) abandon(errno);
-  if (!fd.close()) failWith("Cannot write file", shown, errno);
+  // The file is in place, its bytes flushed before the rename: a failing close
+  // or folder flush can lose nothing now, and the write has succeeded.
+  fd.close();
   // The new name lasts through a power cut too.
   folder.sync();
   return true;

@@ -50,6 +50,7 @@ struct JpegErrors {
   char message[JMSG_LENGTH_MAX];
   bool cutShort = false;
   bool overBudget = false;
+  bool tooMuchWork = false;
 };
 
 void onJpegError(j_common_ptr info) {
@@ -72,11 +73,38 @@ void onJpegWarning(j_common_ptr info, int level) {
 // decode; real ones have about ten.
 constexpr int MaxScans = 500;
 
+// The work of reading a picture whose scans are all read before its first row
+// shows: each scan goes over the blocks it covers, so the work is the blocks
+// of every scan together. A scan that skips all its blocks at once still
+// takes a few nanoseconds a block, and a crafted picture repeats one such scan
+// hundreds of times (4896 x 4896 points, 499 scans: 0.7 s). Ordinary pictures
+// go over each block six to ten times, and the largest the memory budget lets
+// be decoded has about 375,000 blocks: four million leaves room for all of
+// them, and sixteen crafted pictures stopped there take a fraction of a second.
+constexpr std::uint64_t MaxDecodedBlocks = 4'000'000;
+
+struct Progress {
+  jpeg_progress_mgr manager;
+  bool readingScans = false;  // while jpeg_start_decompress reads the scans of a picture in several
+  std::uint64_t blocks = 0;
+};
+
 void onJpegProgress(j_common_ptr info) {
   if (!info->is_decompressor) return;
-  if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= MaxScans) return;
+  auto* d = reinterpret_cast<j_decompress_ptr>(info);
   auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-  std::snprintf(errors->message, sizeof errors->message, "The picture has more than %d scans", MaxScans);
+  if (d->input_scan_number > MaxScans) {
+    std::snprintf(errors->message, sizeof errors->message, "The picture has more than %d scans", MaxScans);
+    std::longjmp(errors->jump, 1);
+  }
+  auto* progress = reinterpret_cast<Progress*>(d->progress);
+  if (!progress->readingScans) return;
+  // Called before each row of MCUs of the scan being read.
+  std::uint64_t row = std::uint64_t{d->MCUs_per_row} * static_cast<std::uint64_t>(d->blocks_in_MCU);
+  if (d->comps_in_scan == 1) row *= static_cast<std::uint64_t>(d->cur_comp_info[0]->v_samp_factor);
+  progress->blocks += row;
+  if (progress->blocks <= MaxDecodedBlocks) return;
+  errors->tooMuchWork = true;
   std::longjmp(errors->jump, 1);
 }
 
@@ -129,6 +157,12 @@ std::string pictureSize(JDIMENSION width, JDIMENSION height) {
   return std::to_string(width) + " x " + std::to_string(height) + " точек";
 }
 
+std::string tooMuchWork(const std::string& sourceName, JDIMENSION width, JDIMENSION height) {
+  return "Не удалось открыть \"" + sourceName + "\": картинка " + pictureSize(width, height) +
+         " слишком сложная: её проходы вместе читают больше " + std::to_string(MaxDecodedBlocks / 1000000) +
+         " миллионов блоков 8 x 8 точек, а больше игра не читает.";
+}
+
 std::string overBudget(const std::string& sourceName, const PictureBudget& budget) {
   return "Не удалось открыть \"" + sourceName + "\": картинкам персонажей отведено " +
          std::to_string(budget.total() >> 20) + " МБ памяти, и этой картинке их не хватает.";
@@ -138,7 +172,7 @@ std::string overBudget(const std::string& sourceName, const PictureBudget& budge
 struct Decoding {
   jpeg_decompress_struct info{};
   JpegErrors errors{};
-  jpeg_progress_mgr progress{};
+  Progress progress{};
   JpegPicture picture;
   std::vector<std::uint32_t> pixels;
   std::vector<unsigned char> row;
@@ -150,7 +184,7 @@ struct Decoding {
                            const std::string& sourceName, const PictureRequest& request) {
   jpeg_decompress_struct& info = d.info;
   jpeg_create_decompress(&info);
-  info.progress = &d.progress;
+  info.progress = &d.progress.manager;
   attach(info);
   jpeg_read_header(&info, TRUE);
   const JDIMENSION width = info.image_width, height = info.image_height;
@@ -163,7 +197,9 @@ struct Decoding {
   info.out_color_space = JCS_RGB;
   // libjpeg stops with "backing store not supported" when its work would need more.
   if (request.budget) info.mem->max_memory_to_use = std::max(1L, static_cast<long>(request.budget->left()));
+  d.progress.readingScans = true;
   jpeg_start_decompress(&info);
+  d.progress.readingScans = false;
   std::size_t keptWidth = info.output_width, keptHeight = info.output_height;
   if (request.width > 0 && static_cast<JDIMENSION>(request.width) < keptWidth) {
     keptWidth = static_cast<std::size_t>(request.width);
@@ -212,9 +248,11 @@ JpegPicture decode(const std::function<void(jpeg_decompress_struct&)>& attach, c
   d.info.err = jpeg_std_error(&d.errors.manager);
   d.errors.manager.error_exit = onJpegError;
   d.errors.manager.emit_message = onJpegWarning;
-  d.progress.progress_monitor = onJpegProgress;
+  d.progress.manager.progress_monitor = onJpegProgress;
   if (setjmp(d.errors.jump)) {
+    const JDIMENSION width = d.info.image_width, height = d.info.image_height;
     jpeg_destroy_decompress(&d.info);
+    if (d.errors.tooMuchWork) throw Error(tooMuchWork(sourceName, width, height));
     if (d.errors.overBudget && request.budget) throw Error(overBudget(sourceName, *request.budget));
     throw Error("Cannot read picture \"" + sourceName + "\". " + d.errors.message);
   }

@@ -39,7 +39,7 @@ std::string fromInt(std::int32_t value) { return std::to_string(value); }
 
 std::int32_t div(std::int32_t a, std::int32_t b) {
   if (b == 0) throw Error("Division by zero");
-  if (b == -1) return sub(0, a);  // INT_MIN / -1 wraps instead of trapping
+  if (b == -1) return sub(0, a);  // INT_MIN / -1 would trap
   return a / b;
 }
 

@@ -14,18 +14,19 @@ std::int32_t toInt(std::string_view text);
 bool tryToInt(std::string_view text, std::int32_t& out);
 std::string fromInt(std::int32_t value);
 
-// Wrapping 32-bit operations: the game's numbers overflow like the original's,
-// never into undefined behaviour.
-inline std::int32_t add(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+// The game's 32-bit operations: a result beyond the 32-bit range stops at its
+// bound (saturates) instead of wrapping, so a huge value can never turn into
+// its opposite; every other result is the exact one.
+inline std::int32_t saturated(std::int64_t value) {
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return static_cast<std::int32_t>(value);
 }
-inline std::int32_t sub(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-inline std::int32_t mul(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-// Truncates toward zero. Throws "Division by zero" for b == 0.
+inline std::int32_t add(std::int32_t a, std::int32_t b) { return saturated(std::int64_t{a} + b); }
+inline std::int32_t sub(std::int32_t a, std::int32_t b) { return saturated(std::int64_t{a} - b); }
+inline std::int32_t mul(std::int32_t a, std::int32_t b) { return saturated(std::int64_t{a} * b); }
+// Truncates toward zero; INT32_MIN / -1 stops at INT32_MAX. Throws "Division
+// by zero" for b == 0.
 std::int32_t div(std::int32_t a, std::int32_t b);
 
 }  // namespace tk

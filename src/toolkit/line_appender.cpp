@@ -71,7 +71,7 @@ void LineAppender::keepOnly(std::uint64_t length) {
   // A copy of the bytes kept, renamed over this name: the other names keep the
   // file as it was.
   const FolderTurn turn(folder_);
-  const fs::path temporary = temporaryNameFor(name_);
+  const fs::path temporary = freeTemporaryName(folder_, name_);
   FileDescriptor copy(::openat(folder_.fd(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, status.st_mode & 07777));
   bool named = false;
   if (!copy) {

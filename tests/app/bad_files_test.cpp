@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "files/chronicle.h"
+#include "files/hero_lock.h"
 #include "files/item.h"
 #include "game/saving.h"
 #include "names/battle_window.h"
@@ -41,6 +42,7 @@
 #include "support/as_player.h"
 #include "support/character_folder.h"
 #include "support/child.h"
+#include "support/file_limit.h"
 #include "support/game_fixture.h"
 #include "toolkit/cp1251.h"
 #include "toolkit/input_file.h"
@@ -200,11 +202,13 @@ struct Case {
   std::string hero = "Ян", monster = "Бес";
   std::string message;  // the error box; empty: the game starts
   After after = After::DialogStays;
-  bool asPlayer = false;  // root may read anything, so such cases run as "nobody"
+  bool asPlayer = false;  // root may read and write anything, so such cases run as "nobody"
   // The battle is then closed, which saves it; the hero's chronicle changes too.
   bool closed = false;
   // Entries in the hero's folder the game may remove: its own temporary's name.
   std::vector<std::string> removed = {};
+  // A file size limit while the game starts, as a full disk.
+  std::uintmax_t fileLimit = 0;
 };
 
 const std::string OutsideYan = "\" ведёт за пределы папки \"Characters\".";
@@ -285,15 +289,32 @@ std::vector<Case> Cases() {
 
       // Files the saves write: never opened when a FIFO is there, never written
       // through a second name, and the hero's chronicle looked at when loaded.
-      {"a FIFO as the temporary",
-       [](const Tree& t) { Fifo(t.hero() / ".Ян.hed.tmp"); },
+      // What holds a temporary's name, if the game never makes it, stays
+      // untouched and blocks no save; what killed saves left goes at the start.
+      {"a FIFO as the temporary", [](const Tree& t) { Fifo(t.hero() / ".Ян.hed.tmp"); }, "Ян", "Бес", "",
+       After::BattleShown, false, true},
+      {"a folder as the temporary", [](const Tree& t) { fs::create_directories(t.hero() / ".Ян.hed.tmp" / "мой"); },
+       "Ян", "Бес", "", After::BattleShown, false, true},
+      {"a folder as the chronicle's temporary",
+       [](const Tree& t) {
+         WriteFile(t.hero() / "Ян.chr", tk::utf8ToCp1251(EncodeChronicleLine("Ян ударил Беса = 3")));
+         ASSERT_EQ(::link((t.hero() / "Ян.chr").c_str(), (t.outside() / "Ян.chr").c_str()), 0);
+         fs::create_directories(t.hero() / ".Ян.chr.tmp");
+       },
+       "Ян", "Бес", "", After::BattleShown, false, true},
+      {"temporaries killed saves left",
+       [](const Tree& t) {
+         WriteFile(t.hero() / ".Ян.hed.tmp", tk::readFileBytes(t.hero() / "Ян.hed"));
+         WriteFile(t.hero() / ".Ян.chr.tmp", tk::utf8ToCp1251(EncodeChronicleLine("Ян ударил Беса = 3")));
+         WriteFile(t.hero() / ".Ян.hed.tm3", "");
+       },
        "Ян",
        "Бес",
        "",
        After::BattleShown,
        false,
-       true,
-       {"Characters/Ян/.Ян.hed.tmp"}},
+       false,
+       {"Characters/Ян/.Ян.hed.tmp", "Characters/Ян/.Ян.chr.tmp", "Characters/Ян/.Ян.hed.tm3"}},
       {"a FIFO as the lock", [](const Tree& t) { Fifo(t.hero() / ".Ян.lock"); }, "Ян", "Бес",
        "Не удалось открыть \"Characters/Ян/.Ян.lock\": это не обычный файл."},
       {"a FIFO as the chronicle", [](const Tree& t) { Fifo(t.hero() / "Ян.chr"); }, "Ян", "Бес",
@@ -345,6 +366,10 @@ std::vector<Case> Cases() {
        [](const Tree& t) { WriteFile(t.sword() / "Меч.jpg", testing::JpegClaiming(60000, 60000)); }, "Ян", "Бес",
        "Не удалось открыть \"Characters/Ян/Equipement/RightArm/Меч.jpg\": в картинке 60000 x 60000 точек, а картинка "
        "может быть не больше 25 миллионов точек и 16384 точек по стороне."},
+      {"an item picture whose scans take seconds",
+       [](const Tree& t) { WriteFile(t.sword() / "Меч.jpg", testing::RepeatedScans(2000, 2000, 499)); }, "Ян", "Бес",
+       "Не удалось открыть \"Characters/Ян/Equipement/RightArm/Меч.jpg\": картинка 2000 x 2000 точек слишком "
+       "сложная: её проходы вместе читают больше 4 миллионов блоков 8 x 8 точек, а больше игра не читает."},
       {"a phone photo as the portrait",
        [](const Tree& t) { WriteFile(t.hero() / "Ян.JPG", testing::TinyJpeg(4000, 3000)); }, "Ян", "Бес", "",
        After::BattleShown},
@@ -359,13 +384,43 @@ std::vector<Case> Cases() {
          fs::permissions(t.hero() / "Ян.hed", fs::perms::none);
        },
        "Ян", "Бес", "Cannot open file \"Characters/Ян/Ян.hed\". Permission denied", After::DialogStays, true},
+
+      // An early save that fails: the start dialog stays, with its one error,
+      // nothing is shown, no file changes, and the hero is not held in play.
+      {"a read-only record",
+       [](const Tree& t) {
+         fs::permissions(t.hero(), fs::perms::all);
+         fs::permissions(t.hero() / "Ян.hed", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       "Ян", "Бес", "Cannot write file \"Characters/Ян/Ян.hed\". Permission denied", After::DialogStays, true},
+      {"a read-only folder",
+       [](const Tree& t) {
+         WriteFile(t.hero() / ".Ян.lock", "");  // a hero played before has one
+         fs::permissions(t.hero() / "Ян.hed", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                  fs::perms::group_write | fs::perms::others_read |
+                                                  fs::perms::others_write);
+         fs::permissions(t.hero(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+       },
+       "Ян", "Бес", "Cannot create file \"Characters/Ян/Ян.hed\". Permission denied", After::DialogStays, true},
+      {"a full disk",
+       [](const Tree&) {},
+       "Ян",
+       "Бес",
+       "Cannot write file \"Characters/Ян/Ян.hed\". File too large",
+       After::DialogStays,
+       false,
+       false,
+       {},
+       64},
   };
 }
 
-// The boxes the player saw, and where the windows stand.
+// The boxes the player saw, where the windows stand, and whether the game
+// holds the hero in play.
 struct Outcome {
   std::vector<std::string> errors, messages;
-  bool dialog = false, battle = false;
+  bool dialog = false, battle = false, locked = false;
 };
 
 Outcome Start(const std::string& hero, const std::string& monster, bool closed) {
@@ -373,13 +428,41 @@ Outcome Start(const std::string& hero, const std::string& monster, bool closed) 
   g.dialog()[StartDialog::Edit1].setText(hero);
   g.dialog()[StartDialog::Edit2].setText(monster);
   g.app.click(g.dialog()[StartDialog::Button1]);
-  Outcome outcome{g.boxes.errors, g.boxes.messages, g.dialog().visible(), g.battle().visible()};
+  Outcome outcome{g.boxes.errors, g.boxes.messages, g.dialog().visible(), g.battle().visible(), false};
+  // Only the tree's own hero: another name may lead outside.
+  if (hero == "Ян") outcome.locked = HeroInPlay(DataFolder(fs::current_path()), hero);
   if (closed && g.boxes.errors.empty()) {
     g.battle()[BattleWindow::Memo2].setText(EncodeChronicleLine("Ян ударил Беса = 5"));
     g.app.requestClose(g.battle());
     outcome.errors = g.boxes.errors;
   }
   return outcome;
+}
+
+// An outcome through a child's pipe: the boxes one a line, then the windows and the lock.
+std::string Sent(const Outcome& o) {
+  std::string text;
+  for (const std::string& e : o.errors) text += "error " + e + "\n";
+  for (const std::string& m : o.messages) text += "message " + m + "\n";
+  return text + (o.dialog ? "1" : "0") + (o.battle ? "1" : "0") + (o.locked ? "1" : "0");
+}
+
+Outcome Received(const std::string& text) {
+  Outcome o;
+  std::size_t from = 0;
+  for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+    const std::string line = text.substr(from, end - from);
+    (line.rfind("error ", 0) == 0 ? o.errors : o.messages).push_back(line.substr(line.find(' ') + 1));
+  }
+  const std::string flags = text.substr(from);
+  if (flags.size() != 3) {
+    o.errors.push_back("the child said: " + text);
+    return o;
+  }
+  o.dialog = flags[0] == '1';
+  o.battle = flags[1] == '1';
+  o.locked = flags[2] == '1';
+  return o;
 }
 
 TEST(BadFiles, EachIsRefusedWithItsMessageChangesNothingAndOpensNothingOutside) {
@@ -398,18 +481,16 @@ TEST(BadFiles, EachIsRefusedWithItsMessageChangesNothingAndOpensNothingOutside) 
     watch.events();                        // none yet, but keep the count honest
 
     Outcome outcome;
+    ::alarm(30);  // a hang fails the case rather than the suite
     if (c.asPlayer) {
-      const std::string seen = testing::AsPlayer([&] {
-        const Outcome o = Start(c.hero, c.monster, c.closed);
-        return o.errors.empty() ? std::string("no error") : o.errors[0];
-      });
-      outcome.errors = {seen};
-      outcome.dialog = true;
-    } else {
-      ::alarm(30);  // a hang fails the case rather than the suite
+      outcome = Received(testing::AsPlayer([&] { return Sent(Start(c.hero, c.monster, c.closed)); }));
+    } else if (c.fileLimit) {
+      testing::SmallFileLimit limit(c.fileLimit);
       outcome = Start(c.hero, c.monster, c.closed);
-      ::alarm(0);
+    } else {
+      outcome = Start(c.hero, c.monster, c.closed);
     }
+    ::alarm(0);
 
     EXPECT_EQ(watch.events(), std::vector<std::string>{}) << "opened outside Characters/";
     auto after = Snapshot(tree.root);
@@ -436,9 +517,8 @@ TEST(BadFiles, EachIsRefusedWithItsMessageChangesNothingAndOpensNothingOutside) 
     EXPECT_TRUE(outcome.messages.empty()) << "the plain box instead of the error box";
     EXPECT_EQ(outcome.errors, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     EXPECT_EQ(outcome.dialog, c.after == After::DialogStays);
-    if (!c.asPlayer) {
-      EXPECT_EQ(outcome.battle, c.after == After::BattleShown);
-    }
+    EXPECT_EQ(outcome.battle, c.after == After::BattleShown);
+    EXPECT_EQ(outcome.locked, c.after == After::BattleShown && c.hero == "Ян") << "a refused start holds no lock";
   }
 }
 
@@ -512,6 +592,7 @@ TEST(BadFiles, AHeroFolderSwappedInALoopDuringSavesGetsNothingWrittenOutside) {
     g.app.click(g.dialog()[StartDialog::Button1]);
     ASSERT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
     const fs::path partner = c.partner(tree);
+    const CharacterRecord read = CharacterLinesFromBytes(tk::readFileBytes(tree.hero() / "Ян.hed"));
     const auto outsideBefore = Snapshot(tree.outside());
     struct stat real {};
     ::stat(tree.hero().c_str(), &real);
@@ -523,13 +604,10 @@ TEST(BadFiles, AHeroFolderSwappedInALoopDuringSavesGetsNothingWrittenOutside) {
     for (int i = 0; i < 100; ++i) {
       g.battle()[BattleWindow::Memo2].setText(EncodeChronicleLine("Ян ударил Беса = " + std::to_string(i)));
       try {
-        g.world->startSequenceHidesDialog = true;
-        EarlySave(*g.world);
-        g.world->startSequenceHidesDialog = false;
+        EarlySave(*g.world, *g.world->heroFolder, read, HeroChronicle{});
         BattleEndSave(*g.world);
         ++saved;
       } catch (const tk::Error&) {
-        g.world->startSequenceHidesDialog = false;
         ++failed;
       }
     }

@@ -204,7 +204,8 @@ TEST_F(BundledGame, ASecondDriverOnTheSameHeroIsRefusedUntilTheFirstEnds) {
 
 TEST_F(BundledGame, ASaveUnderAFileSizeLimitFailsWithAnErrorBoxInsteadOfKillingTheDriver) {
   const testing::ProgramRun run = testing::RunProgram(
-      VELLORAN_SCRIPT, {}, "type Form3.Edit1 Лучник\ntype Form3.Edit2 Крыса\nclick Form3.Button1\nget Form1 visible\n",
+      VELLORAN_SCRIPT, {},
+      "type Form3.Edit1 Лучник\ntype Form3.Edit2 Крыса\nclick Form3.Button1\nget Form3 visible\nget Form1 visible\n",
       [] {
         std::signal(SIGXFSZ, SIG_DFL);  // as a shell would start it
         const rlimit small{64, 64};
@@ -212,7 +213,8 @@ TEST_F(BundledGame, ASaveUnderAFileSizeLimitFailsWithAnErrorBoxInsteadOfKillingT
       });
   ASSERT_TRUE(WIFEXITED(run.status)) << "killed by signal " << WTERMSIG(run.status);
   EXPECT_EQ(WEXITSTATUS(run.status), 0);
-  EXPECT_EQ(run.out, "error: Cannot write file \"Characters/Лучник/Лучник.hed\". File too large\n1\n");
+  // The early save failed: the start dialog stays, and no battle is shown.
+  EXPECT_EQ(run.out, "error: Cannot write file \"Characters/Лучник/Лучник.hed\". File too large\n1\n0\n");
 }
 
 TEST_F(BundledGame, AQuestionIsPrintedAndAnsweredFromTheQueuedAnswersOrWithNo) {

@@ -229,22 +229,32 @@ TEST_F(StartSequence, ASecondGameOnAHeroInPlayIsRefusedAndItsDialogStays) {
   EXPECT_EQ(WEXITSTATUS(first.finish()), 0);
 }
 
-TEST_F(StartSequence, TheGameHoldsOnlyTheHeroOfItsLastAttempt) {
+// A start the game refused holds no lock, so the workshop can mend what the
+// box named; the game holds only the hero of the start that went on.
+TEST_F(StartSequence, ARefusedStartHoldsNoLockAndTheGameHoldsOnlyTheHeroItPlays) {
   folder.add(PlainCharacter{"Ян"});
   folder.add(PlainCharacter{"Бес"});
-  folder.addItem("Ян", "RightArm", "Меч", itemBytes(ItemValues{}), /*picture=*/false);
+  ItemValues ring;
+  ring.kind = 'r';
+  ring.defence = "1";
+  folder.addItem("Ян", "Ring", "Кольцо", itemBytes(ring), /*picture=*/false);
   start("Ян", "Бес");
-  ASSERT_EQ(g.boxes.errors.size(), 1u);  // the sword's picture is missing
-  EXPECT_TRUE(HeroInPlay(DataFolder(folder.root()), "Ян"));
+  ASSERT_EQ(g.boxes.errors.size(), 1u);
+  EXPECT_EQ(g.boxes.errors[0],
+            "Cannot open file \"Characters/Ян/Equipement/Ring/Кольцо.jpg\". No such file or directory");
+  EXPECT_TRUE(g.dialog().visible());
+  EXPECT_FALSE(HeroInPlay(DataFolder(folder.root()), "Ян")) << "the refused hero stays locked";
   start("Нет", "Бес");  // no such hero: nothing to lock, the load fails
   EXPECT_EQ(g.boxes.errors.size(), 2u);
   EXPECT_FALSE(HeroInPlay(DataFolder(folder.root()), "Ян"));
-  start("Бес", "Бес");
+  testing::WriteFile(folder.folder("Ян") / "Equipement" / "Ring" / "Кольцо.jpg", testing::TinyJpeg());
+  start("Ян", "Бес");
   EXPECT_EQ(g.boxes.errors.size(), 2u) << g.boxes.errors.back();
-  EXPECT_TRUE(HeroInPlay(DataFolder(folder.root()), "Бес"));
-  EXPECT_FALSE(HeroInPlay(DataFolder(folder.root()), "Ян"));
-  g.world.reset();  // the game ends
+  EXPECT_TRUE(g.battle().visible());
+  EXPECT_TRUE(HeroInPlay(DataFolder(folder.root()), "Ян"));
   EXPECT_FALSE(HeroInPlay(DataFolder(folder.root()), "Бес"));
+  g.world.reset();  // the game ends
+  EXPECT_FALSE(HeroInPlay(DataFolder(folder.root()), "Ян"));
 }
 
 TEST_F(StartSequence, AHeroValueThatIsNoIntegerFailsTheLoadBeforeAnythingIsShown) {

@@ -118,8 +118,29 @@ INSTANTIATE_TEST_SUITE_P(Victory, LevelTest,
                          ::testing::Values(LevelCase{"Rises", "35", 900, 1000, 1250, 2000, 7, true},
                                            LevelCase{"OneLevelOnly", "500", 0, 1000, 5000, 2000, 7, true},
                                            LevelCase{"ExactlyNext", "10", 900, 1000, 1000, 2000, 7, true},
-                                           LevelCase{"ShortOfNext", "9", 900, 1000, 990, 1000, 2, false}),
+                                           LevelCase{"ShortOfNext", "9", 900, 1000, 990, 1000, 2, false},
+                                           // Values past 32 bits stop at the bound.
+                                           LevelCase{"ExperienceStopsAtTheBound", "214748365", 0, 1000, INT32_MAX, 2000,
+                                                     7, true},
+                                           LevelCase{"NowAndNextStopAtTheBound", "100", 2147483000, 2000000000,
+                                                     INT32_MAX, INT32_MAX, 7, true}),
                          [](const auto& testInfo) { return std::string(testInfo.param.label); });
+
+// A Monster of strength 214,748,364 is worth (str + dex + int + wis) x 10,
+// more than 32 bits hold: the experience stops at the bound, as the gold and
+// the hero's sums do, and none of them turns negative.
+TEST_F(VictoryTest, AHugeRewardStopsAtTheBoundInsteadOfTurningNegative) {
+  fill(monster(), {{"Streight", "214748364"}, {"Dexterity", "12"}, {"Intellegence", "8"}, {"Wisdom", "5"}});
+  monster().set(Field::Health, 0);
+  hero().set(Field::Gold, 2000000000);
+  hero().set(Field::Now, 5);
+  draws({2000000000});
+  CheckDeath(w(), Side::Hero, Side::Monster);
+  EXPECT_EQ(log(), "Волк убит!Ян получил 2147483647 опыта\r\nЯн получил 2000000000 золота");
+  EXPECT_EQ(field(Side::Hero, "Gold"), INT32_MAX);
+  EXPECT_EQ(field(Side::Hero, "Now"), INT32_MAX);
+  EXPECT_EQ(field(Side::Hero, "Next"), 2000);
+}
 
 TEST_F(VictoryTest, MonsterWinsTheRewardsOnItsOwnSheet) {
   fill(hero(), {{"Streight", "10"}, {"Dexterity", "12"}, {"Intellegence", "8"}, {"Wisdom", "5"}});

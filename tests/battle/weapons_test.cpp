@@ -235,13 +235,31 @@ TEST_F(BattleTest, DamagedTargetPointsFailOnlyWhenTheStunLands) {
   EXPECT_EQ(field(Side::Monster, "Health"), 95);
 }
 
-TEST_F(BattleTest, ArithmeticWrapsAtThirtyTwoBits) {
-  world->battle.Distance = 1;
-  hero().set(Field::MinAt, 2147483647);
-  hero().set(Field::MaxAt, 2147483647);
-  monster().set(Field::Defence, 0);
-  click("Image31");  // MinAt + 0, no Defence: the full value comes off
-  EXPECT_EQ(field(Side::Monster, "Health"), static_cast<std::int32_t>(100u - 2147483647u));
+// A blow's numbers stop at the 32-bit bounds: a huge blow leaves the Monster
+// at the lowest health there is, never alive again by wrapping around, and a
+// product too large for 32 bits counts as the largest.
+TEST_F(BattleTest, ArithmeticStopsAtThe32BitBounds) {
+  const struct {
+    const char* what;
+    const char* button;  // Image31: MinAt + R; Image4: (100 - Defence) x (MinAt + R) / 100
+    std::int32_t health, minAt, defence;
+    std::int32_t after;
+  } cases[] = {
+      {"exact within the bounds", "Image31", 2147483647, 2147483646, 0, 1},
+      {"a product past the bound", "Image4", 2147483647, 2000000000, -2000000000, 2147483647 - 2147483647 / 100},
+      {"health past the lowest bound", "Image31", -2147483000, 2147483647, 0, INT32_MIN},  // the last: it kills
+  };
+  for (const auto& c : cases) {
+    world->battle.Distance = 1;
+    world->battle.HeroTurn = 1;
+    hero().set(Field::MinAt, c.minAt);
+    hero().set(Field::MaxAt, c.minAt);
+    monster().set(Field::Health, c.health);
+    monster().set(Field::Defence, c.defence);
+    battle()[BattleWindow::HeroAP].setText("5");
+    click(c.button);
+    EXPECT_EQ(field(Side::Monster, "Health"), c.after) << c.what;
+  }
 }
 
 TEST_F(BattleTest, InvertedRangeDrawsNoRandomPart) {

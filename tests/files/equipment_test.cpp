@@ -277,25 +277,19 @@ TEST_F(EquipmentTest, AnItemOrPictureLinkedOutOfCharactersIsRefused) {
   EXPECT_FALSE(heroPicture("Image4").picture());
 }
 
-TEST_F(EquipmentTest, TheSwitchTellsTheDialogItIsTheStartSequenceHidingIt) {
-  std::vector<bool> seen;
-  world.Form3->onHide = [&] { seen.push_back(world.startSequenceHidesDialog); };
+// The early save comes before the switch (see the start sequence): the switch
+// only shows the battle window and hides the dialog, once.
+TEST_F(EquipmentTest, TheSwitchShowsTheBattleWindowAndHidesTheDialogOnce) {
+  int hidden = 0;
+  world.Form3->onHide = [&] { ++hidden; };
   world.Form3->show();
   SwitchToBattleWindow(world);
-  EXPECT_EQ(seen, std::vector<bool>{true});
-  EXPECT_FALSE(world.startSequenceHidesDialog);
+  EXPECT_EQ(hidden, 1);
   EXPECT_TRUE(world.Form1->visible());
+  EXPECT_FALSE(world.Form3->visible());
   EXPECT_EQ(w.app.activeForm(), world.Form1);
-  SwitchToBattleWindow(world);  // already hidden: no second save
-  EXPECT_EQ(seen.size(), 1u);
-}
-
-TEST_F(EquipmentTest, AFailingEarlySavePassesOutAndStillClearsTheFlag) {
-  world.Form3->onHide = [] { throw tk::Error("Cannot write file"); };
-  world.Form3->show();
-  EXPECT_THROW(SwitchToBattleWindow(world), tk::Error);
-  EXPECT_FALSE(world.startSequenceHidesDialog);
-  EXPECT_TRUE(world.Form1->visible());
+  SwitchToBattleWindow(world);  // already hidden
+  EXPECT_EQ(hidden, 1);
 }
 
 TEST_F(EquipmentTest, ResetClearsTotalsAndFlagsSoARetryCountsOnce) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "files_fixture.h"
+#include "support/as_player.h"
 #include "support/child.h"
 #include "toolkit/error.h"
 
@@ -76,7 +77,7 @@ TEST_F(HeroLockTest, TheLockMovesAndIsReleasedWithItsLastOwner) {
 }
 
 TEST_F(HeroLockTest, ALockFileMadeEarlierStillLocksInAReadOnlyFolder) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write anything";
+  VELLORAN_SKIP_AS_ROOT();
   { HeroLock made = LockHero(Data(), "Ян"); }
   std::filesystem::permissions("Characters/Ян",
                                std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);

@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -25,6 +27,7 @@
 #include "names/battle_window.h"
 #include "names/fields.h"
 #include "names/start_dialog.h"
+#include "support/character_folder.h"
 #include "support/child.h"
 #include "support/control_names.h"
 #include "support/file_limit.h"
@@ -72,10 +75,19 @@ struct SavingTest : ::testing::Test {
   CharacterRecord Saved(const char* path = "Characters/Ян/Ян.hed") {
     return DecodedCharacterLines(CharacterLinesFromBytes(ReadBytes(path)));
   }
+  // The start's early save of the hero named in Edit1, from the record on disk
+  // as the start reads it.
   void earlySave() {
-    world.startSequenceHidesDialog = true;
-    EarlySave(world);
-    world.startSequenceHidesDialog = false;
+    const std::string& name = (*world.Form3)[StartDialog::Edit1].text();
+    const OpenCharacter character = OpenCharacter::Open(world.data, name);
+    CharacterRecord raw;
+    const std::filesystem::path file = std::filesystem::path("Characters") / name / (name + ".hed");
+    if (std::filesystem::exists(file)) raw = CharacterLinesFromBytes(ReadBytes(file));
+    EarlySave(world, character, raw, ReadHeroChronicle(character, raw));
+  }
+  // The record the battle-end save would write now, as the hero's file.
+  void writeRecord(std::string_view line1 = "ab") {
+    WriteBytes("Characters/Ян/Ян.hed", RecordBytes(BuildHeroRecord(world, line1)));
   }
   // The mark the battle-end save writes now: the clock's time, the record's
   // values, the two names.
@@ -108,8 +120,9 @@ TEST_F(SavingTest, NegativeAndLongValuesKeepEverySignAndDigit) {
   EXPECT_EQ(decoded[6], "007");
 }
 
-// A lost battle is not the hero's end: both saves store the health of a hero
-// at 0 or below as its absolute value (the equipment taken off), at least 1.
+// A lost battle is not the hero's end: the battle-end save stores the health
+// of a hero at 0 or below as its absolute value (the equipment taken off), at
+// least 1.
 TEST_F(SavingTest, AHeroWhoLostIsSavedAliveAtTheHealthsAbsoluteValueAtLeastOne) {
   const struct {
     const char* health;
@@ -128,12 +141,42 @@ TEST_F(SavingTest, AHeroWhoLostIsSavedAliveAtTheHealthsAbsoluteValueAtLeastOne) 
     hero.setText(Field::Health, c.health);
     world.HeroBonus.Health = c.bonus;
     EXPECT_EQ(DecodedCharacterLines(BuildHeroRecord(world, ""))[3], c.saved) << c.health << " with " << c.bonus;
+  }
+}
+
+// The early save writes back the values the start read, whatever the sheet
+// shows: a hero saved at -5 health, alive in battle through +10 armour, stays
+// at -5 (the lost-hero rule is the battle-end save's), and values whose sum
+// with the equipment would pass the bound come back as they were.
+TEST_F(SavingTest, TheEarlySaveWritesBackTheValuesAsReadEvenOfAHeroSavedBelowZero) {
+  const struct {
+    const char* what;
+    const char* health;
+    const char* streight;
+  } cases[] = {
+      {"saved at -5", "-5", "14"},
+      {"saved at 0", "0", "14"},
+      {"at the bound", "2147483647", "-2147483648"},
+  };
+  for (const auto& c : cases) {
+    testing::PlainCharacter plain{"Ян"};
+    plain.values[1] = c.health;
+    plain.values[5] = c.streight;
+    WriteBytes("Characters/Ян/Ян.hed", testing::CharacterBytes(plain));
+    const CharacterRecord read = Saved();
+    // The start's equipment and battle change the sheet, never what is written back.
+    world.HeroBonus.Health = 10;
+    world.HeroBonus.Streight = -7;
+    hero.setText(Field::Health, "3");
     earlySave();
-    EXPECT_EQ(Saved()[3], c.saved) << c.health << " with " << c.bonus;
+    const CharacterRecord written = Saved();
+    for (int line = 3; line <= 19; ++line) EXPECT_EQ(written[line - 1], read[line - 1]) << c.what << ", line " << line;
+    EXPECT_EQ(written[3], c.health) << c.what;
   }
 }
 
 TEST_F(SavingTest, EarlySaveWritesTheRecordWithANoiseCode) {
+  writeRecord();
   w.random.queue.push_back(3);
   earlySave();
   const std::string bytes = ReadBytes("Characters/Ян/Ян.hed");
@@ -142,32 +185,24 @@ TEST_F(SavingTest, EarlySaveWritesTheRecordWithANoiseCode) {
   EXPECT_EQ(CharacterLinesFromBytes(bytes)[1], "Ян");
 }
 
-TEST_F(SavingTest, EarlySaveRunsOnlyWhenTheStartSequenceHidesTheDialogWithBothNames) {
-  EarlySave(world);  // the dialog hidden at exit, say
-  EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n");
-  for (const char* edit : {"Edit1", "Edit2"}) {
-    ByName(*world.Form3, edit).setText("");
-    earlySave();
-    EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n") << edit;
-    ByName(*world.Form3, edit).setText(std::string(edit) == "Edit1" ? "Ян" : "Волк");
-  }
-}
-
 TEST_F(SavingTest, AFailedSaveLeavesTheOldFileByteForByte) {
   hero.setText(Field::Wisdom, "семь");
   try {
-    earlySave();
+    BattleEndSave(world);
     FAIL() << "no error";
   } catch (const tk::Error& e) {
     EXPECT_STREQ(e.what(), "'семь' is not a valid integer value");
   }
   EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n");
-  EXPECT_THROW(BattleEndSave(world), tk::Error);
-  EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n");
 
   hero.setText(Field::Wisdom, "7");
   (*world.Form1)[BattleWindow::Label1].setText("Ян 😀");  // no Windows-1251 form
-  EXPECT_THROW(earlySave(), tk::Error);
+  EXPECT_THROW(BattleEndSave(world), tk::Error);
+  EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n");
+  {
+    testing::SmallFileLimit limit(4);  // the disk full
+    EXPECT_THROW(earlySave(), tk::Error);
+  }
   EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), "old\r\n");
   const auto left =
       std::distance(std::filesystem::directory_iterator("Characters/Ян"), std::filesystem::directory_iterator());
@@ -446,17 +481,33 @@ TEST_F(SavingTest, ABattleWhoseRecordNeverCameIsCutBeforeTheNextBattle) {
     WriteBytes("Characters/Ян/Ян.chr", kept);
   }
   // A battle whose record came stays, whatever was done to the record after:
-  // written back by an early save, or edited in the workshop, its stamp kept.
+  // written back by an early save, edited in the workshop, its stamp kept, and
+  // then written back by an early save, or saved by a battle that recorded no
+  // line, the hero's values changed.
+  const auto workshopEdit = [&] {
+    CharacterValues values = DecodeCharacterValues(CharacterLinesFromBytes(ReadBytes("Characters/Ян/Ян.hed")));
+    values.value(3) = "999";
+    WriteBytes("Characters/Ян/Ян.hed", EncodeCharacterValues(values));
+  };
   const struct {
     const char* what;
     std::function<void()> since;
   } keptCases[] = {
       {"an early save", [&] { earlySave(); }},
-      {"the workshop's edit",
+      {"the workshop's edit", workshopEdit},
+      {"the workshop's edit, then an early save",
        [&] {
-         CharacterValues values = DecodeCharacterValues(CharacterLinesFromBytes(ReadBytes("Characters/Ян/Ян.hed")));
-         values.value(3) = "999";
-         WriteBytes("Characters/Ян/Ян.hed", EncodeCharacterValues(values));
+         workshopEdit();
+         earlySave();
+       }},
+      {"a battle that recorded no line",
+       [&] {
+         earlySave();
+         (*world.Form1)[BattleWindow::Memo2].setText("");
+         hero.setText(Field::Mana, "3");  // a potion, say, under manual control
+         w.clock.time = tk::DateTime{2024, 3, 7, 20, 0, 0};
+         BattleEndSave(world);
+         hero.setText(Field::Mana, "20");
        }},
   };
   for (const auto& c : keptCases) {
@@ -464,11 +515,14 @@ TEST_F(SavingTest, ABattleWhoseRecordNeverCameIsCutBeforeTheNextBattle) {
     WriteBytes("Characters/Ян/Ян.chr", kept);
     c.since();
     world.heroChronicle.reset();
+    w.clock.time = tk::DateTime{2024, 3, 8, 9, 0, 0};
     battle("Третий");
     BattleEndSave(world);
     const std::vector<std::string> texts = ChronicleTexts(ReadBytes("Characters/Ян/Ян.chr"));
-    ASSERT_EQ(texts.size(), 4u) << c.what;
+    ASSERT_GE(texts.size(), 4u) << c.what;
+    EXPECT_EQ(texts[0], firstMark) << c.what;
     EXPECT_EQ(texts[1], "Первый") << c.what;
+    EXPECT_EQ(texts.back(), "Третий") << c.what;
   }
 }
 
@@ -547,12 +601,13 @@ std::int64_t RecordedExperience() {
 }
 
 // Games killed at random moments, and a game killed as it enters each of its
-// system calls in turn: the record is always whole, the chronicle's battles
-// that count are exactly the record's (ten experience each), and no temporary
-// is left but for the instant between its naming and its rename.
+// system calls that change files in turn: the record is always whole, the
+// chronicle's battles that count are exactly the record's (ten experience
+// each), and no temporary is left but for the instant between its naming and
+// its rename.
 TEST_F(SavingTest, KilledAnywhereTheChroniclesBattlesAreTheRecordsAndNoTemporaryStays) {
   hero.setText(Field::Now, "0");
-  earlySave();
+  writeRecord();
   std::mt19937 random(20240307);
   int game = 1, temporaries = 0;
   const auto check = [&](const std::string& when) {
@@ -588,7 +643,10 @@ TEST_F(SavingTest, KilledAnywhereTheChroniclesBattlesAreTheRecordsAndNoTemporary
   int steps = 0, stepsLeavingOne = 0;
   for (int n = 1;; ++n) {
     temporaries = 0;
-    const auto run = velloran::testing::RunKilledAtCall([&] { PlayOneGame(*this, game); }, n);
+    // Only the calls that change files are counted: the child's calls for its
+    // memory come and go with the parent's heap, and would shift the steps.
+    const auto run = velloran::testing::RunKilledAtCall([&] { PlayOneGame(*this, game); }, n,
+                                                        velloran::testing::Calls::ChangingFiles);
     if (!run.traced) GTEST_SKIP() << "the system lets no test trace its child";
     ++game;
     check("killed at call " + std::to_string(n));
@@ -603,6 +661,103 @@ TEST_F(SavingTest, KilledAnywhereTheChroniclesBattlesAreTheRecordsAndNoTemporary
   PlayOneGame(*this, game);
   check("after the last game");
   EXPECT_FALSE(std::filesystem::exists("Characters/Ян/.Ян.hed.tmp"));
+}
+
+// A disk that fails one system call of the battle-end save, each in turn,
+// with EIO or ENOSPC: a save that put its record in place has saved the
+// battle, whatever fails after (a close, say) and says so; one that did not
+// leaves the record and the battles as they were; and the player's retry adds
+// the battle once, behind every battle before it. The same with a torn line
+// behind the chronicle, and with a chronicle a backup shares.
+TEST_F(SavingTest, AFailureAtAnyCallOfTheSaveLosesNoBattleAndTheRecordSaysWhetherItSaved) {
+  w.clock.time = tk::DateTime{2024, 3, 7, 18, 0, 0};
+  writeRecord();
+  (*world.Form1)[BattleWindow::LastEvent].setText("Раньше");
+  RecordChronicle(world);
+  BattleEndSave(world);
+  const std::string oldRecord = ReadBytes("Characters/Ян/Ян.hed");
+  const std::string oldChronicle = ReadBytes("Characters/Ян/Ян.chr");
+  const std::vector<std::string> before = ChronicleTexts(oldChronicle);
+  ASSERT_EQ(before.size(), 2u);
+
+  w.clock.time = tk::DateTime{2024, 3, 8, 9, 0, 0};
+  hero.setText(Field::Now, "260");
+  (*world.Form1)[BattleWindow::Memo2].setText("");
+  for (const char* line : {"Ян ударил Волка = 5", "Волк убит!"}) {
+    (*world.Form1)[BattleWindow::LastEvent].setText(line);
+    RecordChronicle(world);
+  }
+  const std::string newRecord = RecordBytes(BuildHeroRecord(world, StampLine(w.clock.time)));
+  std::vector<std::string> after = before;
+  for (const std::string& line : {mark(), std::string("Ян ударил Волка = 5"), std::string("Волк убит!")})
+    after.push_back(line);
+
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } variants[] = {
+      {"behind whole battles", [] {}},
+      {"behind a torn line", [&] { WriteBytes("Characters/Ян/Ян.chr", oldChronicle + oldChronicle.substr(0, 7)); }},
+      {"in a chronicle a backup shares",
+       [] {
+         std::filesystem::create_directories("backup");
+         std::filesystem::remove("backup/Ян.chr");
+         std::filesystem::create_hard_link("Characters/Ян/Ян.chr", "backup/Ян.chr");
+       }},
+  };
+  int failures = 0, savedAnyway = 0;
+  for (const auto& v : variants) {
+    for (const int error : {EIO, ENOSPC}) {
+      for (int n = 1;; ++n) {
+        const std::string when = std::string(v.what) + ", " + std::strerror(error) + " at call " + std::to_string(n);
+        WriteBytes("Characters/Ян/Ян.hed", oldRecord);
+        std::filesystem::remove("Characters/Ян/Ян.chr");
+        WriteBytes("Characters/Ян/Ян.chr", oldChronicle);
+        v.make();
+        const std::string shared = ReadBytes("Characters/Ян/Ян.chr");
+        world.heroChronicle = ReadHeroChronicle(OpenCharacter::Open(world.data, "Ян"),
+                                                CharacterLinesFromBytes(ReadBytes("Characters/Ян/Ян.hed")));
+        const auto run = velloran::testing::RunFailingAtCall(
+            [&] {
+              try {
+                BattleEndSave(world);
+              } catch (const std::exception&) {
+                ::_exit(1);
+              }
+            },
+            n, error);
+        if (!run.traced) GTEST_SKIP() << "the system lets no test fail its child's calls";
+        ASSERT_TRUE(WIFEXITED(run.status)) << when;
+        const bool saved = WEXITSTATUS(run.status) == 0;
+        const std::string record = ReadBytes("Characters/Ян/Ян.hed");
+        ASSERT_TRUE(record == oldRecord || record == newRecord) << when;
+        EXPECT_EQ(saved, record == newRecord)
+            << when << ": the record is in place, the save said " << (saved ? "saved" : "failed");
+        failures += !saved;
+        if (!saved) {
+          const CharacterRecord raw = CharacterLinesFromBytes(record);
+          tk::InputFile file("Characters/Ян/Ян.chr");
+          const std::uint64_t counted = SavedChronicleLength(file, raw);
+          tk::InputFile again("Characters/Ян/Ян.chr");
+          std::string bytes(counted, '\0');
+          again.readAt(bytes.data(), bytes.size(), 0);
+          EXPECT_EQ(ChronicleTexts(bytes), before) << when << ": the battles that count";
+          BattleEndSave(world);  // the player closes the window again
+        } else {
+          savedAnyway += run.calls >= n;
+        }
+        EXPECT_EQ(ReadBytes("Characters/Ян/Ян.hed"), newRecord) << when;
+        EXPECT_EQ(ChronicleTexts(ReadBytes("Characters/Ян/Ян.chr")), after) << when;
+        if (std::filesystem::exists("backup/Ян.chr")) {
+          EXPECT_EQ(ReadBytes("backup/Ян.chr"), shared) << when;
+        }
+        if (run.calls < n) break;  // the save made fewer calls: each has failed once
+      }
+    }
+  }
+  std::printf("  %d failed calls made the save fail, %d left it saved\n", failures, savedAnyway);
+  EXPECT_GT(failures, 0);
+  EXPECT_GT(savedAnyway, 0) << "no call after the record's rename failed";
 }
 
 }  // namespace

@@ -133,11 +133,18 @@ TEST_F(SkillPoints, TheButtonsHideOnlyWhenThePointsReachZero) {
   EXPECT_TRUE(plusHidden());
 }
 
-TEST_F(SkillPoints, StrengthWrapsLike32Bit) {
+// Health = 2 x strength stops at the 32-bit bound instead of turning negative.
+TEST_F(SkillPoints, StrengthsHealthStopsAtThe32BitBound) {
   game.hero().setText(Field::Streight, "1073741823");
   P1Click(game.hero());
   EXPECT_EQ(text("Streight"), "1073741824");
-  EXPECT_EQ(text("Health"), "-2147483648");
+  EXPECT_EQ(text("Health"), "2147483647");
+  game.hero().setText(Field::NewLevel, "1");
+  game.hero().setText(Field::Streight, "2147483647");
+  game.hero().setText(Field::MaxStreight, "2147483647");
+  P1Click(game.hero());
+  EXPECT_EQ(text("Streight"), "2147483647");
+  EXPECT_EQ(text("MaxStreight"), "2147483647");
 }
 
 struct DamagedCase {

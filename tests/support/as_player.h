@@ -2,11 +2,21 @@
 #pragma once
 // Runs a piece of a test as an ordinary player would: root may read anything,
 // so under root the body runs in a child that has become "nobody" first.
+// A test that cannot become "nobody" (one whose fixture root made) skips as
+// root with VELLORAN_SKIP_AS_ROOT(); scripts/test-as-user finds the tests that
+// do and runs them as an ordinary user, so that CI, which runs as root, still
+// sees them assert.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 #include <string>
+
+#define VELLORAN_SKIP_AS_ROOT()                                                               \
+  do {                                                                                        \
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write anything: run as an ordinary user"; \
+  } while (false)
 
 namespace velloran::testing {
 

@@ -41,6 +41,44 @@ std::string MakeJpeg(int width, int height, Fill fill, bool progressive = false)
   return bytes;
 }
 
+// A progressive greyscale JPEG of one flat grey: a DC scan, then one AC scan
+// (coefficients 1 to 63) that is repeated until the picture has `scans` scans.
+// Each repeat takes a few hundred bytes and makes the decoder go over every
+// block of the picture again: a small file that costs seconds to decode.
+inline std::string RepeatedScans(int width, int height, int scans) {
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 1;
+  info.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&info);
+  static jpeg_scan_info script[2] = {{1, {0, 0, 0, 0}, 0, 0, 0, 0}, {1, {0, 0, 0, 0}, 1, 63, 0, 0}};
+  info.scan_info = script;
+  info.num_scans = 2;
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(static_cast<std::size_t>(width), 128);
+  while (info.next_scanline < info.image_height) {
+    unsigned char* rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::string bytes(reinterpret_cast<char*>(buffer), size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  // The AC scan runs from its SOS marker to the end marker.
+  const std::size_t ac = bytes.rfind("\xFF\xDA");
+  const std::string scan = bytes.substr(ac, bytes.size() - 2 - ac);
+  std::string repeated = bytes.substr(0, bytes.size() - 2);
+  for (int i = 2; i < scans; ++i) repeated += scan;
+  return repeated + "\xFF\xD9";
+}
+
 // A grey JPEG of the given size.
 inline std::string TinyJpeg(int width = 4, int height = 4) {
   return MakeJpeg(width, height, [](int, std::vector<unsigned char>&) {});

@@ -196,8 +196,10 @@ TEST_F(FileWrite, OnlyTheTemporarysOwnNameIsRemovedNeverAPlayersFile) {
   }
 }
 
-// Whatever holds the temporary's name is put aside unopened: a link to a file
-// elsewhere (symbolic or hard) keeps that file's bytes, and a FIFO never hangs.
+// Whatever holds the temporary's name is never opened nor written: a hard
+// link to a file elsewhere is a regular file, a killed save's for all the save
+// knows, and only its name goes; a symbolic link, a FIFO or a folder the game
+// never makes stays as it is, and the save takes the next name.
 TEST_F(FileWrite, WhatHoldsTheTemporarysNameIsNeverOpenedOrWritten) {
   const fs::path target = dir / "hero.hed";
   const fs::path temporary = dir / ".hero.hed.tmp";
@@ -205,10 +207,12 @@ TEST_F(FileWrite, WhatHoldsTheTemporarysNameIsNeverOpenedOrWritten) {
   const struct {
     const char* what;
     std::function<void()> make;
+    bool stays;
   } cases[] = {
-      {"a symbolic link", [&] { fs::create_symlink(elsewhere, temporary); }},
-      {"a hard link", [&] { fs::create_hard_link(elsewhere, temporary); }},
-      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(temporary.c_str(), 0644), 0); }},
+      {"a symbolic link", [&] { fs::create_symlink(elsewhere, temporary); }, true},
+      {"a hard link", [&] { fs::create_hard_link(elsewhere, temporary); }, false},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(temporary.c_str(), 0644), 0); }, true},
+      {"a folder", [&] { fs::create_directories(temporary / "inside"); }, true},
   };
   fs::create_directories(elsewhere.parent_path());
   ::alarm(20);  // a hang fails the test rather than the suite
@@ -217,19 +221,53 @@ TEST_F(FileWrite, WhatHoldsTheTemporarysNameIsNeverOpenedOrWritten) {
       write(elsewhere, "keep");
       write(target, "old");
       c.make();
+      const auto kind = fs::symlink_status(temporary).type();
       Save(target, "new", k.kind);
       EXPECT_EQ(read(target), "new") << k.what << ", " << c.what;
       EXPECT_EQ(read(elsewhere), "keep") << k.what << ", " << c.what;
-      EXPECT_FALSE(fs::exists(fs::symlink_status(temporary))) << k.what << ", " << c.what;
+      EXPECT_EQ(fs::exists(fs::symlink_status(temporary)), c.stays) << k.what << ", " << c.what;
+      if (c.stays) {
+        EXPECT_EQ(fs::symlink_status(temporary).type(), kind) << k.what << ", " << c.what;
+      }
+      EXPECT_FALSE(fs::exists(dir / ".hero.hed.tm1")) << k.what << ", " << c.what;
+      fs::remove_all(temporary);
     }
-    // A folder cannot be put aside: the save says so and the file stays.
-    write(target, "old");
-    fs::create_directories(temporary / "inside");
-    EXPECT_THROW(Save(target, "new", k.kind), tk::Error) << k.what;
-    EXPECT_EQ(read(target), "old") << k.what;
-    fs::remove_all(temporary);
   }
   ::alarm(0);
+}
+
+// Every name a temporary may have held by something the game never makes: the
+// save says so, and the file stays as it was.
+TEST_F(FileWrite, WhenEveryTemporarysNameIsHeldTheSaveFailsAndTheFileStays) {
+  const fs::path target = dir / "hero.hed";
+  const std::vector<fs::path> names = tk::temporaryNamesFor("hero.hed");
+  ASSERT_EQ(names.size(), 10u);
+  for (const fs::path& name : names) {
+    EXPECT_EQ(name.string().size(), std::string(".hero.hed.tmp").size()) << name << ": a longer name would not fit";
+    fs::create_directories(dir / name);
+  }
+  for (const auto& k : Kinds) {
+    write(target, "old");
+    EXPECT_THROW(Save(target, "new", k.kind), tk::Error) << k.what;
+    EXPECT_EQ(read(target), "old") << k.what;
+  }
+}
+
+// What killed saves left under the temporaries' names goes, if it is a regular
+// file; nothing of another kind or another name is touched.
+TEST_F(FileWrite, LeftTemporariesAreRemovedAndNothingElse) {
+  write(dir / "hero.hed", "record");
+  write(dir / ".hero.hed.tmp", "left by a kill");
+  write(dir / ".hero.hed.tm4", "left by a kill");
+  write(dir / ".hero.hed.backup", "the player's");
+  write(dir / ".hero.hed.tmp0", "the player's");
+  fs::create_directories(dir / ".hero.hed.tm1");
+  ASSERT_EQ(::mkfifo((dir / ".hero.hed.tm2").c_str(), 0644), 0);
+  EXPECT_TRUE(tk::removeLeftTemporaries(tk::Folder::open(dir), "hero.hed"));
+  EXPECT_EQ(entries(), (std::set<std::string>{"hero.hed", ".hero.hed.backup", ".hero.hed.tmp0", ".hero.hed.tm1",
+                                              ".hero.hed.tm2"}));
+  EXPECT_TRUE(fs::is_directory(dir / ".hero.hed.tm1"));
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / ".hero.hed.tm2")));
 }
 
 TEST_F(FileWrite, AppendedLinesGoAtTheEndOfTheSameFile) {

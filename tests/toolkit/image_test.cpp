@@ -78,6 +78,41 @@ TEST_F(PictureFiles, AHeaderClaimingAHugePictureIsRefusedWithItsSize) {
   }
 }
 
+// A picture whose scans go over its blocks too often is refused once the work
+// passes the bound, whatever its size and scans: a scan repeated to the scan
+// cap over a large picture; the same picture with its two scans, and a small
+// picture with hundreds of them, are read.
+TEST_F(PictureFiles, APictureWhoseScansTakeTooLongIsRefusedWithItsSize) {
+  const struct {
+    const char* what;
+    int width, height, scans;
+    bool refused;
+  } cases[] = {
+      {"a large picture, 499 scans", 4896, 4896, 499, true},
+      {"a large picture, 12 scans", 4896, 4896, 12, true},
+      {"a large picture, 2 scans", 4896, 4896, 2, false},
+      {"a small picture, 499 scans", 200, 200, 499, false},
+  };
+  for (const auto& c : cases) {
+    const auto file = write("scans.JPG", velloran::testing::RepeatedScans(c.width, c.height, c.scans));
+    tk::PictureBudget budget(tk::GamePictureBudget);
+    tk::InputFile in(file);
+    try {
+      const tk::JpegPicture picture = tk::readJpeg(in, {90, 90, &budget, true});
+      EXPECT_FALSE(c.refused) << c.what;
+      EXPECT_EQ(picture.image.rgb(89, 89), (tk::Rgb{128, 128, 128})) << c.what;
+    } catch (const tk::Error& e) {
+      EXPECT_TRUE(c.refused) << c.what << ": " << e.what();
+      const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height) + " точек";
+      EXPECT_EQ(std::string(e.what()), "Не удалось открыть \"" + file.generic_string() + "\": картинка " + size +
+                                           " слишком сложная: её проходы вместе читают больше 4 миллионов блоков 8 "
+                                           "x 8 точек, а больше игра не читает.")
+          << c.what;
+    }
+    EXPECT_EQ(budget.left(), budget.total()) << c.what;
+  }
+}
+
 TEST_F(PictureFiles, APhonePhotoIsStillAPortrait) {
   const auto file = write("photo.JPG", TinyJpeg(4000, 3000));
   const tk::Image image = tk::loadJpegFile(file);

@@ -26,14 +26,25 @@ TEST(IntegerCaption, RefusesEverythingElseWithTheConversionMessage) {
   }
 }
 
-TEST(GameArithmetic, WrapsAndTruncatesTowardZero) {
-  EXPECT_EQ(tk::add(INT32_MAX, 1), INT32_MIN);
-  EXPECT_EQ(tk::sub(INT32_MIN, 1), INT32_MAX);
-  EXPECT_EQ(tk::mul(65536, 65536), 0);
+// A result beyond 32 bits stops at the bound it passed; every other is exact.
+TEST(GameArithmetic, SaturatesAtTheBoundsAndTruncatesTowardZero) {
+  EXPECT_EQ(tk::add(INT32_MAX, 1), INT32_MAX);
+  EXPECT_EQ(tk::add(INT32_MIN, -1), INT32_MIN);
+  EXPECT_EQ(tk::add(INT32_MAX, INT32_MIN), -1);
+  EXPECT_EQ(tk::add(2000000000, -2000000000), 0);
+  EXPECT_EQ(tk::sub(INT32_MIN, 1), INT32_MIN);
+  EXPECT_EQ(tk::sub(0, INT32_MIN), INT32_MAX);
+  EXPECT_EQ(tk::sub(-2000000000, 2000000000), INT32_MIN);
+  EXPECT_EQ(tk::mul(65536, 65536), INT32_MAX);
+  EXPECT_EQ(tk::mul(-65536, 65536), INT32_MIN);
+  EXPECT_EQ(tk::mul(214748364, 10), 2147483640);
+  EXPECT_EQ(tk::mul(214748365, 10), INT32_MAX);
+  EXPECT_EQ(tk::mul(-46341, -46341), INT32_MAX);
   EXPECT_EQ(tk::div(-5, 6), 0);
   EXPECT_EQ(tk::div(-5, 4), -1);
   EXPECT_EQ(tk::div(7, -2), -3);
-  EXPECT_EQ(tk::div(INT32_MIN, -1), INT32_MIN);
+  EXPECT_EQ(tk::div(INT32_MIN, -1), INT32_MAX);
+  EXPECT_EQ(tk::div(INT32_MIN, 1), INT32_MIN);
   EXPECT_THROW(tk::div(1, 0), tk::Error);
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/as_player.h"
 #include "support/file_limit.h"
 #include "toolkit/atomic_write.h"
 #include "toolkit/case_fold.h"
@@ -68,7 +69,7 @@ TEST_F(FileFolder, AtomicWriteToAMissingFolderFailsAndCreatesNothing) {
 }
 
 TEST_F(FileFolder, ReadOnlyTargetKeepsItsBytes) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write anything";
+  VELLORAN_SKIP_AS_ROOT();
   const fs::path target = dir / "locked.hed";
   std::ofstream(target) << "keep me";
   fs::permissions(target, fs::perms::owner_read);

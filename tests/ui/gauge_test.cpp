@@ -77,8 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
                       GaugeCase{"one_of_a_hundred_rounds_to_nothing", "1", "100", "40", "40", 0, 90},
                       GaugeCase{"negative_health_draws_no_bar", "-7", "100", "0", "40", -6, 0},
                       GaugeCase{"above_maximum_is_cut_by_the_edge", "130", "100", "60", "40", 117, 135},
-                      // 24000000 x 90 wraps to -2134967296 before the division.
-                      GaugeCase{"product_wraps_like_32_bit", "24000000", "1000000", "1", "40", -2134, 2},
+                      // 24000000 x 90 stops at 2147483647 before the division.
+                      GaugeCase{"product_stops_at_the_32_bit_bound", "24000000", "1000000", "1", "40", 2147, 2},
+                      GaugeCase{"negative_product_stops_at_the_bound", "-24000000", "1000000", "1", "40", -2147, 2},
                       GaugeCase{"zero_health_maximum_draws_that_bar_empty", "0", "0", "20", "40", 0, 45},
                       GaugeCase{"zero_mana_maximum_draws_that_bar_empty", "50", "100", "7", "0", 45, 0},
                       GaugeCase{"negative_maximum_flips_the_sign", "-50", "-100", "30", "-40", 45, -67}),
