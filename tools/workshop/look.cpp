@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "look.h"
 
-#include <QLibraryInfo>
 #include <QLineEdit>
-#include <QTranslator>
 
 #include "desktop/fonts.h"
 #include "desktop/text.h"
@@ -13,10 +11,6 @@ namespace workshop::ui {
 
 void applyLook(QApplication& app) {
   velloran::desktop::installFontSubstitutions();
-  // Qt's own dialogs (the file dialog, the buttons of the boxes) in Russian too.
-  auto* translator = new QTranslator(&app);
-  if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    app.installTranslator(translator);
   app.setFont(velloran::desktop::qtFont(tk::Font{"MS Sans Serif", 12, false}));
 }
 
