@@ -82,7 +82,8 @@ class TemporaryFolder {
   fs::path path_;
 };
 
-// Moves `from` to `to` unless something named `to` exists; false when it does.
+}  // namespace
+
 bool RenameIfAbsent(const fs::path& from, const fs::path& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EEXIST) return false;
@@ -93,6 +94,8 @@ bool RenameIfAbsent(const fs::path& from, const fs::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) Fail("Не удалось записать в папку", to.parent_path(), errno);
   return true;
 }
+
+namespace {
 
 // Copies the folder `from` whole to `to`; nothing appears at `to` unless the
 // copy is complete, and nothing that already stands there is replaced.

@@ -38,6 +38,11 @@ std::filesystem::path DeletedCharacterPlace(const std::filesystem::path& data, s
 // The name a folder of the deleted folder keeps: "Воин" for "Воин (2)" and for "Воин".
 std::string DeletedCharacterName(std::string_view folderName);
 
+// Moves `from` to `to` (a file or a folder) unless something named `to`
+// exists, never over it, on file systems without RENAME_NOREPLACE too; false
+// when `to` exists. Throws tk::Error with the system's reason otherwise.
+bool RenameIfAbsent(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Makes `folder` ready to play in: creates it when missing; without a
 // Characters folder copies the bundled one; otherwise adds each bundled
 // character it was never given (GivenCharactersFile) and whose name the player
