@@ -154,7 +154,7 @@ std::optional<std::string> NameLengthNote(std::string_view name) {
   const std::size_t left = longest - name.size();
   return "Имя файла вмещает не больше " + std::to_string(longest) + " байт, а русская буква занимает два: " +
          (left == 0 ? std::string("длиннее имя быть не может.")
-                    : "осталось " + std::to_string(left) + " байт, " + std::to_string(left / 2) + " русских букв.");
+                    : "осталось байт: " + std::to_string(left) + ", русских букв: " + std::to_string(left / 2) + ".");
 }
 
 }  // namespace workshop

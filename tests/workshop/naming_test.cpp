@@ -59,7 +59,7 @@ TEST(WorkshopNames, TheEndOfWhatAFileNameHoldsIsSaidBeforeItIsReached) {
   EXPECT_FALSE(NameLengthNote(Letters(100)));
   const auto near = NameLengthNote(Letters(118));
   ASSERT_TRUE(near);
-  EXPECT_NE(near->find("осталось 10 байт, 5 русских букв"), std::string::npos) << *near;
+  EXPECT_NE(near->find("осталось байт: 10, русских букв: 5"), std::string::npos) << *near;
   const auto full = NameLengthNote(Letters(123));
   ASSERT_TRUE(full);
   EXPECT_NE(full->find("длиннее имя быть не может"), std::string::npos) << *full;
