@@ -123,7 +123,7 @@ std::string DeletedLine(const DeletedCharacter& deleted) {
 }
 
 std::string DeletedLine(const DeletedItem& deleted) {
-  return deleted.name + "\nпредмет героя «" + velloran::ShownName(deleted.hero) + "», ячейка «" +
+  return deleted.name + "\nпредмет персонажа «" + velloran::ShownName(deleted.hero) + "», ячейка «" +
          std::string(SlotTitle(*deleted.slot)) + "»";
 }
 

@@ -103,7 +103,7 @@ TEST_F(WorkshopEquipment, AnItemDeletedAloneComesBackIntoItsSlotAfterARenameToo)
   ASSERT_EQ(items.size(), 2u) << "the archer's items are his";
   for (const DeletedItem& item : items) EXPECT_EQ(item.hero, "Ярослав") << item.name << " follows the rename";
   const DeletedItem& helmet = items[0].name == "Шлем" ? items[0] : items[1];
-  EXPECT_EQ(DeletedLine(helmet), "Шлем\nпредмет героя «Ярослав», ячейка «Голова»");
+  EXPECT_EQ(DeletedLine(helmet), "Шлем\nпредмет персонажа «Ярослав», ячейка «Голова»");
 
   // Not over an item of the same name.
   velloran::testing::WriteFile(hero("Ярослав") / "Equipement/Head/шлем.wep", "h\r\n");

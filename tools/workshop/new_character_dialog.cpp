@@ -67,7 +67,6 @@ NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& dataFolder, 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Образец:"), source_);
   form->addRow(QStringLiteral("Имя:"), name_);
-  form->addRow(QString(), nameNote_);
   form->addRow(QString(), copy_);
   auto* pictureRow = new QHBoxLayout;
   pictureRow->addWidget(portrait_);
@@ -90,6 +89,7 @@ NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& dataFolder, 
   layout->addWidget(title);
   layout->addLayout(form);
   layout->addWidget(problem_);
+  layout->addWidget(nameNote_);
   layout->addWidget(buttons);
   showSourcePortrait();
   check();

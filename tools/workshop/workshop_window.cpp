@@ -162,7 +162,7 @@ void WorkshopWindow::fitList() {
   // and with room kept for the scroll bar; whatever the characters hold, so
   // that the window's width stays the player's. A longer line is cut with "…".
   const int line =
-      list_->fontMetrics().horizontalAdvance(QStringLiteral("Е.Ж. 9999/9999 · опыт 99999/999999 · золото 99999"));
+      list_->fontMetrics().horizontalAdvance(QStringLiteral("Е.Ж. 1200/1200 · опыт 50000/100000 · золото 1000"));
   const int chrome = PortraitIcon.width() + 3 * list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16 +
                      2 * list_->spacing() + 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width();
   list_->setFixedWidth(std::clamp(line + chrome, NarrowestList, WidestList));
