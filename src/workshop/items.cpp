@@ -2,6 +2,7 @@
 #include "workshop/items.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 #include <stdexcept>
 
@@ -15,6 +16,7 @@
 #include "toolkit/input_file.h"
 #include "toolkit/integer.h"
 #include "toolkit/paths.h"
+#include "toolkit/system_reason.h"
 #include "workshop/characters.h"
 #include "workshop/errors.h"
 #include "workshop/names.h"
@@ -225,12 +227,9 @@ void MoveItemToDeleted(const fs::path& data, const std::string& character, const
       DeletedItemsPlace(data, character) / std::string(velloran::EquipmentFolderName) / std::string(slot.folder);
   fs::create_directories(place);
   const std::string kept = FreeItemName(place, name);
-  std::error_code ec;
-  for (const auto& [from, ending] :
-       {std::pair{file, velloran::ItemEnding}, std::pair{picture, velloran::ItemPictureEnding}}) {
-    if (!fs::exists(fs::symlink_status(from, ec))) continue;
-    fs::rename(from, place / (kept + std::string(ending)));
-  }
+  if (!MoveItemFiles(file, picture, place / (kept + std::string(velloran::ItemEnding)),
+                     place / (kept + std::string(velloran::ItemPictureEnding))))
+    throw tk::Error(tk::systemReason(EEXIST));
 }
 
 }  // namespace
