@@ -1,15 +1,19 @@
 # What `cmake --install` puts where: the programs, the bundled characters, the
 # menu entries with their icons and AppStream metainfo, the manual pages, and
 # the documents of the package (copyright, changelog, the player's guide).
-# Another desktop program adds its id to velloran_desktop_ids (with
-# data/desktop/<id>.desktop and <id>.metainfo.xml), its icon under
-# data/icons/hicolor, and its page to velloran_man_pages (section 6 for a
+# Another desktop program adds its menu entry's id to velloran_desktop_ids
+# (data/desktop/<id>.desktop) and its AppStream id, in small letters, to
+# velloran_component_ids (data/desktop/<component>.metainfo.xml), its icon
+# under data/icons/hicolor, and its page to velloran_man_pages (section 6 for a
 # game's program, 1 for a command-line tool).
 
 # The games in games/, the command-line tools in bin/ (cmake/install_dirs.cmake).
 set(velloran_games velloran velloran-workshop)
 set(velloran_tools velloran-forge velloran-script)
 set(velloran_desktop_ids org.velloran.Velloran org.velloran.Workshop)
+# The metainfo of each, in the same order; its <provides> keeps the id of the
+# first release, which had capitals.
+set(velloran_component_ids org.velloran.velloran org.velloran.workshop)
 set(velloran_man_pages velloran.6 velloran-forge.1 velloran-script.1 velloran-workshop.6)
 
 foreach(program IN LISTS velloran_games velloran_tools)
@@ -17,9 +21,22 @@ foreach(program IN LISTS velloran_games velloran_tools)
     continue()
   endif()
   if(program IN_LIST velloran_games)
-    install(TARGETS ${program} RUNTIME DESTINATION ${VELLORAN_INSTALL_GAMESDIR})
+    set(folder ${VELLORAN_INSTALL_GAMESDIR})
   else()
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    set(folder ${CMAKE_INSTALL_BINDIR})
+  endif()
+  install(TARGETS ${program} RUNTIME DESTINATION ${folder})
+  # The compilers' names and versions in .comment tell a player nothing: the
+  # installed program goes without them, as Debian's own do (and stripped, for
+  # the package, before this runs).
+  if(CMAKE_OBJCOPY)
+    if(IS_ABSOLUTE "${folder}")
+      set(installed "${folder}/${program}")
+    else()
+      set(installed "\${CMAKE_INSTALL_PREFIX}/${folder}/${program}")
+    endif()
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment \"\$ENV{DESTDIR}${installed}\"
+                                  COMMAND_ERROR_IS_FATAL ANY)")
   endif()
 endforeach()
 
@@ -63,26 +80,27 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/debian/lintian-overrides DESTINATION ${
         RENAME velloran)
 
 if(VELLORAN_DESKTOP)
-  foreach(id IN LISTS velloran_desktop_ids)
+  foreach(id component IN ZIP_LISTS velloran_desktop_ids velloran_component_ids)
     install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/${id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     # The releases are filled in from the changelog (cmake/release.cmake).
-    configure_file(${PROJECT_SOURCE_DIR}/data/desktop/${id}.metainfo.xml ${PROJECT_BINARY_DIR}/metainfo/${id}.metainfo.xml
-                   @ONLY)
-    install(FILES ${PROJECT_BINARY_DIR}/metainfo/${id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    set(metainfo ${component}.metainfo.xml)
+    configure_file(${PROJECT_SOURCE_DIR}/data/desktop/${metainfo} ${PROJECT_BINARY_DIR}/metainfo/${metainfo} @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/metainfo/${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   endforeach()
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 endif()
 
-# Manual pages go in compressed, as Debian keeps them.
+# Manual pages go in compressed, as Debian keeps them, with the release's
+# version and date in their .TH lines (cmake/release.cmake).
 set(man_outputs)
 foreach(page IN LISTS velloran_man_pages)
   string(REGEX REPLACE "^.*\\.([0-9])$" "\\1" section ${page})
+  configure_file(${PROJECT_SOURCE_DIR}/data/man/${page} ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
   set(output ${PROJECT_BINARY_DIR}/man/${page}.gz)
   add_custom_command(
     OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
-    COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/data/man/${page} > ${output}
-    DEPENDS ${PROJECT_SOURCE_DIR}/data/man/${page}
+    COMMAND gzip -9 -n -c ${PROJECT_BINARY_DIR}/man/${page} > ${output}
+    DEPENDS ${PROJECT_BINARY_DIR}/man/${page}
     COMMENT "Compressing the manual page ${page}")
   list(APPEND man_outputs ${output})
   install(FILES ${output} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The releases come from one place, data/debian/changelog: its newest version
 # must be the project's, and every entry becomes a <release> of the metainfo
-# (VELLORAN_RELEASES_XML, newest first, as AppStream wants them).
+# (VELLORAN_RELEASES_XML, newest first, as AppStream wants them); the newest
+# entry's date, as 2027-01-03, is the manual pages' (VELLORAN_RELEASE_DATE).
 set(changelog ${PROJECT_SOURCE_DIR}/data/debian/changelog)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
 file(STRINGS ${changelog} changelog_lines)
@@ -9,6 +10,7 @@ file(STRINGS ${changelog} changelog_lines)
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 set(VELLORAN_RELEASES_XML "")
 set(newest_version "")
+set(VELLORAN_RELEASE_DATE "")
 set(version "")
 foreach(line IN LISTS changelog_lines)
   if(line MATCHES "^velloran \\(([^)]+)\\) ")
@@ -17,9 +19,10 @@ foreach(line IN LISTS changelog_lines)
       set(newest_version ${version})
     endif()
   elseif(line MATCHES "^ -- .+>  [A-Z][a-z][a-z], ([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-    set(day ${CMAKE_MATCH_1})
     list(FIND months ${CMAKE_MATCH_2} month)
     set(year ${CMAKE_MATCH_3})
+    # "3" or "03", as the changelog writes it: padded to two digits below.
+    string(REGEX REPLACE "^0" "" day ${CMAKE_MATCH_1})
     if(version STREQUAL "" OR month EQUAL -1)
       message(FATAL_ERROR "${changelog}: a trailer line without its entry, or an unknown month: ${line}")
     endif()
@@ -30,6 +33,9 @@ foreach(line IN LISTS changelog_lines)
       endif()
     endforeach()
     string(APPEND VELLORAN_RELEASES_XML "    <release version=\"${version}\" date=\"${year}-${month}-${day}\"/>\n")
+    if(VELLORAN_RELEASE_DATE STREQUAL "")
+      set(VELLORAN_RELEASE_DATE ${year}-${month}-${day})
+    endif()
     set(version "")
   endif()
 endforeach()

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picture loader: the header first, the size bound, then the pixels,
 // from memory and from a file read as it decodes, whole or only the corner a
-// control shows, within a picture budget.
+// control shows, within a picture budget; and the workshop's look for the end
+// of a picture a maker picks, marker by marker.
 #include <cstdint>
 #include <cstdlib>
 
@@ -9,6 +10,7 @@
 #include "toolkit/error.h"
 #include "toolkit/image.h"
 #include "toolkit/input_file.h"
+#include "workshop/picture_size.h"
 
 namespace {
 
@@ -37,6 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const tk::JpegPicture corner = tk::readJpeg(in, {90, 81, &budget, true});
     if (corner.image.width > 90 || corner.image.height > 81) std::abort();
     Check(corner.image);
+  } catch (const tk::Error&) {
+  }
+  try {
+    tk::InputFile in(file.hold(bytes));
+    (void)workshop::JpegEndsEarly(in);
   } catch (const tk::Error&) {
   }
   // Every picture given up gives its part of the budget back.

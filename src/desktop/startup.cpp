@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/startup.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdlib>
 #include <iostream>
 #include <vector>
@@ -22,6 +24,16 @@ std::vector<char*> QtArguments(char* program, std::vector<std::string>& options)
 }
 
 }  // namespace
+
+bool InstallQtTranslations(QCoreApplication& qt) {
+  auto* translator = new QTranslator(&qt);
+  translator->setObjectName(QStringLiteral("qtbase_ru"));
+  if (!translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
 
 int RunProgram(int argc, char** argv, const Program& program, const ProgramStart& start,
                const StartFailureBox& failureBox) {
@@ -53,6 +65,7 @@ int RunProgram(int argc, char** argv, const Program& program, const ProgramStart
   int qtArgc = static_cast<int>(qtArgv.size()) - 1;
   QApplication qt(qtArgc, qtArgv.data());
   QGuiApplication::setDesktopFileName(QString::fromUtf8(program.desktopFileName));
+  InstallQtTranslations(qt);
   installFontSubstitutions();
 
   std::filesystem::path data;

@@ -23,6 +23,11 @@ using ProgramStart = std::function<int(QApplication& qt, const std::filesystem::
 // Says why the program cannot start, in a box; runs only on a display.
 using StartFailureBox = std::function<void(const std::string& text)>;
 
+// Qt's own texts (the buttons of its boxes and dialogs, its network's errors)
+// in Russian, the language of the windows, whatever the locale says. False
+// when Qt's translations are not installed.
+bool InstallQtTranslations(QCoreApplication& qt);
+
 // The whole start-up. Exit status: 0 for --help and --version, 2 for a wrong
 // command line, 1 when there is no display or the data folder cannot be made
 // ready (said on standard error, and in a box when there is a screen for one);

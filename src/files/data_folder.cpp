@@ -26,12 +26,6 @@
 #ifndef VELLORAN_DATA_FROM_BIN
 #define VELLORAN_DATA_FROM_BIN "../share/velloran"
 #endif
-#ifndef VELLORAN_BUILD_TREE
-#define VELLORAN_BUILD_TREE ""
-#endif
-#ifndef VELLORAN_SOURCE_DATA
-#define VELLORAN_SOURCE_DATA ""
-#endif
 
 namespace fs = std::filesystem;
 
@@ -48,16 +42,6 @@ std::string Quoted(const fs::path& path) { return "«" + tk::displayPath(path) +
 bool IsDirectory(const fs::path& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
-}
-
-// `path` lies inside `tree` (both made canonical where they exist).
-bool IsInside(const fs::path& path, const fs::path& tree) {
-  std::error_code ec;
-  const fs::path p = fs::weakly_canonical(path, ec);
-  const fs::path t = fs::weakly_canonical(tree, ec);
-  if (p.empty() || t.empty()) return false;
-  const fs::path relative = p.lexically_relative(t);
-  return !relative.empty() && *relative.begin() != "..";
 }
 
 // Folders and regular files only: links and special files of the source are
@@ -98,7 +82,8 @@ class TemporaryFolder {
   fs::path path_;
 };
 
-// Moves `from` to `to` unless something named `to` exists; false when it does.
+}  // namespace
+
 bool RenameIfAbsent(const fs::path& from, const fs::path& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EEXIST) return false;
@@ -109,6 +94,8 @@ bool RenameIfAbsent(const fs::path& from, const fs::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) Fail("Не удалось записать в папку", to.parent_path(), errno);
   return true;
 }
+
+namespace {
 
 // Copies the folder `from` whole to `to`; nothing appears at `to` unless the
 // copy is complete, and nothing that already stands there is replaced.
@@ -228,15 +215,17 @@ fs::path ProgramFile(const fs::path& fallback) {
   return program;
 }
 
-fs::path BundledDataFolder(const fs::path& program, const fs::path& buildTree, const fs::path& sourceData) {
+fs::path BundledDataFolder(const fs::path& program) {
   fs::path installed = (program.parent_path() / VELLORAN_DATA_FROM_BIN).lexically_normal();
   if (IsDirectory(installed / "Characters")) return installed;
-  if (!buildTree.empty() && IsInside(program, buildTree) && IsDirectory(sourceData / "Characters")) return sourceData;
+  for (fs::path folder = program.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+    const fs::path link = folder / SourceDataLink;
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(link, ec)) && IsDirectory(link / "Characters"))
+      return fs::weakly_canonical(link, ec);
+    if (folder == folder.root_path()) break;
+  }
   return {};
-}
-
-fs::path BundledDataFolder(const fs::path& program) {
-  return BundledDataFolder(program, VELLORAN_BUILD_TREE, VELLORAN_SOURCE_DATA);
 }
 
 void PrepareDataFolder(const fs::path& folder, const fs::path& bundled) {

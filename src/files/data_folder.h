@@ -17,11 +17,14 @@ std::filesystem::path PlayerDataFolder(std::string_view xdgDataHome, std::string
 std::filesystem::path ProgramFile(const std::filesystem::path& fallback);
 
 // The installed data beside the program (<prefix>/share/velloran for
-// <prefix>/bin/<program>), or the source tree's data/ for a program of this
-// build tree; empty when neither holds a Characters folder.
+// <prefix>/bin/<program>), or, for a program of a build tree, the source
+// tree's data/, which the build tree's SourceDataLink leads to; empty when
+// neither holds a Characters folder.
 std::filesystem::path BundledDataFolder(const std::filesystem::path& program);
-std::filesystem::path BundledDataFolder(const std::filesystem::path& program, const std::filesystem::path& buildTree,
-                                        const std::filesystem::path& sourceData);
+// A build tree's link to the source tree's data/, in its top folder. The
+// programs look for it above themselves rather than keeping the folders'
+// paths, so the same sources give the same programs in any build folder.
+inline constexpr std::string_view SourceDataLink = "velloran-source-data";
 
 // The list, in the data folder, of the bundled characters it was given: one
 // name a line. A character given once is not given again, so one the player
@@ -34,6 +37,11 @@ inline constexpr std::string_view DeletedFolderName = ".deleted";
 std::filesystem::path DeletedCharacterPlace(const std::filesystem::path& data, std::string_view name);
 // The name a folder of the deleted folder keeps: "Воин" for "Воин (2)" and for "Воин".
 std::string DeletedCharacterName(std::string_view folderName);
+
+// Moves `from` to `to` (a file or a folder) unless something named `to`
+// exists, never over it, on file systems without RENAME_NOREPLACE too; false
+// when `to` exists. Throws tk::Error with the system's reason otherwise.
+bool RenameIfAbsent(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Makes `folder` ready to play in: creates it when missing; without a
 // Characters folder copies the bundled one; otherwise adds each bundled

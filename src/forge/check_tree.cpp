@@ -21,7 +21,10 @@ using velloran::DataFolder;
 class Report {
  public:
   void add(const tk::FilePath& file, int line, const std::string& what, const std::string& russian) {
-    problems.push_back({file, line, what, russian});
+    problems.push_back({file, line, what, russian, false});
+  }
+  void note(const tk::FilePath& file, const std::string& what, const std::string& russian) {
+    problems.push_back({file, 0, what, russian, true});
   }
   std::vector<Problem> problems;
 };
@@ -176,8 +179,8 @@ void CheckEquipment(Report& report, const DataFolder& data, const tk::FilePath& 
     const std::vector<tk::FilePath> items = velloran::ItemFiles(slotFolder);
     if (items.empty() || !Inside(report, data, owner, items.front())) continue;
     for (std::size_t i = 1; i < items.size(); ++i)
-      report.add(items[i], 0, "ignored: the slot uses " + items.front().filename().string(),
-                 "не действует: в ячейке надет " + items.front().filename().string());
+      report.note(items[i], "spare: the slot uses " + items.front().filename().string(),
+                  "лежит в запасе: в ячейке надет " + items.front().filename().string());
     CheckItem(report, data, *slot, items.front(), owner);
   }
 }
@@ -187,7 +190,7 @@ void CheckEquipment(Report& report, const DataFolder& data, const tk::FilePath& 
 std::string ProblemLine(const Problem& problem) {
   std::string where = problem.file.text();
   if (problem.line > 0) where += ":" + std::to_string(problem.line);
-  return where + ": " + problem.what;
+  return where + (problem.note ? ": note: " : ": ") + problem.what;
 }
 
 std::vector<std::string> CheckTree(const fs::path& dir) {

@@ -15,13 +15,16 @@ struct Problem {
   int line = 0;         // 0: the whole file
   std::string what;     // for the command line
   std::string russian;  // the same for the workshop
+  // A note, not a problem: what the game passes by without harm (an item a
+  // slot keeps spare beside the one it wears).
+  bool note = false;
 };
 // Every problem, in the order the folders and files are read.
 std::vector<Problem> CheckTreeProblems(const velloran::DataFolder& data);
 
-// "<file>:<line>: <what>" or "<file>: <what>".
+// "<file>:<line>: <what>" or "<file>: <what>"; "<file>: note: <what>" for a note.
 std::string ProblemLine(const Problem& problem);
-// One line per problem, the files named below `dir` as it is written.
+// One line per problem and note, the files named below `dir` as it is written.
 std::vector<std::string> CheckTree(const std::filesystem::path& dir);
 
 }  // namespace forge

@@ -37,6 +37,8 @@ struct Font {
   int pixelSize = 11;
   bool italic = false;
 };
+// A window's font until it is given another: the original's dialog font.
+inline const Font WindowFont{"MS Sans Serif", 11, false};
 
 // What changed, for the renderers that observe a window.
 enum class Change { Bounds, Visible, Enabled, Hint, Text, Checked, Picture, Focus, Timer, Raise, Title };

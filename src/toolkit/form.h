@@ -51,7 +51,7 @@ class Form {
   const std::string& title() const { return title_; }
   void setTitle(std::string title);
   Border border = Border::Dialog;
-  Font font{"MS Sans Serif", 11, false};
+  Font font = WindowFont;
 
   // Builds controls from a layout table, in its order.
   void build(const std::vector<ControlSpec>& table);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/battle_window.h"
 
+#include <stdexcept>
+
 #include "toolkit/integer.h"
 
 namespace velloran {
@@ -107,6 +109,21 @@ std::vector<tk::Name> names(const ButtonSpec* begin, const ButtonSpec* end) {
 }
 
 }  // namespace
+
+namespace {
+
+const tk::ControlSpec& Spec(tk::Name name) {
+  static const std::vector<tk::ControlSpec> table = layout();
+  for (const tk::ControlSpec& spec : table)
+    if (spec.name == name.text()) return spec;
+  throw std::out_of_range("no control " + name.str() + " in the battle window");
+}
+
+}  // namespace
+
+NameLabel FighterNameLabel() { return {Spec(W::Label1).width, tk::WindowFont}; }
+
+std::pair<int, int> PortraitSize() { return {Spec(W::Image1).width, Spec(W::Image1).height}; }
 
 void BuildBattleWindow(World& world) {
   tk::Form& f = *world.Form1;

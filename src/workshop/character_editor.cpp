@@ -57,7 +57,7 @@ void CharacterEditor::read() {
   if (!entry_)
     note_ = "Персонажа «" + velloran::ShownName(name_) + "» больше нет в папке данных.";
   else if (!entry_->values)
-    note_ = "Файл персонажа не читается: " + entry_->problem;
+    note_ = "Файл персонажа не читается: " + InRussian(entry_->problem);
   typed_ = loaded_;
 }
 
@@ -99,7 +99,14 @@ void CharacterEditor::reload() {
       lost.push_back(line);
   }
   portrait_ = std::move(portrait);
-  if (wasAside) note_ = "Отложенные изменения возвращены, их можно сохранить.";
+  // What the note says of them is what «Сохранить» then allows.
+  if (wasAside && !dirty())
+    note_ =
+        lost.empty() ? "Отложенные изменения уже в файле: сохранять нечего." : "Отложенные изменения не возвращены.";
+  else if (wasAside && problems().empty())
+    note_ = "Отложенные изменения возвращены: сохраните их кнопкой «Сохранить».";
+  else if (wasAside)
+    note_ = "Отложенные изменения возвращены, но сохранить их можно, лишь исправив отмеченные значения.";
   if (!lost.empty())
     note_ += std::string(note_.empty() ? "" : " ") + "Игра сама изменила " + Listed(lost) +
              ": там теперь значения из файла, а не ваши.";
@@ -142,7 +149,7 @@ void CharacterEditor::save() {
   open(name_);
   const velloran::DataFolder folder(data_);
   auto file = [&](std::string_view ending) {
-    return "«" + velloran::CharacterFile(folder, name_, ending).filename().string() + "»";
+    return "«" + velloran::ShownName(velloran::CharacterFile(folder, name_, ending).filename().string()) + "»";
   };
   saved_ = withPortrait
                ? "Файлы " + file(velloran::RecordEnding) + " и " + file(velloran::PortraitEnding) + " сохранены."

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workshop/characters.h"
 
-#include <fcntl.h>
-#include <stdio.h>  // renameat2
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +19,7 @@
 #include "toolkit/paths.h"
 #include "toolkit/system_reason.h"
 #include "workshop/errors.h"
+#include "workshop/items.h"
 #include "workshop/names.h"
 
 namespace workshop {
@@ -98,7 +98,7 @@ std::string SummaryLine(const RecordValues& v) {
 }
 
 std::string SummaryLine(const CharacterEntry& entry) {
-  if (!entry.values) return "файл не читается: " + entry.problem;
+  if (!entry.values) return "файл не читается: " + InRussian(entry.problem);
   if (!entry.refusal.empty()) return "игра не загрузит: " + entry.refusal;
   return SummaryLine(*entry.values);
 }
@@ -107,15 +107,19 @@ std::string FolderStamp(const fs::path& data, const std::string& name) {
   const DataFolder folder(data);
   try {
     std::string stamp = velloran::HeroInPlay(folder, name) ? "in play" : "free";
-    // The character file is small: its bytes, as a time may not tick between two saves.
-    const tk::FilePath record = velloran::CharacterFile(folder, name, velloran::RecordEnding);
-    stamp += " " + (IsRegularFile(record) ? tk::readFileBytes(record) : std::string("-"));
-    for (std::string_view ending : {velloran::PortraitEnding, velloran::ChronicleEnding}) {
+    // Seen from the files' entries alone, never their bytes: a save writes a
+    // new file in the old one's place, which a new inode and change time
+    // tell even within one tick of the clock.
+    for (std::string_view ending : {velloran::RecordEnding, velloran::PortraitEnding, velloran::ChronicleEnding}) {
+      struct stat st {};
       const fs::path file = velloran::CharacterFile(folder, name, ending).full();
-      std::error_code sizeError, timeError;
-      const auto size = fs::file_size(file, sizeError);
-      const auto time = fs::last_write_time(file, timeError).time_since_epoch().count();
-      stamp += sizeError || timeError ? std::string(" -") : " " + std::to_string(size) + "@" + std::to_string(time);
+      if (::stat(file.c_str(), &st) != 0) {
+        stamp += " -";
+        continue;
+      }
+      stamp += " " + std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" +
+               std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" +
+               std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
     }
     return stamp;
   } catch (const std::exception& e) {
@@ -253,6 +257,8 @@ void RenameFolder(const fs::path& data, const std::string& name, const std::stri
   const fs::path lockFile = (target / lock.path().filename()).full();
   lock.release();
   fs::remove(lockFile, ec);
+  // The items deleted from it follow the new name, so that they can come back.
+  MoveDeletedItems(data, folderName, newName);
 }
 
 }  // namespace
@@ -341,8 +347,9 @@ std::string RestoreCharacter(const fs::path& data, const std::string& folder) {
   const fs::path from = deleted / folder;
   const fs::path to = (root / entry->name).full();
   // Never over a folder that appeared meanwhile.
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
-    throw tk::Error("Не удалось вернуть персонажа «" + entry->name + "»: " + tk::systemReason(errno) + ".");
+  Guarded("Не удалось вернуть персонажа «" + velloran::ShownName(entry->name) + "»", [&] {
+    if (!velloran::RenameIfAbsent(from, to)) throw tk::Error(tk::systemReason(EEXIST));
+  });
   return entry->name;
 }
 

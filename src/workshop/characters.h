@@ -35,8 +35,8 @@ std::string SummaryLine(const CharacterEntry& entry);
 std::string SummaryLine(const RecordValues& values);
 
 // What a game changes in a character's folder, to notice when it did: whether
-// a game holds the hero, its character file, and the size and time of its
-// portrait and chronicle. Equal texts: nothing of these changed.
+// a game holds the hero, and the inode, size and times of its character file,
+// portrait and chronicle, none of them read. Equal texts: nothing of these changed.
 std::string FolderStamp(const fs::path& data, const std::string& name);
 
 // Why the hero cannot be written now ("Герой ... уже в игре." and why), or nothing.

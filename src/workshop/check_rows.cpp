@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workshop/check_rows.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "files/item.h"
@@ -18,6 +19,7 @@ std::vector<CheckRow> CheckRows(const std::filesystem::path& data) {
     row.file = problem.file.text();
     row.line = problem.line;
     row.what = problem.russian;
+    row.note = problem.note;
     // Characters/<name>[/Equipement/<slot>/<item>.wep]
     std::vector<std::string> parts;
     for (const auto& part : relative) parts.push_back(part.string());
@@ -26,6 +28,7 @@ std::vector<CheckRow> CheckRows(const std::filesystem::path& data) {
     if (parts.size() >= 5) row.item = std::filesystem::path(parts[4]).stem().string();
     rows.push_back(std::move(row));
   }
+  std::stable_partition(rows.begin(), rows.end(), [](const CheckRow& r) { return !r.note; });
   return rows;
 }
 

@@ -17,8 +17,15 @@ class Refusal : public tk::Error {
   using tk::Error::Error;
 };
 
+// A message of the game's as the workshop shows it. One in Russian stands as
+// it is; one in the platform's English words the game keeps ("Cannot open
+// file ...") is said in Russian first, as the check window names its faults,
+// with the game's own words after: "нет картинки предмета «Меч.jpg» (игра:
+// «Cannot open file "..."»)".
+std::string InRussian(std::string_view message);
+
 // The reason an error gives: a system error's in Russian, the file code's own
-// text as it stands (the game's platform messages keep their wording).
+// text through InRussian.
 std::string ReasonOf(const std::exception& error);
 
 // Runs `step`; an error that is not the workshop's own becomes the Refusal

@@ -61,6 +61,11 @@ void ItemEditor::setText(tk::Name field, const std::string& text) {
 
 bool ItemEditor::hasPicture() const { return !picture_.empty() || (!isNew() && IsRegularFile(pictureFile_)); }
 
+ShownPicture ItemEditor::readPicture(tk::PictureBudget& budget) const {
+  const auto [width, height] = pictureSize();
+  return ReadItemPicture(data_, character_, pictureFile_, width, height, budget);
+}
+
 std::optional<std::string> ItemEditor::nameProblem() const {
   // A kept name is the file's own: the game reads it, whatever it is.
   if (!isNew() && name_ == previousName_) return std::nullopt;

@@ -11,6 +11,7 @@
 
 #include "workshop/battle_start.h"
 #include "workshop/items.h"
+#include "workshop/picture_files.h"
 
 namespace workshop {
 
@@ -52,6 +53,8 @@ class ItemEditor {
   // The item's own picture file; it may be missing.
   const std::filesystem::path& pictureFile() const { return pictureFile_; }
   bool hasPicture() const;
+  // The item's own picture as the game shows it in its slot's frame.
+  ShownPicture readPicture(tk::PictureBudget& budget) const;
 
   std::optional<std::string> nameProblem() const;
   std::optional<std::string> fieldProblem(tk::Name field) const;

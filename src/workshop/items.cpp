@@ -2,8 +2,11 @@
 #include "workshop/items.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <set>
 #include <stdexcept>
 
+#include "files/data_folder.h"
 #include "files/hero_lock.h"
 #include "files/names.h"
 #include "files/paths.h"
@@ -13,6 +16,7 @@
 #include "toolkit/input_file.h"
 #include "toolkit/integer.h"
 #include "toolkit/paths.h"
+#include "toolkit/system_reason.h"
 #include "workshop/characters.h"
 #include "workshop/errors.h"
 #include "workshop/names.h"
@@ -150,6 +154,38 @@ bool IsRegularFile(const tk::FilePath& path) {
   return fs::is_regular_file(fs::symlink_status(path.full(), ec));
 }
 
+// The name an item is kept by in a folder of the deleted ones: its own, or
+// "<name> (2)" and on, free for the item and its picture alike, so that they
+// still belong together.
+std::string FreeItemName(const fs::path& place, const std::string& name) {
+  std::error_code ec;
+  auto taken = [&](const std::string& n) {
+    return fs::exists(fs::symlink_status(place / (n + std::string(velloran::ItemEnding)), ec)) ||
+           fs::exists(fs::symlink_status(place / (n + std::string(velloran::ItemPictureEnding)), ec));
+  };
+  std::string kept = name;
+  for (int n = 2; taken(kept); ++n) kept = name + " (" + std::to_string(n) + ")";
+  return kept;
+}
+
+// Moves an item's file and its picture (when there is one) to `toFile` and
+// `toPicture`, never over another file: the picture first, as an item file
+// without its picture would stop the game's start; put back when the item
+// cannot follow. False when a name is taken there.
+bool MoveItemFiles(const fs::path& file, const fs::path& picture, const fs::path& toFile, const fs::path& toPicture) {
+  std::error_code ec;
+  const bool withPicture = fs::exists(fs::symlink_status(picture, ec));
+  if (withPicture && !velloran::RenameIfAbsent(picture, toPicture)) return false;
+  try {
+    if (velloran::RenameIfAbsent(file, toFile)) return true;
+  } catch (...) {
+    if (withPicture) fs::rename(toPicture, picture, ec);
+    throw;
+  }
+  if (withPicture) fs::rename(toPicture, picture, ec);
+  return false;
+}
+
 void WriteItem(const fs::path& data, const std::string& character, const velloran::EquipmentSlot& slot,
                const ItemChange& change) {
   const tk::FilePath folder = velloran::EquipmentFolder(velloran::DataFolder(data), character, slot.folder);
@@ -190,19 +226,10 @@ void MoveItemToDeleted(const fs::path& data, const std::string& character, const
   const fs::path place =
       DeletedItemsPlace(data, character) / std::string(velloran::EquipmentFolderName) / std::string(slot.folder);
   fs::create_directories(place);
-  // The item and its picture keep one name there, so they still belong together.
-  std::string kept = name;
-  std::error_code ec;
-  auto taken = [&](const std::string& n) {
-    return fs::exists(fs::symlink_status(place / (n + std::string(velloran::ItemEnding)), ec)) ||
-           fs::exists(fs::symlink_status(place / (n + std::string(velloran::ItemPictureEnding)), ec));
-  };
-  for (int n = 2; taken(kept); ++n) kept = name + " (" + std::to_string(n) + ")";
-  for (const auto& [from, ending] :
-       {std::pair{file, velloran::ItemEnding}, std::pair{picture, velloran::ItemPictureEnding}}) {
-    if (!fs::exists(fs::symlink_status(from, ec))) continue;
-    fs::rename(from, place / (kept + std::string(ending)));
-  }
+  const std::string kept = FreeItemName(place, name);
+  if (!MoveItemFiles(file, picture, place / (kept + std::string(velloran::ItemEnding)),
+                     place / (kept + std::string(velloran::ItemPictureEnding))))
+    throw tk::Error(tk::systemReason(EEXIST));
 }
 
 }  // namespace
@@ -217,6 +244,145 @@ void DeleteItem(const fs::path& data, const std::string& character, const vellor
                 const std::string& name) {
   Guarded("Не удалось удалить предмет «" + velloran::ShownName(name) + "»",
           [&] { MoveItemToDeleted(data, character, slot, name); });
+}
+
+namespace {
+
+std::size_t LeadingMarks(const std::string& name) {
+  return name.find_first_not_of('!') == std::string::npos ? name.size() : name.find_first_not_of('!');
+}
+
+}  // namespace
+
+WearPlan PlanWearing(const SlotView& slot, const ItemEntry& item) {
+  const std::string quoted = "«" + velloran::ShownName(item.name) + "»";
+  if (item.equipped) return {{}, quoted + " уже надет: игра берёт его первым."};
+  if (!item.problem.empty()) return {{}, "Файл " + quoted + " не читается: игра его не наденет."};
+  if (!item.fits)
+    return {{},
+            quoted + " не подходит к ячейке «" + std::string(slot.title) +
+                "»: игра пропустит его, и ячейка останется пустой."};
+  if (!item.refusal.empty()) return {{}, "Игра не начнёт бой с " + quoted + ": " + item.refusal + "."};
+  // One mark more than the first item's name begins with sorts before it;
+  // the item's own marks from an earlier «Надеть» are not counted twice.
+  const std::string& first = slot.items.front().name;
+  WearPlan plan{std::string(LeadingMarks(first) + 1, '!') + item.name.substr(LeadingMarks(item.name)), {}};
+  const std::string file = plan.newName + std::string(velloran::ItemEnding);
+  for (const ItemEntry& other : slot.items)
+    if (&other != &item && !(file < other.file.filename().string()))
+      return {{},
+              "Не удаётся дать " + quoted + " имя, которое игра возьмёт первым: переименуйте «" +
+                  velloran::ShownName(other.name) + "»."};
+  plan.problem = NewItemNameProblem(slot.folder, plan.newName, item.name);
+  return plan;
+}
+
+std::string WearQuestion(const ItemEntry& item, const WearPlan& plan) {
+  return "Игра надевает в ячейке первый по алфавиту предмет. Чтобы она надела «" + velloran::ShownName(item.name) +
+         "», он будет переименован в «" + velloran::ShownName(plan.newName) +
+         "»: под этим именем игра и покажет его в подсказке. Переименовать?";
+}
+
+namespace {
+
+void Wear(const fs::path& data, const std::string& character, const velloran::EquipmentSlot& slot,
+          const std::string& name, const WearPlan& plan) {
+  if (plan.problem) throw Refusal(*plan.problem);
+  if (auto refusal = WriteRefusal(data, character)) throw Refusal(*refusal);
+  const velloran::HeroLock lock = velloran::LockHero(velloran::DataFolder(data), character);
+  const tk::FilePath folder = velloran::EquipmentFolder(velloran::DataFolder(data), character, slot.folder);
+  const tk::FilePath file = tk::resolveCase(folder / (name + std::string(velloran::ItemEnding)));
+  const tk::FilePath picture = tk::resolveCase(velloran::ItemPictureFile(file));
+  const tk::FilePath worn = folder / (plan.newName + std::string(velloran::ItemEnding));
+  if (!MoveItemFiles(file.full(), picture.full(), worn.full(), velloran::ItemPictureFile(worn).full()))
+    throw Refusal("Имя «" + velloran::ShownName(plan.newName) + "» уже занято в этой ячейке.");
+}
+
+}  // namespace
+
+void WearItem(const fs::path& data, const std::string& character, const velloran::EquipmentSlot& slot,
+              const std::string& name, const WearPlan& plan) {
+  Guarded("Не удалось надеть «" + velloran::ShownName(name) + "»", [&] { Wear(data, character, slot, name, plan); });
+}
+
+std::vector<DeletedItem> ListDeletedItems(const fs::path& data) {
+  const fs::path deleted = data / std::string(velloran::DeletedFolderName);
+  std::set<std::string> characters;
+  for (const DeletedCharacter& d : ListDeleted(data)) characters.insert(d.folder);
+  std::vector<std::string> folders;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(deleted, ec))
+    if (fs::is_directory(entry.symlink_status(ec))) folders.push_back(entry.path().filename().string());
+  std::sort(folders.begin(), folders.end());
+  std::vector<DeletedItem> items;
+  for (const std::string& folder : folders) {
+    if (characters.count(folder)) continue;
+    const tk::FilePath equipment =
+        tk::resolveCase(tk::FilePath(deleted / folder, {}) / std::string(velloran::EquipmentFolderName));
+    for (const velloran::EquipmentSlot& slot : velloran::EquipmentSlots)
+      for (const tk::FilePath& file : velloran::ItemFiles(tk::resolveCase(equipment / std::string(slot.folder))))
+        items.push_back({folder, velloran::DeletedCharacterName(folder), &slot, velloran::ItemName(file), file.full(),
+                         tk::resolveCase(velloran::ItemPictureFile(file)).full()});
+  }
+  return items;
+}
+
+std::optional<std::string> RestoreItemProblem(const fs::path& data, const DeletedItem& item) {
+  std::error_code ec;
+  const std::string hero = "«" + velloran::ShownName(item.hero) + "»";
+  if (velloran::CharacterNameProblem(item.hero) ||
+      !fs::is_directory(velloran::CharacterFolder(velloran::DataFolder(data), item.hero).full(), ec))
+    return "Персонажа " + hero + " нет: предмет может вернуться только к нему.";
+  if (auto refusal = WriteRefusal(data, item.hero)) return refusal;
+  if (auto problem = NewItemNameProblem(SlotFolder(data, item.hero, *item.slot), item.name))
+    return *problem + " Переименуйте тот предмет, чтобы вернуть этот.";
+  return std::nullopt;
+}
+
+namespace {
+
+// The slot folder, Equipement and the folder a deleted item was kept in, as
+// far as it left them empty.
+void RemoveEmptyFolders(const DeletedItem& item) {
+  std::error_code ec;
+  fs::path left = item.file.parent_path();
+  for (int level = 0; level < 3 && fs::remove(left, ec); ++level) left = left.parent_path();
+}
+
+void Restore(const fs::path& data, const DeletedItem& item) {
+  if (auto problem = RestoreItemProblem(data, item)) throw Refusal(*problem);
+  const velloran::DataFolder folder(data);
+  const velloran::HeroLock lock = velloran::LockHero(folder, item.hero);
+  const tk::FilePath slotFolder = velloran::EquipmentFolder(folder, item.hero, item.slot->folder);
+  fs::create_directories(slotFolder.full());
+  const tk::FilePath file = slotFolder / (item.name + std::string(velloran::ItemEnding));
+  if (!MoveItemFiles(item.file, item.picture, file.full(), velloran::ItemPictureFile(file).full()))
+    throw Refusal("Имя «" + velloran::ShownName(item.name) + "» уже занято в этой ячейке.");
+  RemoveEmptyFolders(item);
+}
+
+}  // namespace
+
+void RestoreItem(const fs::path& data, const DeletedItem& item) {
+  Guarded("Не удалось вернуть предмет «" + velloran::ShownName(item.name) + "»", [&] { Restore(data, item); });
+}
+
+void MoveDeletedItems(const fs::path& data, const std::string& oldName, const std::string& newName) {
+  const fs::path place = DeletedItemsPlace(data, newName);
+  for (const DeletedItem& item : ListDeletedItems(data)) {
+    if (item.hero != oldName) continue;
+    try {
+      const fs::path slot = place / std::string(velloran::EquipmentFolderName) / std::string(item.slot->folder);
+      if (place.filename() == item.folder) continue;
+      fs::create_directories(slot);
+      const std::string kept = FreeItemName(slot, item.name);
+      if (MoveItemFiles(item.file, item.picture, slot / (kept + std::string(velloran::ItemEnding)),
+                        slot / (kept + std::string(velloran::ItemPictureEnding))))
+        RemoveEmptyFolders(item);
+    } catch (const std::exception&) {
+      // It stays under the old name, listed there, and can still come back by hand.
+    }
+  }
 }
 
 }  // namespace workshop

@@ -91,4 +91,42 @@ void SaveItem(const fs::path& data, const std::string& character, const velloran
 void DeleteItem(const fs::path& data, const std::string& character, const velloran::EquipmentSlot& slot,
                 const std::string& name);
 
+// «Надеть»: the game wears the first item of a slot in name order, so an item
+// is put on by renaming it to sort first: "!" before its name, one more than
+// the first item's name begins with. What that will be, or why the game would
+// not wear it there (already worn, not read, not for the slot, refused).
+struct WearPlan {
+  std::string newName;  // the item's name after the rename
+  std::optional<std::string> problem;
+};
+WearPlan PlanWearing(const SlotView& slot, const ItemEntry& item);
+// The question asked before the rename, naming both names.
+std::string WearQuestion(const ItemEntry& item, const WearPlan& plan);
+// Renames the item and its picture as planned, never over another file;
+// refused for a hero that a running game holds. Throws Refusal.
+void WearItem(const fs::path& data, const std::string& character, const velloran::EquipmentSlot& slot,
+              const std::string& name, const WearPlan& plan);
+
+// An item deleted alone, waiting in <data>/.deleted/<folder>/Equipement/<slot>/.
+struct DeletedItem {
+  std::string folder;  // below .deleted: "Ян", or "Ян (2)" when "Ян" keeps a deleted character
+  std::string hero;    // the character it comes back to
+  const velloran::EquipmentSlot* slot;
+  std::string name;  // its file name without ".wep"
+  fs::path file;
+  fs::path picture;  // may be missing
+};
+// Every item deleted alone, by folder, slot and name; the items of a deleted
+// character are not listed (they come back with it).
+std::vector<DeletedItem> ListDeletedItems(const fs::path& data);
+// Why a deleted item cannot come back to its hero's slot now, in Russian, or nothing.
+std::optional<std::string> RestoreItemProblem(const fs::path& data, const DeletedItem& item);
+// Moves the item and its picture back into its hero's slot, under the name it
+// is kept by; the folders it leaves empty in .deleted go. Throws Refusal.
+void RestoreItem(const fs::path& data, const DeletedItem& item);
+// After a rename of a character: the items deleted from it while it had its
+// old name follow it, so that they come back to it. What cannot be moved
+// stays where it was.
+void MoveDeletedItems(const fs::path& data, const std::string& oldName, const std::string& newName);
+
 }  // namespace workshop

@@ -5,6 +5,7 @@
 #include "files/names.h"
 #include "toolkit/case_fold.h"
 #include "toolkit/utf8.h"
+#include "ui/battle_window.h"
 
 namespace workshop {
 namespace {
@@ -104,6 +105,11 @@ std::optional<std::string> NameProblem(std::string_view name, std::string_view e
 std::optional<std::string> NewCharacterNameProblem(const fs::path& charactersRoot, std::string_view name,
                                                    std::string_view renaming) {
   if (auto problem = NameProblem(name, {})) return problem;
+  for (std::string_view mark : {TemplateMark, InPlayMark})
+    if (name.ends_with(mark))
+      return "Имя " + Quoted(name) + " кончается пометкой «" + std::string(mark.substr(1)) +
+             "», которой список персонажей отмечает " + (mark == TemplateMark ? "образцы" : "героев в игре") +
+             ": в списке его не отличить. Уберите её.";
   if (auto taken = TakenName(charactersRoot, name)) {
     // Renaming a folder to another letter case of itself is no clash.
     if (renaming.empty() || *taken != renaming)
@@ -122,6 +128,33 @@ std::optional<std::string> NewItemNameProblem(const fs::path& slotFolder, std::s
       return "Имя " + Quoted(name) + " уже занято в этой ячейке: «" + *taken + "».";
   }
   return std::nullopt;
+}
+
+std::optional<std::string> BattleWindowNameNote(std::string_view name, const TextWidth& width) {
+  const int box = velloran::FighterNameLabel().width;
+  const int whole = width(name);
+  if (whole <= box) return std::nullopt;
+  // The label centres the name: as much of it is cut at the left as at the right.
+  const int cut = (whole - box) / 2;
+  std::string shown, prefix;
+  for (char32_t c : tk::codePoints(name)) {
+    const int before = width(prefix);
+    tk::appendUtf8(prefix, c);
+    if (before >= cut && width(prefix) <= cut + box) tk::appendUtf8(shown, c);
+  }
+  return "Имя длиннее, чем показывает окно боя: над портретом " + std::to_string(box) +
+         " точек, и видна лишь середина имени, «" + shown + "».";
+}
+
+std::optional<std::string> NameLengthNote(std::string_view name) {
+  // Said from this close to the end; past it the refusal says why.
+  constexpr std::size_t Near = 20;
+  const std::size_t longest = LongestName({});
+  if (name.size() > longest || longest - name.size() > Near) return std::nullopt;
+  const std::size_t left = longest - name.size();
+  return "Имя файла вмещает не больше " + std::to_string(longest) + " байт, а русская буква занимает два: " +
+         (left == 0 ? std::string("длиннее имя быть не может.")
+                    : "осталось байт: " + std::to_string(left) + ", русских букв: " + std::to_string(left / 2) + ".");
 }
 
 }  // namespace workshop

@@ -10,7 +10,23 @@
 #include <string_view>
 #include <utility>
 
+namespace tk {
+class InputFile;
+}
+
 namespace workshop {
+
+// What shows through where a picture the maker gives is transparent: the
+// parchment the bundled portraits and items are drawn on (a JPEG holds no
+// transparency, and would make it black).
+inline constexpr std::uint32_t PictureBackground = 0xFFE8D8B0u;
+
+// Whether a JPEG file ends before its picture does (no end marker after its
+// last scan), which a decoder shows grey below the cut; looked at marker by
+// marker, no pixel decoded. False for a whole JPEG and for any other file.
+bool JpegEndsEarly(tk::InputFile& file);
+// What the workshop asks before it takes such a picture.
+std::string CutShortWarning(std::string_view file);
 
 // Pictures are decoded no larger than this on their longer side.
 inline constexpr int DecodedSide = 2048;

@@ -4,13 +4,15 @@
 #include <algorithm>
 
 #include "files/names.h"
+#include "workshop/errors.h"
+#include "workshop/names.h"
 
 namespace workshop {
 
 std::string ListName(const CharacterEntry& entry) {
   std::string name = entry.name;
-  if (entry.isTemplate) name += " (образец)";
-  if (entry.inPlay) name += " (в игре)";
+  if (entry.isTemplate) name += TemplateMark;
+  if (entry.inPlay) name += InPlayMark;
   return name;
 }
 
@@ -18,7 +20,7 @@ std::vector<SourceChoice> NewCharacterSources(std::vector<CharacterEntry> charac
   std::stable_partition(characters.begin(), characters.end(), [](const CharacterEntry& e) { return e.isTemplate; });
   std::vector<SourceChoice> sources;
   for (const CharacterEntry& e : characters)
-    if (e.values) sources.push_back({e.name, e.name + (e.isTemplate ? " (образец)" : "")});
+    if (e.values) sources.push_back({e.name, e.name + std::string(e.isTemplate ? TemplateMark : "")});
   return sources;
 }
 
@@ -27,7 +29,7 @@ std::string PortraitTitle(const std::string& name) {
 }
 
 std::string ItemState(const ItemEntry& item, const std::string& slotHint, const BattleStart& start) {
-  if (!item.problem.empty()) return "не читается";
+  if (!item.problem.empty()) return "не читается: " + InRussian(item.problem);
   if (item.equipped && !item.refusal.empty()) return "игра не начнёт бой: " + item.refusal;
   if (!item.fits) return "не подходит к ячейке: игра его пропустит";
   if (item.equipped && slotHint.empty() && start.error.empty()) return "не надет: двуручное оружие занимает обе руки";
@@ -79,15 +81,15 @@ std::string StartActions(const BattleStart& s) {
 std::string StartRefusal(const BattleStart& s) {
   if (s.error.empty()) return {};
   if (s.previewFailed) return "Не удалось показать начало боя: " + s.error;
-  return "Игра не начнёт бой с этим героем: " + s.error;
+  return "Игра не начнёт бой с этим героем: " + InRussian(s.error);
 }
 
 std::string BattlesSummary(const std::string& hero, const std::vector<Battle>& battles, const std::string& problem) {
   if (hero.empty()) return "Выберите героя.";
-  if (!problem.empty()) return "Летопись не читается: " + problem;
+  if (!problem.empty()) return "Летопись не читается: " + InRussian(problem);
   if (battles.empty())
     return velloran::IsTemplateName(hero) ? "Образцы не ведут летопись боёв."
-                                          : "У героя ещё нет летописи боёв (" + hero + ".chr).";
+                                          : "У героя ещё нет летописи боёв (" + velloran::ShownName(hero) + ".chr).";
   const BattleTotals t = SumBattles(battles);
   return "Боёв: " + std::to_string(battles.size()) + " — побед " + std::to_string(t.won) + ", поражений " +
          std::to_string(t.lost) + ", не окончено " + std::to_string(t.undecided) + ". Нанесено урона " +
@@ -100,15 +102,29 @@ std::string BattlesSummary(const std::string& hero, const std::vector<Battle>& b
 }
 
 std::string CheckSummary(const std::vector<CheckRow>& rows) {
+  const auto notes =
+      static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const CheckRow& r) { return r.note; }));
+  const std::size_t problems = rows.size() - notes;
   if (rows.empty()) return "Всё в порядке: игра прочтёт каждого персонажа и каждый предмет.";
-  return "Найдено неполадок: " + std::to_string(rows.size()) + ". Двойной щелчок открывает персонажа или предмет.";
+  std::string text = problems == 0 ? "Неполадок нет: игра прочтёт каждого персонажа и каждый предмет."
+                                   : "Неполадок: " + std::to_string(problems) + " — на них игра споткнётся.";
+  if (notes > 0)
+    text += " Заметок: " + std::to_string(notes) + " (серым): это игра обходит без вреда, как предметы в запасе.";
+  return text + " Двойной щелчок открывает персонажа или предмет.";
 }
+
+std::string_view CheckRowKind(const CheckRow& row) { return row.note ? "заметка" : "неполадка"; }
 
 std::string DeletedLine(const DeletedCharacter& deleted) {
   std::string line = deleted.name;
   if (deleted.folder != deleted.name) line += " (папка «" + deleted.folder + "»)";
-  if (!deleted.values) return line + "\nфайл не читается: " + deleted.problem;
+  if (!deleted.values) return line + "\nфайл не читается: " + InRussian(deleted.problem);
   return line + "\n" + SummaryLine(*deleted.values);
+}
+
+std::string DeletedLine(const DeletedItem& deleted) {
+  return deleted.name + "\nпредмет персонажа «" + velloran::ShownName(deleted.hero) + "», ячейка «" +
+         std::string(SlotTitle(*deleted.slot)) + "»";
 }
 
 }  // namespace workshop

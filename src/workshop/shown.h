@@ -51,10 +51,14 @@ std::string StartRefusal(const BattleStart& start);
 // The line above a hero's battles: their count and sums, or why there are none.
 std::string BattlesSummary(const std::string& hero, const std::vector<Battle>& battles, const std::string& problem);
 
-// The line above the check's table.
+// The line above the check's table: the problems, and the notes apart.
 std::string CheckSummary(const std::vector<CheckRow>& rows);
+// A row's kind in the check's table: "неполадка" or "заметка".
+std::string_view CheckRowKind(const CheckRow& row);
 
 // A deleted character in the list of "Удалённые": its name, where it is kept, its values.
 std::string DeletedLine(const DeletedCharacter& deleted);
+// A deleted item in the same list: its name, and the hero and slot it comes back to.
+std::string DeletedLine(const DeletedItem& deleted);
 
 }  // namespace workshop

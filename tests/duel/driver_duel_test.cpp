@@ -266,7 +266,8 @@ TEST_F(DriverDuel, AMalformedMessageEndsTheDuelNotTheHost) {
   // A character whose name leads out of its folder.
   const std::string bad = net::Encode(hello) + std::string("\0\0\0\x05\x11\0\x03../", 10);
   ASSERT_EQ(::send(fd, bad.data(), bad.size(), 0), static_cast<ssize_t>(bad.size()));
-  host.send("wait Form5.Button1 visible 1");
+  // The duel is over when the button offers to open another.
+  host.send("wait Form5.Button1 Открыть");
   const std::string status = host.ask("get Form5.Status");
   EXPECT_EQ(status.rfind("Соперник прислал неверное сообщение, бой прерван", 0), 0u) << status;
   EXPECT_TRUE(host.said("message: " + status));

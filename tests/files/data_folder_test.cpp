@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -74,23 +75,36 @@ TEST(PlayerDataFolder, FollowsTheXdgRules) {
 }
 
 TEST(BundledDataFolder, InstalledBesideTheProgramOrTheSourceTreeOfABuild) {
-  ScratchFolder scratch;
-  const fs::path root = scratch.path();
+  // Outside this build tree, whose own link the programs below would find: the
+  // system's temporary folder, not the test's (CTest points TMPDIR into the tree).
+  std::string pattern = (fs::path("/tmp") / "velloran-bundled-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+  const fs::path root = pattern;
+  struct Removed {
+    fs::path folder;
+    ~Removed() {
+      std::error_code ec;
+      fs::remove_all(folder, ec);
+    }
+  } removed{root};
   MakeBundled(root / "usr" / "share" / "velloran");
   MakeBundled(root / "source" / "data");
   fs::create_directories(root / "usr" / "bin");
   fs::create_directories(root / "source" / "build" / "src" / "desktop");
   const fs::path build = root / "source" / "build";
-  const fs::path sourceData = root / "source" / "data";
+  const fs::path sourceData = fs::canonical(root / "source" / "data");
+  fs::create_directory_symlink(sourceData, build / SourceDataLink);
 
-  EXPECT_EQ(BundledDataFolder(root / "usr" / "bin" / "velloran", build, sourceData),
-            root / "usr" / "share" / "velloran");
-  EXPECT_EQ(BundledDataFolder(build / "src" / "desktop" / "velloran", build, sourceData), sourceData);
+  EXPECT_EQ(BundledDataFolder(root / "usr" / "bin" / "velloran"), root / "usr" / "share" / "velloran");
+  EXPECT_EQ(BundledDataFolder(build / "src" / "desktop" / "velloran"), sourceData);
   // A program elsewhere, without installed data, has none.
-  EXPECT_EQ(BundledDataFolder(root / "opt" / "bin" / "velloran", build, sourceData), fs::path());
+  EXPECT_EQ(BundledDataFolder(root / "opt" / "bin" / "velloran"), fs::path());
   // A share folder without characters is not the game's.
   fs::create_directories(root / "opt" / "share" / "velloran");
-  EXPECT_EQ(BundledDataFolder(root / "opt" / "bin" / "velloran", build, sourceData), fs::path());
+  EXPECT_EQ(BundledDataFolder(root / "opt" / "bin" / "velloran"), fs::path());
+  // Nor a folder of that name that is no link a build made.
+  fs::create_directories(root / "opt" / SourceDataLink / "Characters");
+  EXPECT_EQ(BundledDataFolder(root / "opt" / "bin" / "velloran"), fs::path());
 }
 
 TEST(BundledDataFolder, ThisBuildFindsTheSourceTreesData) {

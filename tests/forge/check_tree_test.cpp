@@ -72,7 +72,8 @@ TEST(CheckTree, ReportsEachProblemWithItsFileAndLine) {
   EXPECT_TRUE(Mentions(problems, c + "Ян.JPG: ", "portrait is missing"));
   EXPECT_TRUE(Mentions(problems, c + "Equipement/RightArm/Щит.wep:1: ", "does not fit the slot RightArm"));
   EXPECT_TRUE(Mentions(problems, c + "Equipement/Head/Шлем.jpg: ", "item picture is missing"));
-  EXPECT_TRUE(Mentions(problems, c + "Equipement/Head/Шлем2.wep: ", "ignored"));
+  // A spare item is a note, not a problem: the game wears the first and passes it by.
+  EXPECT_TRUE(Mentions(problems, c + "Equipement/Head/Шлем2.wep: note: ", "spare: the slot uses Шлем.wep"));
   EXPECT_TRUE(Mentions(problems, c + "Equipement/Ring/Кольцо.wep:1: ", "defence"));
   EXPECT_TRUE(Mentions(problems, c + "Equipement/Ring/Кольцо.wep:2: ", "\"ve\" is missing"));
   EXPECT_TRUE(Mentions(problems, c + "Equipement/Ring/Кольцо.wep:2: ", "bonus for Mana"));
@@ -87,6 +88,7 @@ TEST(CheckTree, ReportsEachProblemWithItsFileAndLine) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     EXPECT_EQ(ProblemLine(records[i]), problems[i]);
     EXPECT_FALSE(records[i].russian.empty()) << problems[i];
+    EXPECT_EQ(records[i].note, records[i].file.filename() == "Шлем2.wep") << problems[i];
   }
   EXPECT_EQ(records[0].file.shown(), std::filesystem::path("data/Characters/Пустой/Пустой.hed"));
   EXPECT_EQ(records[0].line, 0);

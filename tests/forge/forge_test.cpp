@@ -228,6 +228,29 @@ TEST(ForgeProgram, WritesNothingAndFailsOnRefusedInput) {
        {"encode character", "decode character", "encode item", "decode item", "decode chronicle", "check DIR"})
     EXPECT_NE(help.out.find(command), std::string::npos) << command;
 }
+// A slot's spare item is a note: printed apart, it fails nothing; a real problem beside it does.
+TEST(ForgeProgram, TheCheckPassesAFolderWithNotesOnlyAndFailsOnAProblem) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::absolute("check-notes");
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy(fs::path(VELLORAN_SOURCE_DIR) / "data" / "Characters", folder / "Characters", fs::copy_options::recursive);
+  const fs::path arm = folder / "Characters/Воин/Equipement/RightArm";
+  fs::copy_file(arm / "Меч.wep", arm / "Секира.wep");
+  fs::copy_file(arm / "Меч.jpg", arm / "Секира.jpg");
+
+  const ForgeRun notes = Forge("check '" + folder.string() + "'");
+  EXPECT_EQ(notes.status, 0) << notes.out << notes.err;
+  EXPECT_NE(notes.out.find("RightArm/Секира.wep: note: spare: the slot uses Меч.wep"), std::string::npos) << notes.out;
+  EXPECT_NE(notes.err.find("0 problem(s), 1 note(s)"), std::string::npos) << notes.err;
+
+  fs::remove(folder / "Characters/Воин/Воин.JPG");
+  const ForgeRun problem = Forge("check '" + folder.string() + "'");
+  EXPECT_EQ(problem.status, 1);
+  EXPECT_NE(problem.err.find("1 problem(s), 1 note(s)"), std::string::npos) << problem.err;
+  fs::remove_all(folder);
+}
+
 TEST(ForgeProgram, WarnsOnStandardErrorOfAnInvertedAttack) {
   std::string inverted = Sword;
   inverted.replace(inverted.find("3-7"), 3, "9-3");

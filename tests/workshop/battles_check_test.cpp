@@ -175,16 +175,15 @@ TEST_F(BattlesAndCheck, ARowOfTheCheckOpensItsCharacterOrItem) {
   QTableWidget& table = check->table();
   int ring = -1, gold = -1;
   for (int r = 0; r < table.rowCount(); ++r) {
-    if (table.item(r, 0)->text() == QStringLiteral("Characters/Дракон/Equipement/Ring/Кольцо.wep") &&
-        table.item(r, 1)->text() == "2")
-      ring = r;
-    if (table.item(r, 0)->text() == QStringLiteral("Characters/Воин/Воин.hed") && table.item(r, 1)->text() == "3")
-      gold = r;
+    const QString file = table.item(r, CheckWindow::FileColumn)->text();
+    const QString line = table.item(r, CheckWindow::LineColumn)->text();
+    if (file == QStringLiteral("Characters/Дракон/Equipement/Ring/Кольцо.wep") && line == "2") ring = r;
+    if (file == QStringLiteral("Characters/Воин/Воин.hed") && line == "3") gold = r;
   }
   ASSERT_GE(ring, 0);
   ASSERT_GE(gold, 0);
-  EXPECT_NE(table.item(gold, 2)->text().indexOf(QStringLiteral("Золото")), -1)
-      << table.item(gold, 2)->text().toStdString();
+  EXPECT_NE(table.item(gold, CheckWindow::WhatColumn)->text().indexOf(QStringLiteral("Золото")), -1)
+      << table.item(gold, CheckWindow::WhatColumn)->text().toStdString();
 
   check->openRow(ring);
   EXPECT_EQ(window.current(), QStringLiteral("Дракон"));

@@ -315,7 +315,7 @@ TEST_F(SmallerThings, TheCheckNamesSlotsAsTheTreeDoesAndStaysBesideTheWindow) {
   EXPECT_EQ(check.windowHandle()->transientParent(), nullptr) << "not kept above the main window";
   bool seen = false;
   for (int r = 0; r < check.table().rowCount(); ++r) {
-    const QString what = check.table().item(r, 2)->text();
+    const QString what = check.table().item(r, CheckWindow::WhatColumn)->text();
     EXPECT_EQ(what.indexOf(QStringLiteral("LeftArm")), -1) << what.toStdString();
     seen = seen || what.contains(QStringLiteral("ячейке «Левая рука»"));
   }

@@ -3,6 +3,7 @@
 
 #include <QPainter>
 
+#include "desktop/startup.h"
 #include "look.h"
 
 namespace workshop::ui::testing {
@@ -14,6 +15,8 @@ QApplication& qtApp() {
   static QApplication* app = [] {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     auto* a = new QApplication(argc, argv);
+    // As the program starts: Qt's own texts in Russian, the game's look.
+    velloran::desktop::InstallQtTranslations(*a);
     applyLook(*a);
     return a;
   }();

@@ -85,11 +85,14 @@ Usage:
       the 19 record lines, each value line an integer, the reserves, the
       portrait) and every item as the equipment step would (slot and kind,
       tags, values, the picture beside it). Prints each problem with its file
-      and line; exits with 1 if there is any.
+      and line, and apart from them, marked "note:", what the game passes by
+      without harm (an item a slot keeps spare beside the one it wears);
+      exits with 1 if there is any problem, with 0 for notes alone.
   velloran-forge --help
       This text.
 
-Exit status: 0 on success, 1 on refused input or problems found, 2 on misuse.
+Exit status: 0 on success (notes alone included), 1 on refused input or
+problems found, 2 on misuse.
 )";
 
 std::string ReadStandardInput() {
@@ -164,10 +167,15 @@ int DecodeChronicleFile(const std::string& path) {
 }  // namespace
 
 int RunCheck(const std::string& dir) {
-  const std::vector<std::string> problems = forge::CheckTree(dir);
-  for (const std::string& problem : problems) std::cout << problem << "\n";
-  if (!problems.empty()) std::cerr << "velloran-forge: " << problems.size() << " problem(s)\n";
-  return problems.empty() ? 0 : 1;
+  std::size_t problems = 0, notes = 0;
+  for (const forge::Problem& found : forge::CheckTreeProblems(velloran::DataFolder(dir, dir))) {
+    std::cout << forge::ProblemLine(found) << "\n";
+    ++(found.note ? notes : problems);
+  }
+  if (problems > 0 || notes > 0)
+    std::cerr << "velloran-forge: " << problems << " problem(s), " << notes << " note(s)\n";
+  // Notes alone are no failure: the game plays the folder as it is.
+  return problems == 0 ? 0 : 1;
 }
 
 int main(int argc, char** argv) {

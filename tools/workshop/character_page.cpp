@@ -15,6 +15,7 @@
 #include "look.h"
 #include "pictures.h"
 #include "portrait_dialog.h"
+#include "workshop/names.h"
 #include "workshop/shown.h"
 
 namespace workshop::ui {
@@ -29,6 +30,7 @@ CharacterPage::CharacterPage(Session& session, Boxes& boxes, QWidget* parent)
       portrait_(new QLabel(this)),
       title_(new ElidedLabel(this)),
       note_(new QLabel(this)),
+      nameNote_(new ElidedLabel(this)),
       portraitButton_(new QPushButton(QStringLiteral("Сменить портрет…"), this)),
       problem_(new QLabel(this)),
       save_(new QPushButton(QStringLiteral("Сохранить"), this)),
@@ -40,12 +42,21 @@ CharacterPage::CharacterPage(Session& session, Boxes& boxes, QWidget* parent)
   title_->setFont(headingFont(27));
   note_->setWordWrap(true);
   note_->setStyleSheet(refusalStyle());
+  // Room for a note of three lines, kept when there is none, so that the
+  // form below never moves when one appears.
+  note_->setFixedHeight(note_->fontMetrics().lineSpacing() * 3);
+  note_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  nameNote_->setStyleSheet(warningStyle());
+  nameNote_->setFixedHeight(nameNote_->fontMetrics().lineSpacing());
+  portrait_->setAlignment(Qt::AlignCenter);
+  portrait_->setWordWrap(true);
   problem_->setWordWrap(true);
   // Room for a refusal of three lines, so that nothing moves when one appears.
   problem_->setMinimumHeight(problem_->fontMetrics().lineSpacing() * 3);
   problem_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   problem_->setStyleSheet(refusalStyle());
   saved_->setStyleSheet(doneStyle());
+  saved_->setWordWrap(true);
 
   // The rows of the record's own table: a line alone, or the two of a pair.
   auto* values = new QGroupBox(QStringLiteral("Файл персонажа"), this);
@@ -73,6 +84,7 @@ CharacterPage::CharacterPage(Session& session, Boxes& boxes, QWidget* parent)
   header->addWidget(portrait_);
   auto* headerText = new QVBoxLayout;
   headerText->addWidget(title_);
+  headerText->addWidget(nameNote_);
   headerText->addWidget(note_);
   headerText->addWidget(portraitButton_, 0, Qt::AlignLeft);
   headerText->addStretch();
@@ -108,17 +120,31 @@ CharacterPage::CharacterPage(Session& session, Boxes& boxes, QWidget* parent)
 void CharacterPage::show() {
   const CharacterEditor& editor = session_.editor();
   title_->setFullText(toQt(editor.name()));
-  QImage portrait;
-  if (!editor.newPortrait().empty())
-    portrait = imageFromBytes(editor.newPortrait());
-  else if (editor.entry())
-    portrait.load(QString::fromStdString(editor.entry()->portrait.string()));
-  portrait_->setPixmap(portrait.isNull() ? QPixmap() : QPixmap::fromImage(portrait.scaled(90, 90)));
+  nameNote_->setFullText(toQt(BattleWindowNameNote(editor.name(), battleNameWidth()).value_or("")));
+  showPortrait();
   showing_ = true;
   for (auto& [line, e] : edits_) e->setText(toQt(editor.text(line)));
   showing_ = false;
   showState();
   previewNow();
+}
+
+void CharacterPage::showPortrait() {
+  const CharacterEditor& editor = session_.editor();
+  portrait_->clear();
+  portrait_->setToolTip({});
+  if (!editor.newPortrait().empty()) {
+    portrait_->setPixmap(QPixmap::fromImage(imageFromBytes(editor.newPortrait())));
+  } else if (editor.entry()) {
+    // As the game shows it, read as the game reads it.
+    const ShownPicture picture = ReadPortrait(session_.data(), editor.name(), pictureBudget());
+    if (picture.problem.empty()) {
+      portrait_->setPixmap(pixmapOf(picture));
+    } else {
+      portrait_->setText(QStringLiteral("портрет\nне читается"));
+      portrait_->setToolTip(toQt(picture.problem));
+    }
+  }
 }
 
 void CharacterPage::edited(int line, const QString& text) {
@@ -130,7 +156,6 @@ void CharacterPage::edited(int line, const QString& text) {
 void CharacterPage::showState() {
   const CharacterEditor& editor = session_.editor();
   note_->setText(toQt(editor.note()));
-  note_->setVisible(!editor.note().empty());
   QStringList problems;
   for (auto& [line, e] : edits_) {
     const auto problem = editor.problem(line);
@@ -173,7 +198,7 @@ void CharacterPage::pickPortrait() {
   const auto portrait = askForPortrait(boxes_, this, toQt(PortraitTitle(session_.name())));
   if (!portrait) return;
   session_.editor().setPortrait(jpegBytes(*portrait));
-  portrait_->setPixmap(QPixmap::fromImage(*portrait));
+  showPortrait();
   showState();
   previewTimer_.start();
 }

@@ -37,6 +37,9 @@ class CharacterPage : public QWidget {
   BattleStartView& start() { return *start_; }
   const ElidedLabel& title() const { return *title_; }
   const QLabel& note() const { return *note_; }
+  // What the battle window shows of a long name; empty for a name that fits.
+  const ElidedLabel& nameNote() const { return *nameNote_; }
+  const QLabel& portrait() const { return *portrait_; }
   const QLabel& problem() const { return *problem_; }
   const QLabel& savedNote() const { return *saved_; }
   // The preview waits a moment after typing; tests ask for it at once.
@@ -48,6 +51,7 @@ class CharacterPage : public QWidget {
  private:
   void edited(int line, const QString& text);
   void showState();
+  void showPortrait();
   void doSave();
   void pickPortrait();
 
@@ -56,6 +60,7 @@ class CharacterPage : public QWidget {
   QLabel* portrait_;
   ElidedLabel* title_;
   QLabel* note_;
+  ElidedLabel* nameNote_;
   QPushButton* portraitButton_;
   std::map<int, QLineEdit*> edits_;
   QLabel* problem_;

@@ -27,14 +27,15 @@ CheckWindow::CheckWindow(const std::filesystem::path& dataFolder)
   auto* title = new QLabel(QStringLiteral("Проверка папки"), this);
   title->setFont(headingFont());
   summary_->setWordWrap(true);
-  table_->setColumnCount(3);
-  table_->setHorizontalHeaderLabels({QStringLiteral("Файл"), QStringLiteral("Строка"), QStringLiteral("Что не так")});
+  table_->setColumnCount(ColumnCount);
+  table_->setHorizontalHeaderLabels(
+      {QStringLiteral("Вид"), QStringLiteral("Файл"), QStringLiteral("Строка"), QStringLiteral("Что не так")});
   table_->verticalHeader()->hide();
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  for (int column : {KindColumn, FileColumn, LineColumn})
+    table_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setStretchLastSection(true);
   auto* again = new QPushButton(QStringLiteral("Проверить снова"), this);
   auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
@@ -65,11 +66,19 @@ void CheckWindow::recheck() {
   table_->setRowCount(static_cast<int>(rows_.size()));
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const CheckRow& r = rows_[i];
-    table_->setItem(static_cast<int>(i), 0, new QTableWidgetItem(toQt(r.file)));
+    const int row = static_cast<int>(i);
+    table_->setItem(row, KindColumn, new QTableWidgetItem(toQt(CheckRowKind(r))));
+    table_->setItem(row, FileColumn, new QTableWidgetItem(toQt(r.file)));
     auto* line = new QTableWidgetItem(r.line > 0 ? QString::number(r.line) : QString());
     line->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    table_->setItem(static_cast<int>(i), 1, line);
-    table_->setItem(static_cast<int>(i), 2, new QTableWidgetItem(toQt(r.what)));
+    table_->setItem(row, LineColumn, line);
+    table_->setItem(row, WhatColumn, new QTableWidgetItem(toQt(r.what)));
+    // A problem's kind stands out in the refusals' red; a note is grey throughout.
+    if (r.note)
+      for (int column = 0; column < table_->columnCount(); ++column)
+        table_->item(row, column)->setForeground(noteColour());
+    else
+      table_->item(row, KindColumn)->setForeground(refusalColour());
   }
   summary_->setText(toQt(CheckSummary(rows_)));
   open_->setEnabled(false);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The problems velloran-forge check finds, as a table with file and line.
+// The problems velloran-forge check finds, as a table with file and line, and
+// apart from them, in grey, its notes.
 // Opening a row opens that character or item in the workshop. A window of its
 // own, beside the main window rather than kept above it.
 #include <QWidget>
@@ -19,6 +20,9 @@ namespace workshop::ui {
 class CheckWindow : public QWidget {
   Q_OBJECT
  public:
+  // The table's columns.
+  enum Column { KindColumn, FileColumn, LineColumn, WhatColumn, ColumnCount };
+
   explicit CheckWindow(const std::filesystem::path& data);
   void recheck();
   // Opens the row's character or item, as a double click does.

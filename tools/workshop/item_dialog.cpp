@@ -63,7 +63,12 @@ ItemDialog::ItemDialog(ItemEditor editor, Boxes& boxes, QWidget* parent)
   }
   picture_->setFixedSize(width, height);
   picture_->setFrameShape(QFrame::Box);
-  if (!editor_.isNew()) picture_->setPixmap(QPixmap(QString::fromStdString(editor_.pictureFile().string())));
+  if (!editor_.isNew()) {
+    // As the game shows it, read as the game reads it.
+    const ShownPicture shown = editor_.readPicture(pictureBudget());
+    picture_->setPixmap(pixmapOf(shown));
+    picture_->setToolTip(toQt(shown.problem));
+  }
   auto* pictureRow = new QHBoxLayout;
   pictureRow->addWidget(picture_);
   pictureRow->addWidget(choose_, 0, Qt::AlignBottom);

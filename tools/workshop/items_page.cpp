@@ -8,12 +8,14 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "battle_start_view.h"
 #include "boxes.h"
 #include "desktop/text.h"
 #include "item_dialog.h"
 #include "look.h"
+#include "pictures.h"
 #include "workshop/battle_start.h"
 #include "workshop/shown.h"
 
@@ -35,6 +37,7 @@ ItemsPage::ItemsPage(Session& session, Boxes& boxes, QWidget* parent)
       add_(new QPushButton(QStringLiteral("Новый предмет…"), this)),
       edit_(new QPushButton(QStringLiteral("Изменить…"), this)),
       remove_(new QPushButton(QStringLiteral("Удалить…"), this)),
+      wear_(new QPushButton(QStringLiteral("Надеть"), this)),
       hint_(new QLabel(this)),
       start_(new BattleStartView(this)) {
   tree_->setColumnCount(2);
@@ -50,6 +53,7 @@ ItemsPage::ItemsPage(Session& session, Boxes& boxes, QWidget* parent)
   buttons->addWidget(add_);
   buttons->addWidget(edit_);
   buttons->addWidget(remove_);
+  buttons->addWidget(wear_);
   buttons->addStretch();
   auto* left = new QVBoxLayout;
   left->addWidget(tree_, 1);
@@ -69,6 +73,7 @@ ItemsPage::ItemsPage(Session& session, Boxes& boxes, QWidget* parent)
   connect(add_, &QPushButton::clicked, this, &ItemsPage::makeItem);
   connect(edit_, &QPushButton::clicked, this, &ItemsPage::editItem);
   connect(remove_, &QPushButton::clicked, this, &ItemsPage::deleteItem);
+  connect(wear_, &QPushButton::clicked, this, &ItemsPage::wearItem);
   selectionChanged();
 }
 
@@ -97,7 +102,9 @@ void ItemsPage::show() {
       const ItemEntry& item = slot.items[k];
       auto* child = new QTreeWidgetItem(row);
       child->setText(0, toQt(item.name));
-      child->setIcon(0, QIcon(QString::fromStdString(item.picture.string())));
+      // Read as the game reads it, as much as the slot's frame shows.
+      child->setIcon(0, QIcon(pixmapOf(ReadItemPicture(session_.data(), session_.name(), item.picture, slot.width,
+                                                       slot.height, pictureBudget()))));
       child->setText(1, toQt(ItemState(item, start.hints[i], start)));
       child->setToolTip(1, child->text(1));
       if (item.equipped) {
@@ -131,10 +138,15 @@ void ItemsPage::select(const std::string& slotFolder, const std::string& item) {
   }
 }
 
-const velloran::EquipmentSlot* ItemsPage::selectedSlot() const {
+const SlotView* ItemsPage::selectedView() const {
   const QTreeWidgetItem* current = tree_->currentItem();
   if (!current || session_.equipment().empty()) return nullptr;
-  return session_.equipment()[static_cast<std::size_t>(current->data(0, SlotRole).toInt())].slot;
+  return &session_.equipment()[static_cast<std::size_t>(current->data(0, SlotRole).toInt())];
+}
+
+const velloran::EquipmentSlot* ItemsPage::selectedSlot() const {
+  const SlotView* view = selectedView();
+  return view ? view->slot : nullptr;
 }
 
 const ItemEntry* ItemsPage::selectedItem() const {
@@ -152,6 +164,10 @@ void ItemsPage::selectionChanged() {
   add_->setEnabled(!readOnly && slot);
   edit_->setEnabled(!readOnly && selectedItem());
   remove_->setEnabled(!readOnly && selectedItem());
+  const ItemEntry* item = selectedItem();
+  const auto plan = item ? std::optional(PlanWearing(*selectedView(), *item)) : std::nullopt;
+  wear_->setEnabled(!readOnly && plan && !plan->problem);
+  wear_->setToolTip(plan && plan->problem ? toQt(*plan->problem) : QString());
   if (!slot) {
     hint_->clear();
     return;
@@ -180,6 +196,28 @@ void ItemsPage::editItem() {
   const std::string edited = dialog.editor().name();
   emit changed();
   select(std::string(slot->folder), edited);
+}
+
+void ItemsPage::wearItem() {
+  const SlotView* view = selectedView();
+  const ItemEntry* item = selectedItem();
+  if (!view || !item || session_.readOnly()) return;
+  const WearPlan plan = PlanWearing(*view, *item);
+  if (plan.problem) {
+    boxes_.error(this, toQt(*plan.problem));
+    return;
+  }
+  // What will be done, said before it is.
+  if (!boxes_.confirm(this, toQt(WearQuestion(*item, plan)))) return;
+  const std::string name = item->name;
+  try {
+    WearItem(session_.data(), session_.name(), *view->slot, name, plan);
+  } catch (const std::exception& e) {
+    boxes_.error(this, toQt(e.what()));
+  }
+  const std::string slot(view->slot->folder);
+  emit changed();
+  select(slot, plan.newName);
 }
 
 void ItemsPage::deleteItem() {

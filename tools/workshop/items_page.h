@@ -33,6 +33,8 @@ class ItemsPage : public QWidget {
   QPushButton& add() { return *add_; }
   QPushButton& edit() { return *edit_; }
   QPushButton& remove() { return *remove_; }
+  // «Надеть»: the item chosen worn instead of the slot's first (see PlanWearing).
+  QPushButton& wear() { return *wear_; }
   BattleStartView& start() { return *start_; }
   const QLabel& hint() const { return *hint_; }
 
@@ -41,11 +43,13 @@ class ItemsPage : public QWidget {
 
  private:
   void selectionChanged();
+  const SlotView* selectedView() const;
   const velloran::EquipmentSlot* selectedSlot() const;
   const ItemEntry* selectedItem() const;
   void makeItem();
   void editItem();
   void deleteItem();
+  void wearItem();
 
   Session& session_;
   Boxes& boxes_;
@@ -53,6 +57,7 @@ class ItemsPage : public QWidget {
   QPushButton* add_;
   QPushButton* edit_;
   QPushButton* remove_;
+  QPushButton* wear_;
   QLabel* hint_;
   BattleStartView* start_;
 };

@@ -1,30 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "look.h"
 
-#include <QLibraryInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
-#include <QTranslator>
 
 #include "desktop/fonts.h"
 #include "desktop/text.h"
 #include "toolkit/control.h"
+#include "ui/battle_window.h"
 
 namespace workshop::ui {
 
 void applyLook(QApplication& app) {
   velloran::desktop::installFontSubstitutions();
-  // Qt's own dialogs (the file dialog, the buttons of the boxes) in Russian too.
-  auto* translator = new QTranslator(&app);
-  if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    app.installTranslator(translator);
   app.setFont(velloran::desktop::qtFont(tk::Font{"MS Sans Serif", 12, false}));
 }
 
 QFont headingFont(int pixelSize) { return velloran::desktop::qtFont(tk::Font{"Monotype Corsiva", pixelSize, true}); }
 
-QString refusalStyle() { return QStringLiteral("color: #a8322a;"); }
+QColor refusalColour() { return QColor(0xa8, 0x32, 0x2a); }
+QColor noteColour() { return QColor(0x7a, 0x70, 0x66); }
+QString refusalStyle() { return QStringLiteral("color: %1;").arg(refusalColour().name()); }
 QString warningStyle() { return QStringLiteral("color: #8a5a00;"); }
 QString doneStyle() { return QStringLiteral("color: #4e7d3a;"); }
+
+std::function<int(std::string_view)> battleNameWidth() {
+  const QFontMetrics metrics(velloran::desktop::qtFont(velloran::FighterNameLabel().font));
+  return [metrics](std::string_view text) { return metrics.horizontalAdvance(velloran::desktop::toQt(text)); };
+}
 
 void markField(QLineEdit& field, bool readOnly, const std::optional<std::string>& problem) {
   field.setReadOnly(readOnly);

@@ -2,11 +2,14 @@
 #pragma once
 // The workshop in the game's look: its fonts, its palette of parchment and ink.
 #include <QApplication>
+#include <QColor>
 #include <QFont>
 #include <QLabel>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QLineEdit;
 
@@ -16,10 +19,17 @@ namespace workshop::ui {
 void applyLook(QApplication& app);
 // The chancery face of the sheet windows' names, for headings.
 QFont headingFont(int pixelSize = 22);
-// Red for refusals, amber for warnings, green for what went well, as style sheets.
+// Red for refusals, amber for warnings, green for what went well, as style
+// sheets; the red, and the grey of notes, as colours.
+QColor refusalColour();
+QColor noteColour();
 QString refusalStyle();
 QString warningStyle();
 QString doneStyle();
+// How wide a text is in the battle window's font for the fighters' names,
+// for what the workshop says of a long name (workshop::BattleWindowNameNote).
+std::function<int(std::string_view)> battleNameWidth();
+
 // A value's box as it stands: refused (red, with the reason as its tooltip),
 // read-only (the page's own colour, so that it does not look typed into), or plain.
 void markField(QLineEdit& field, bool readOnly, const std::optional<std::string>& problem);

@@ -36,6 +36,7 @@ NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& dataFolder, 
       portrait_(new QLabel(this)),
       choose_(new QPushButton(QStringLiteral("Портрет из картинки…"), this)),
       problem_(new QLabel(this)),
+      nameNote_(new QLabel(this)),
       create_(new QPushButton(QStringLiteral("Создать"), this)) {
   setWindowTitle(QStringLiteral("Новый персонаж"));
   // A fixed width, so that a refusal wraps the same way and its room below the
@@ -57,6 +58,11 @@ NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& dataFolder, 
   problem_->setMinimumHeight(problem_->fontMetrics().lineSpacing() * 5);
   problem_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   problem_->setStyleSheet(refusalStyle());
+  nameNote_->setWordWrap(true);
+  nameNote_->setStyleSheet(warningStyle());
+  // Its room kept, whether it says anything or not.
+  nameNote_->setFixedHeight(nameNote_->fontMetrics().lineSpacing() * 3);
+  nameNote_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Образец:"), source_);
@@ -83,6 +89,7 @@ NewCharacterDialog::NewCharacterDialog(const std::filesystem::path& dataFolder, 
   layout->addWidget(title);
   layout->addLayout(form);
   layout->addWidget(problem_);
+  layout->addWidget(nameNote_);
   layout->addWidget(buttons);
   showSourcePortrait();
   check();
@@ -94,15 +101,19 @@ void NewCharacterDialog::check() {
   const NewCharacterCheck check =
       CheckNewCharacter(data_, fromQt(name_->text()), fromQt(source_->currentData().toString()));
   problem_->setText(check.said ? toQt(*check.said) : QString());
+  const std::string name = fromQt(name_->text());
+  QStringList notes;
+  for (const auto& note : {BattleWindowNameNote(name, battleNameWidth()), NameLengthNote(name)})
+    if (note) notes << toQt(*note);
+  nameNote_->setText(notes.join(' '));
   markField(*name_, false, check.said);
   create_->setEnabled(check.canMake);
 }
 
 void NewCharacterDialog::showSourcePortrait() {
-  const auto entry = ReadCharacter(data_, fromQt(source_->currentData().toString()));
-  QImage image;
-  if (entry) image.load(QString::fromStdString(entry->portrait.string()));
-  portrait_->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image.scaled(90, 90)));
+  const ShownPicture picture = ReadPortrait(data_, fromQt(source_->currentData().toString()), pictureBudget());
+  portrait_->setPixmap(pixmapOf(picture));
+  portrait_->setToolTip(toQt(picture.problem));
 }
 
 void NewCharacterDialog::pickPortrait() {

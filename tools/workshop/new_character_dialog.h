@@ -28,6 +28,9 @@ class NewCharacterDialog : public QDialog {
   QPushButton& choosePortrait() { return *choose_; }
   QPushButton& create() { return *create_; }
   const QLabel& problem() const { return *problem_; }
+  // What the name's length allows: how much of it the battle window shows,
+  // how much more a file name takes.
+  const QLabel& nameNote() const { return *nameNote_; }
   const QLabel& portrait() const { return *portrait_; }
   // The name of the character made, once accepted.
   QString made() const { return made_; }
@@ -46,6 +49,7 @@ class NewCharacterDialog : public QDialog {
   QLabel* portrait_;
   QPushButton* choose_;
   QLabel* problem_;
+  QLabel* nameNote_;
   QPushButton* create_;
   QImage chosen_;  // empty: the source's own portrait
   QString made_;

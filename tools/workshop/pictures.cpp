@@ -2,32 +2,64 @@
 #include "pictures.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
+#include <optional>
 
+#include "desktop/picture_view.h"
 #include "desktop/text.h"
+#include "toolkit/input_file.h"
+#include "workshop/errors.h"
 #include "workshop/picture_size.h"
 
 namespace workshop::ui {
 
+using velloran::desktop::fromQt;
 using velloran::desktop::toQt;
 
 LoadedPicture loadPicture(const QString& path) {
-  QImageReader reader(path);
+  // The toolkit opens it: a FIFO or a device in a picture's place is refused,
+  // never waited on.
+  std::optional<tk::InputFile> file;
+  try {
+    file.emplace(tk::FilePath(std::filesystem::path(fromQt(path))));
+  } catch (const std::exception& e) {
+    return {{}, toQt(InRussian(e.what())), {}};
+  }
+  QFile device;
+  if (!device.open(file->fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    return {{}, QStringLiteral("Не удалось прочесть картинку «%1»: %2").arg(path, device.errorString()), {}};
+  QImageReader reader(&device);
   reader.setAutoTransform(true);
   // The size as stored, before the turn the photo's EXIF asks for.
   const QSize size = reader.size();
+  const std::string format = reader.format().toStdString();
   if (size.isValid()) {
     const std::int64_t budget = std::int64_t{QImageReader::allocationLimit()} * 1024 * 1024;
-    if (auto problem = PictureSizeProblem(size.width(), size.height(), reader.format().toStdString(), budget))
-      return {{}, toQt(*problem)};
+    if (auto problem = PictureSizeProblem(size.width(), size.height(), format, budget)) return {{}, toQt(*problem), {}};
     const auto [width, height] = DecodedSize(size.width(), size.height());
     if (QSize(width, height) != size) reader.setScaledSize(QSize(width, height));
   }
   QImage image = reader.read();
   if (image.isNull())
-    return {{}, QStringLiteral("Не удалось прочесть картинку «%1»: %2").arg(path, reader.errorString())};
-  return {image.convertToFormat(QImage::Format_RGB32), {}};
+    return {{}, QStringLiteral("Не удалось прочесть картинку «%1»: %2").arg(path, reader.errorString()), {}};
+  LoadedPicture loaded;
+  if (image.hasAlphaChannel()) {
+    QImage laid(image.size(), QImage::Format_RGB32);
+    laid.fill(QColor::fromRgb(PictureBackground));
+    QPainter(&laid).drawImage(0, 0, image);
+    image = laid;
+  }
+  loaded.image = image.convertToFormat(QImage::Format_RGB32);
+  try {
+    if ((format == "jpeg" || format == "jpg") && JpegEndsEarly(*file))
+      loaded.warning = toQt(CutShortWarning(fromQt(path)));
+  } catch (const std::exception& e) {
+    loaded.warning = toQt(InRussian(e.what()));
+  }
+  return loaded;
 }
 
 QImage portraitFrom(const QImage& image, const Square& s) {
@@ -51,6 +83,17 @@ std::string jpegBytes(const QImage& image) {
 
 QImage imageFromBytes(const std::string& bytes) {
   return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+}
+
+tk::PictureBudget& pictureBudget() {
+  // As much as the game gives its characters' pictures.
+  static tk::PictureBudget budget(tk::GamePictureBudget);
+  return budget;
+}
+
+QPixmap pixmapOf(const ShownPicture& picture) {
+  if (picture.image.empty()) return {};
+  return QPixmap::fromImage(velloran::desktop::toQImage(picture.image));
 }
 
 }  // namespace workshop::ui

@@ -149,6 +149,8 @@ std::optional<QImage> askForPicture(Boxes& boxes, QWidget* parent) {
     boxes.error(parent, picture.problem);
     return std::nullopt;
   }
+  // Taken as it is only when the maker says so.
+  if (!picture.warning.isEmpty() && !boxes.confirm(parent, picture.warning)) return std::nullopt;
   return std::move(picture.image);
 }
 

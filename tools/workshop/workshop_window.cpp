@@ -23,8 +23,10 @@
 #include "items_page.h"
 #include "look.h"
 #include "new_character_dialog.h"
+#include "pictures.h"
 #include "shown_path.h"
 #include "workshop/characters.h"
+#include "workshop/names.h"
 #include "workshop/shown.h"
 
 namespace workshop::ui {
@@ -143,9 +145,11 @@ void WorkshopWindow::refreshList() {
   list_->clear();
   for (const CharacterEntry& e : ListCharacters(data_)) {
     auto* item = new QListWidgetItem(toQt(ListName(e)) + "\n" + toQt(SummaryLine(e)), list_);
-    item->setIcon(QIcon(QPixmap(QString::fromStdString(e.portrait.string()))));
+    // Read as the game reads it: a FIFO or a huge picture in a portrait's place costs nothing.
+    item->setIcon(QIcon(pixmapOf(ReadPortrait(data_, e.name, pictureBudget()))));
     item->setData(NameRole, toQt(e.name));
-    item->setToolTip(toQt(e.name));
+    // A long name or line is cut in the list; the whole of both here.
+    item->setToolTip(item->text());
   }
   for (int i = 0; i < list_->count(); ++i)
     if (list_->item(i)->data(NameRole).toString() == keep) list_->setCurrentRow(i);
@@ -154,16 +158,14 @@ void WorkshopWindow::refreshList() {
 }
 
 void WorkshopWindow::fitList() {
-  // Wide enough for every line of numbers beside its portrait, with room kept
-  // for the scroll bar, so that neither is ever cut.
-  int widest = 0;
-  for (int i = 0; i < list_->count(); ++i) {
-    const QString text = list_->item(i)->text();
-    widest = std::max(widest, list_->fontMetrics().horizontalAdvance(text.section('\n', 1)));
-  }
+  // Wide enough for a line of numbers as heroes have them, beside its portrait
+  // and with room kept for the scroll bar; whatever the characters hold, so
+  // that the window's width stays the player's. A longer line is cut with "…".
+  const int line =
+      list_->fontMetrics().horizontalAdvance(QStringLiteral("Е.Ж. 1200/1200 · опыт 50000/100000 · золото 1000"));
   const int chrome = PortraitIcon.width() + 3 * list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16 +
                      2 * list_->spacing() + 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width();
-  list_->setFixedWidth(std::clamp(widest + chrome, NarrowestList, WidestList));
+  list_->setFixedWidth(std::clamp(line + chrome, NarrowestList, WidestList));
 }
 
 bool WorkshopWindow::selectCharacter(const QString& name) {
@@ -220,6 +222,9 @@ void WorkshopWindow::renameCharacter() {
   if (name.isEmpty() || !mayDropEdits()) return;
   const auto answer = boxes_.askText(this, QStringLiteral("Новое имя для «%1»:").arg(name), name);
   if (!answer || *answer == name) return;
+  // Said before it is done, while another name can still be chosen.
+  if (const auto note = BattleWindowNameNote(fromQt(*answer), battleNameWidth()))
+    if (!boxes_.confirm(this, toQt(*note) + QStringLiteral(" Переименовать всё равно?"))) return;
   try {
     RenameCharacter(data_, fromQt(name), fromQt(*answer));
   } catch (const std::exception& e) {
@@ -253,12 +258,18 @@ void WorkshopWindow::deleteCharacter() {
 void WorkshopWindow::showDeleted() {
   DeletedDialog dialog(data_, boxes_, this);
   if (dialog.exec() != QDialog::Accepted) return;
-  if (!mayDropEdits()) {
-    refreshList();
-    return;
-  }
   refreshList();
-  selectCharacter(toQt(dialog.restored()));
+  const QString hero = toQt(dialog.restored());
+  // An item came back to the hero shown: its edits stay, its equipment is read again.
+  const bool shown = !dialog.restoredItem().empty() && hero == toQt(session_.name());
+  if (!shown && (!mayDropEdits() || !selectCharacter(hero))) return;
+  if (dialog.restoredItem().empty()) return;
+  if (shown) {
+    session_.itemsChanged();
+    showPages();
+  }
+  tabs_->setCurrentWidget(items_);
+  items_->select(dialog.restoredSlot(), dialog.restoredItem());
 }
 
 void WorkshopWindow::showCheck() {
