@@ -87,6 +87,9 @@ namespace {
 
 constexpr std::string_view kFolderPrefix = "velloran-duel-";
 constexpr const char* kInUse = "in-use";
+// The lock is taken under this name and then renamed: a sweep that finds
+// "in-use" finds it locked, never in the instant between its making and its lock.
+constexpr const char* kInUseBeingMade = "in-use.new";
 
 [[noreturn]] void NoPrivateFolder(int error) {
   throw tk::Error("Не удалось создать временную папку для персонажа соперника: " + tk::systemReason(error));
@@ -140,21 +143,23 @@ PrivateFolder::PrivateFolder() {
   if (!::mkdtemp(pattern.data())) NoPrivateFolder(errno);
   path_ = pattern;
   try {
-    inUse_ = tk::FileLock::tryTake(tk::FilePath(path_ / kInUse));
+    inUse_ = tk::FileLock::tryTake(tk::FilePath(path_ / kInUseBeingMade));
   } catch (const std::exception&) {
   }
-  if (!inUse_.held() || ::mkdir(charactersRoot().c_str(), 0700) != 0) {
-    const int error = inUse_.held() ? errno : EACCES;
+  const bool locked = inUse_.held() && ::rename((path_ / kInUseBeingMade).c_str(), (path_ / kInUse).c_str()) == 0;
+  if (!locked || ::mkdir(charactersRoot().c_str(), 0700) != 0) {
+    const int error = !inUse_.held() ? EACCES : errno;
     fs::remove_all(path_, ec);
     NoPrivateFolder(error);
   }
 }
 
 PrivateFolder::~PrivateFolder() {
-  inUse_.release();
   std::error_code ec;
-  // remove_all never follows a link: it removes the link itself.
+  // remove_all never follows a link: it removes the link itself. The lock is
+  // let go only after, so another game's sweep never removes the folder too.
   fs::remove_all(path_, ec);
+  inUse_.release();
 }
 
 CharacterReceiver::CharacterReceiver(fs::path charactersRoot) : root_(std::move(charactersRoot)) {}
