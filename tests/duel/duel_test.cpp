@@ -29,6 +29,7 @@
 #include "net/bounds.h"
 #include "net/duel_fixture.h"
 #include "net/memory_network.h"
+#include "net/tampering_network.h"
 #include "opponent/opponent.h"
 #include "support/character_folder.h"
 #include "support/game_fixture.h"
@@ -79,37 +80,6 @@ std::string Decoded(const fs::path& data, const std::string& name, int line) {
   const CharacterRecord raw = ReadCharacterFile(CharacterFile(DataFolder(data), name, RecordEnding));
   return DecodedCharacterLines(raw)[static_cast<std::size_t>(line - 1)];
 }
-
-// The memory network, with what one side sends passing through a test's hands:
-// each whole frame goes to `rewrite`, which returns the bytes sent instead.
-class Tampering : public tk::Network {
- public:
-  Tampering(net::MemoryHub& hub, std::string address) : real(hub, std::move(address)) {}
-  net::MemoryNetwork real;
-  std::function<std::string(const net::Message& message, const std::string& frame)> rewrite;
-
-  void setListener(tk::NetworkListener* l) override { real.setListener(l); }
-  std::uint16_t listen(std::uint16_t port) override { return real.listen(port); }
-  void stopListening() override { real.stopListening(); }
-  tk::PeerId connect(const std::string& host, std::uint16_t port) override { return real.connect(host, port); }
-  void send(tk::PeerId peer, std::string_view bytes) override {
-    if (!rewrite) return real.send(peer, bytes);
-    net::FrameReader& reader = readers_[peer];
-    reader.feed(bytes);
-    while (auto frame = reader.next()) {
-      const std::string out = rewrite(net::Decode(*frame), net::EncodeFrame(frame->type, frame->payload));
-      if (!out.empty()) real.send(peer, out);
-    }
-  }
-  void close(tk::PeerId peer) override { real.close(peer); }
-  std::string peerAddress(tk::PeerId peer) const override { return real.peerAddress(peer); }
-  std::vector<std::string> localAddresses() const override { return real.localAddresses(); }
-  tk::Millis now() const override { return real.now(); }
-  void wakeAt(tk::Millis when) override { real.wakeAt(when); }
-
- private:
-  std::map<tk::PeerId, net::FrameReader> readers_;
-};
 
 // Draws as they are made, to give the game against the computer the same.
 struct RecordedDraws : tk::Random {
@@ -178,6 +148,8 @@ class DuelGames : public ::testing::Test {
   }
 
   void join(const std::string& code) {
+    // A side that lies knows the code: its network stands in the middle with it.
+    hostNet.code = guestNet.code = net::ReadInvitationCode(hostWindow()[D::Code].text());
     guest->app.type(guestWindow()[D::Code], tk::codePoints(code));
     guest->app.click(guestWindow()[D::Button1]);
     hub.deliver();
@@ -493,7 +465,7 @@ TEST_P(MidBattle, EndsBothGamesWithEachSideSaved) {
   const std::string heroHealth = std::to_string(host->hero().get(Field::Health) - host->world->HeroBonus.Health);
   const std::string guestHealth = std::to_string(guest->monster().get(Field::Health) - 5);
   const MidBattleEnd& c = GetParam();
-  c.end(*host, *guest, hub, hostNet.real, guestNet.real);
+  c.end(*host, *guest, hub, hostNet, guestNet);
   // A killed process saves nothing more; the other side saves and ends.
   if (c.hostMessage) {
     if (*c.hostMessage) {
@@ -757,7 +729,7 @@ TEST_F(DuelGames, ACommitmentPlayedBackIsRefused) {
   host->app.type(host->dialog()[S::Edit1], tk::codePoints("Воин"));
   join();
   ASSERT_FALSE(guests.empty());
-  hostNet.real.send(1, guests);
+  hostNet.inject(1, guests);
   hub.deliver();
   EXPECT_EQ(lastMessage(*guest),
             "Соперник прислал неверное сообщение, бой прерван: соперник повторил наше обязательство.");

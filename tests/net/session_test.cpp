@@ -7,6 +7,7 @@
 
 #include "duel_fixture.h"
 #include "net/memory_network.h"
+#include "net/tampering_network.h"
 #include "support/jpeg.h"
 #include "toolkit/error.h"
 
@@ -60,7 +61,7 @@ class DuelTest : public ::testing::Test {
   std::string guestEnd() const { return guestLog.ended.empty() ? "" : guestLog.ended.back().message; }
 
   net::MemoryHub hub;
-  net::MemoryNetwork hostNet{hub, "host"}, guestNet{hub, "guest"};
+  Tampering hostNet{hub, "host"}, guestNet{hub, "guest"};
   HostLog hostLog;
   GuestLog guestLog;
   const net::InvitationCode code{{1, 2, 3, 4}};
@@ -263,19 +264,31 @@ TEST_F(DuelTest, ANewcomerSilentPastItsTimeIsDropped) {
   EXPECT_TRUE(silent.bytes.empty());
 }
 
-// A byte now and then holds nobody: a frame begun must be whole in its time.
-TEST_F(DuelTest, AFrameSentAByteEveryThreeSecondsEndsTheDuelInItsTime) {
+// A byte now and then holds nobody: a frame begun must be whole in its time,
+// whether its record comes a byte at a time or each byte of it in a record.
+struct SlowCase {
+  const char* label;
+  bool recordByBytes;
+};
+void PrintTo(const SlowCase& c, std::ostream* os) { *os << c.label; }
+class SlowFrameTest : public DuelTest, public ::testing::WithParamInterface<SlowCase> {};
+
+TEST_P(SlowFrameTest, EndsTheDuelInItsTime) {
   openHost();
   RawPeer slow(guestNet);
   guestNet.connect("host", 47470);
   hub.deliver();
-  slow.send(net::Hello{net::ProtocolVersion, net::ShownCode(code)});
+  slow.joinWith(code);
   hub.deliver();
   ASSERT_EQ(hostLog.joined, 1);
   const std::string frame = net::Encode(net::CharacterRecord{{"ab", "Крыса"}});
+  const std::string bytes = GetParam().recordByBytes ? slow.end->seal(frame) : frame;
   const tk::Millis start = hub.now();
-  for (std::size_t i = 0; i < frame.size() && hostLog.ended.empty(); ++i) {
-    slow.sendRaw(frame.substr(i, 1));
+  for (std::size_t i = 0; i < bytes.size() && hostLog.ended.empty(); ++i) {
+    if (GetParam().recordByBytes)
+      slow.sendWire(bytes.substr(i, 1));
+    else
+      slow.sendRaw(bytes.substr(i, 1));
     hub.advance(3000);
   }
   ASSERT_EQ(hostLog.ended.size(), 1u);
@@ -284,12 +297,19 @@ TEST_F(DuelTest, AFrameSentAByteEveryThreeSecondsEndsTheDuelInItsTime) {
   EXPECT_TRUE(slow.isClosed);
 }
 
+INSTANTIATE_TEST_SUITE_P(Session, SlowFrameTest,
+                         ::testing::Values(SlowCase{"ARecordAByteEveryThreeSeconds", true},
+                                           SlowCase{"AFrameAByteARecordEveryThreeSeconds", false}),
+                         [](const ::testing::TestParamInfo<SlowCase>& param) {
+                           return std::string(param.param.label);
+                         });
+
 TEST_F(DuelTest, ALargeFolderComingSteadilyIsNoSlowFrame) {
   openHost();
   RawPeer raw(guestNet);
   guestNet.connect("host", 47470);
   hub.deliver();
-  raw.send(net::Hello{net::ProtocolVersion, net::ShownCode(code)});
+  raw.joinWith(code);
   hub.deliver();
   net::DuelCharacter big = Rat();
   big.portrait = TinyJpeg() + std::string(200'000, 'x');
@@ -324,9 +344,11 @@ TEST_F(DuelTest, ADuelTakesOneGuest) {
 }
 
 TEST_F(DuelTest, AGuestClickingAHeroButtonEndsTheDuelAndNothingIsClicked) {
-  toBattle();
   // Past the guest's own session, which sends only its player's buttons.
-  guestNet.send(1, net::Encode(net::Click{"Image4"}));
+  guestNet.code = code;
+  guestNet.rewrite = [](const net::Message&, const std::string& frame) { return frame; };
+  toBattle();
+  guestNet.inject(1, net::Encode(net::Click{"Image4"}));
   hub.deliver();
   EXPECT_TRUE(hostLog.clicks.empty());
   EXPECT_EQ(hostEnd(), kFaultSaid + "нажата чужая кнопка Image4.");
@@ -357,7 +379,7 @@ TEST_P(LyingGuestTest, EndsTheDuelOnTheHostWithItsReason) {
   RawPeer raw(guestNet);
   guestNet.connect("host", 47470);
   hub.deliver();
-  raw.send(net::Hello{net::ProtocolVersion, net::ShownCode(code)});
+  raw.joinWith(code);
   hub.deliver();
   ASSERT_EQ(hostLog.joined, 1);
   const std::optional<net::Committed> hostCommitment = raw.last<net::Committed>();
@@ -458,8 +480,8 @@ class LyingHostTest : public DuelTest {
   LyingHostTest() : raw(hostNet) {
     hostNet.listen(47470);
     guestLog.plays = true;
+    raw.hostWith(code);
     join();
-    raw.send(net::Welcome{});
     raw.send(net::Committed{net::CommitmentTo(net::Role::Host, secret)});
     hub.deliver();
     raw.send(net::CharacterAccepted{});
@@ -568,9 +590,8 @@ TEST_F(LyingHostTest, TheGuestsOwnCommitmentEchoed) {
   guest.reset();
   guestLog = {};
   RawPeer echo(hostNet);
+  echo.hostWith(code);
   join();
-  echo.send(net::Welcome{});
-  hub.deliver();
   const std::optional<net::Committed> guests = echo.last<net::Committed>();
   ASSERT_TRUE(guests);
   echo.send(*guests);
@@ -621,7 +642,8 @@ TEST_F(DuelTest, AnIdleDuelWakesOnlyForItsKeepAlive) {
   toBattle();
   const std::uint64_t hostBefore = host->bytesSent(), guestBefore = guest->bytesSent();
   hub.advance(60'000);
-  const std::uint64_t ping = net::Encode(net::Ping{}).size();
+  // Each ping in a record of its own.
+  const std::uint64_t ping = net::Encode(net::Ping{}).size() + net::RecordHeaderBytes + net::RecordTagBytes;
   const std::uint64_t pings = 60'000 / net::KeepAliveMs;
   EXPECT_EQ((host->bytesSent() - hostBefore) / ping, pings);
   EXPECT_EQ((guest->bytesSent() - guestBefore) / ping, pings);
@@ -699,7 +721,7 @@ TEST_P(BadGuestTest, EndsTheDuelOnTheHostWithItsReason) {
   RawPeer raw(guestNet);
   guestNet.connect("host", 47470);
   hub.deliver();
-  raw.send(net::Hello{net::ProtocolVersion, net::ShownCode(code)});
+  raw.joinWith(code);
   hub.deliver();
   ASSERT_EQ(hostLog.joined, 1);
   if (c.inBattle) {
@@ -752,9 +774,8 @@ TEST_P(BadHostTest, EndsTheDuelOnTheGuestWithItsReason) {
   const BadHostCase& c = GetParam();
   RawPeer raw(hostNet);
   hostNet.listen(47470);
+  raw.hostWith(code);
   join();
-  raw.send(net::Welcome{});
-  hub.deliver();
   guest->sendCharacter(Rat());
   hub.deliver();
   for (const net::Message& m : c.messages) raw.send(m);
