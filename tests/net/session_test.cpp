@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -798,6 +799,294 @@ INSTANTIATE_TEST_SUITE_P(
                            net::CharacterPortrait{TinyJpeg()}, net::CharacterEnd{}, net::HeroName{"Ян"}},
                           "имя героя не к месту"},
                       BadHostCase{"AWelcomeAgain", {net::Welcome{}}, "сообщение Welcome не к месту"}));
+
+}  // namespace
+}  // namespace velloran::testing
+
+namespace velloran::testing {
+namespace {
+
+const std::string kTamperedSaid = "Связь с соперником нарушена, бой прерван: ";
+
+// What a path that knows no code does to the records one side sends in the
+// battle; the other side ends the duel saying what it saw.
+struct PathFault {
+  const char* label;
+  bool fromHost;
+  std::function<std::function<std::string(std::string_view)>()> path;
+  const char* said;
+};
+void PrintTo(const PathFault& c, std::ostream* os) { *os << c.label; }
+
+class PathFaultTest : public DuelTest, public ::testing::WithParamInterface<PathFault> {};
+
+TEST_P(PathFaultTest, EndsTheDuelWithWhatThePathDid) {
+  const PathFault& c = GetParam();
+  toBattle();
+  (c.fromHost ? hostNet : guestNet).wire = c.path();
+  for (int i = 0; i < 2; ++i) {
+    if (c.fromHost)
+      hostPlays("Image4");
+    else
+      guest->click("Image18");
+    hub.deliver();
+  }
+  const std::vector<net::DuelEnd>& ended = c.fromHost ? guestLog.ended : hostLog.ended;
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0].message, kTamperedSaid + c.said + ".");
+  EXPECT_EQ(ended[0].cause, EndCause::Tampered);
+  // It tells the other side so, which took nothing that did not open.
+  const std::vector<net::DuelEnd>& told = c.fromHost ? hostLog.ended : guestLog.ended;
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].cause, EndCause::PeerFault);
+  EXPECT_EQ(c.fromHost ? guestLog.actions.size() : hostLog.clicks.size(), 0u) << "nothing of it ran";
+}
+
+// The first record the side sends gets `change`; the rest go as they are.
+std::function<std::function<std::string(std::string_view)>()> First(std::string (*change)(std::string)) {
+  return [change] {
+    return [change, done = false](std::string_view bytes) mutable {
+      if (done) return std::string(bytes);
+      done = true;
+      return change(std::string(bytes));
+    };
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Session, PathFaultTest,
+    ::testing::Values(PathFault{"ABitFlippedInAnAction", true, First([](std::string r) {
+                                  r[r.size() - 20] = static_cast<char>(r[r.size() - 20] ^ 0x10);
+                                  return r;
+                                }),
+                                "сообщение изменено в пути"},
+                      PathFault{"ABitFlippedInAClick", false, First([](std::string r) {
+                                  r[net::RecordHeaderBytes] = static_cast<char>(r[net::RecordHeaderBytes] ^ 1);
+                                  return r;
+                                }),
+                                "сообщение изменено в пути"},
+                      PathFault{"ARecordDropped", true, First([](std::string) { return std::string(); }),
+                                "сообщение потеряно или переставлено в пути"},
+                      PathFault{"ARecordReplayed", false, First([](std::string r) { return r + r; }),
+                                "сообщение повторено в пути"},
+                      PathFault{"TwoRecordsSwapped", true,
+                                [] {
+                                  return [n = 0, held = std::string()](std::string_view bytes) mutable {
+                                    if (++n == 1) {
+                                      held = bytes;
+                                      return std::string();
+                                    }
+                                    return n == 2 ? std::string(bytes) + held : std::string(bytes);
+                                  };
+                                },
+                                "сообщение потеряно или переставлено в пути"},
+                      PathFault{"ALengthBeyondARecord", true, First([](std::string r) {
+                                  r[1] = '\x7F';
+                                  return r;
+                                }),
+                                "слишком длинная зашифрованная запись"}),
+    [](const ::testing::TestParamInfo<PathFault>& param) { return std::string(param.param.label); });
+
+// Everything both sides send in a whole duel, the exchange included, holds
+// nothing of the code: not its text, nor a word of it, nor its bytes.
+TEST_F(DuelTest, TheCodeNeverCrossesTheWire) {
+  std::string wire;
+  const auto keep = [&wire](std::string_view bytes) {
+    wire += bytes;
+    return std::string(bytes);
+  };
+  hostNet.wire = guestNet.wire = keep;
+  toBattle();
+  hostPlays("Image4");
+  guest->click("Image18");
+  hub.deliver();
+  ASSERT_GT(wire.size(), 1000u);
+  EXPECT_EQ(wire.find(net::ShownCode(code)), std::string::npos);
+  for (std::uint8_t word : code.words) EXPECT_EQ(wire.find(net::CodeWordList[word]), std::string::npos);
+  EXPECT_EQ(wire.find(std::string(code.words.begin(), code.words.end())), std::string::npos);
+}
+
+// A guest's exchange recorded on the path and played again: the host's answer
+// is new, so the old proof is a wrong code, counted as any other.
+TEST_F(DuelTest, ARecordedExchangeReplayedToTheHostIsAWrongCode) {
+  std::vector<std::string> recorded;
+  guestNet.wire = [&recorded](std::string_view bytes) {
+    recorded.emplace_back(bytes);
+    return std::string(bytes);
+  };
+  openHost();
+  join();
+  ASSERT_EQ(hostLog.joined, 1);
+  ASSERT_GE(recorded.size(), 3u);
+  guest.reset();
+  hostLog = {};
+  openHost();
+  net::MemoryNetwork thief{hub, "thief"};
+  RawPeer replay(thief);
+  thief.connect("host", 47470);
+  hub.deliver();
+  for (std::size_t i = 0; i < 3; ++i) {
+    replay.sendWire(recorded[i]);
+    hub.deliver();
+  }
+  EXPECT_EQ(hostLog.joined, 0);
+  EXPECT_EQ(hostLog.refused, std::vector<net::Refusal>{net::Refusal::WrongCode});
+  ASSERT_TRUE(replay.last<net::Refused>());
+  EXPECT_EQ(replay.last<net::Refused>()->reason, net::Refusal::WrongCode);
+  EXPECT_TRUE(replay.isClosed);
+}
+
+// A host's side of an exchange played again to a new guest: its answer is
+// taken, but nothing sealed for another exchange's keys opens.
+TEST_F(DuelTest, ARecordedExchangeReplayedToTheGuestOpensNothing) {
+  std::vector<std::string> recorded;
+  hostNet.wire = [&recorded](std::string_view bytes) {
+    recorded.emplace_back(bytes);
+    return std::string(bytes);
+  };
+  openHost();
+  host->setHeroName("Ян");
+  join();
+  ASSERT_EQ(guestLog.joins, 1);
+  host.reset();
+  guest.reset();
+  guestLog = {};
+  RawPeer replay(hostNet);
+  hostNet.wire = nullptr;
+  hostNet.listen(47470);
+  join();
+  for (std::size_t i = 0; i < recorded.size() && guestLog.ended.empty(); ++i) {
+    replay.sendWire(recorded[i]);
+    // The Welcome, the answer, then what follows the proof.
+    if (i < 2) hub.deliver();
+  }
+  hub.deliver();
+  EXPECT_EQ(guestLog.joins, 0);
+  EXPECT_EQ(guestEnd(), kTamperedSaid + "сообщение изменено в пути.");
+}
+
+TEST_F(DuelTest, AHostThatNeverProvesTheCodeIsNoHost) {
+  RawPeer raw(hostNet);
+  hostNet.listen(47470);
+  raw.hostWith(code);
+  raw.end->wrongProof = true;
+  join();
+  EXPECT_EQ(guestLog.joins, 0);
+  EXPECT_EQ(guestEnd(), kTamperedSaid + "соперник не подтвердил код приглашения.");
+  EXPECT_EQ(guestLog.ended.back().cause, EndCause::Tampered);
+}
+
+// A game of the version before sends its code in the clear: the host refuses
+// it as another version without reading the code, so it counts as no try.
+TEST_F(DuelTest, AnOldGuestIsToldAnotherVersionAndItsCodeIsNeverChecked) {
+  openHost();
+  for (int attempt = 0; attempt < net::WrongCodesBeforePause + 1; ++attempt) {
+    RawPeer old(guestNet);
+    guestNet.connect("host", 47470);
+    hub.deliver();
+    old.send(net::Hello{2, net::ShownCode(attempt == 0 ? code : net::InvitationCode{{9, 9, 9, 9}})});
+    hub.deliver();
+    ASSERT_TRUE(old.last<net::Refused>());
+    EXPECT_EQ(old.last<net::Refused>()->reason, net::Refusal::Version);
+    EXPECT_TRUE(old.isClosed);
+  }
+  EXPECT_EQ(hostLog.refused, std::vector<net::Refusal>(net::WrongCodesBeforePause + 1, net::Refusal::Version));
+  join();
+  EXPECT_EQ(guestLog.joins, 1) << "the address was never paused";
+}
+
+// An old host reads the Hello as its own, finds another version and says so.
+TEST_F(DuelTest, AnOldHostRefusesTheHelloAsAnotherVersion) {
+  RawPeer old(hostNet);
+  hostNet.listen(47470);
+  join();
+  net::FrameReader reader;
+  reader.feed(old.bytes);
+  const auto frame = reader.next();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(reader.pending(), 0u) << "nothing behind the Hello until the host answers";
+  const auto hello = std::get<net::Hello>(net::Decode(*frame));
+  EXPECT_EQ(hello.version, 3);
+  EXPECT_EQ(hello.code, "");
+  old.send(net::Refused{net::Refusal::Version});
+  hub.deliver();
+  EXPECT_EQ(guestEnd(), "У соперника другая версия игры.");
+}
+
+// A newcomer that stops at a step of the exchange holds a place no longer
+// than one that says no Hello.
+struct Stall {
+  const char* label;
+  int steps;  // of the guest's: the Hello, the offer
+};
+void PrintTo(const Stall& c, std::ostream* os) { *os << c.label; }
+class StallTest : public DuelTest, public ::testing::WithParamInterface<Stall> {};
+
+TEST_P(StallTest, IsDroppedInTheHellosTime) {
+  openHost();
+  RawPeer staller(guestNet);
+  guestNet.connect("host", 47470);
+  hub.deliver();
+  net::GuestExchange exchange(code, HandEnd::Hello());
+  staller.sendWire(HandEnd::Hello());
+  hub.deliver();
+  if (GetParam().steps > 1) {
+    staller.sendWire(net::Encode(net::KeyOffer{exchange.offer()}));
+    hub.deliver();
+  }
+  ASSERT_FALSE(staller.isClosed);
+  hub.advance(net::HelloMs - 1);
+  EXPECT_FALSE(staller.isClosed);
+  hub.advance(1);
+  EXPECT_TRUE(staller.isClosed);
+  EXPECT_EQ(hostLog.joined, 0);
+  EXPECT_TRUE(hostLog.refused.empty()) << "no try counted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, StallTest, ::testing::Values(Stall{"AfterItsHello", 1}, Stall{"AfterItsOffer", 2}),
+                         [](const ::testing::TestParamInfo<Stall>& param) { return std::string(param.param.label); });
+
+// Nothing but the exchange is said in the clear: a frame behind the guest's
+// proof, or behind the host's answer, is a fault.
+TEST_F(DuelTest, NothingFollowsTheProofInTheClear) {
+  openHost();
+  RawPeer raw(guestNet);
+  guestNet.connect("host", 47470);
+  hub.deliver();
+  net::GuestExchange exchange(code, HandEnd::Hello());
+  raw.sendWire(HandEnd::Hello());
+  hub.deliver();
+  raw.sendWire(net::Encode(net::KeyOffer{exchange.offer()}));
+  hub.deliver();
+  net::FrameReader reader;
+  reader.feed(raw.bytes);
+  reader.next();  // the Welcome
+  const auto answer = reader.next();
+  ASSERT_TRUE(answer);
+  const auto answered = exchange.takeAnswer(answer->payload);
+  raw.sendWire(net::Encode(net::KeyProof{answered.proof}) + net::Encode(net::Ping{}));
+  hub.deliver();
+  EXPECT_TRUE(raw.isClosed);
+  EXPECT_EQ(hostLog.joined, 0);
+}
+
+TEST_F(DuelTest, NothingFollowsTheHostsAnswerInTheClear) {
+  RawPeer raw(hostNet);
+  hostNet.listen(47470);
+  join();
+  const std::string welcome = net::Encode(net::Welcome{});
+  net::HostExchange exchange(code, welcome);
+  raw.sendWire(welcome);
+  hub.deliver();
+  net::FrameReader reader;
+  reader.feed(raw.bytes);
+  reader.next();  // the Hello
+  const auto offer = reader.next();
+  ASSERT_TRUE(offer);
+  raw.sendWire(net::Encode(net::KeyAnswer{exchange.takeOffer(offer->payload)}) + net::Encode(net::Ping{}));
+  hub.deliver();
+  EXPECT_EQ(guestEnd(), kFaultSaid + "лишнее сообщение после обмена ключами.");
+}
 
 }  // namespace
 }  // namespace velloran::testing
