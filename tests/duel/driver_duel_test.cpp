@@ -249,6 +249,22 @@ TEST_F(DriverDuel, AKilledGuestLeavesTheHostSaved) {
   EXPECT_EQ(DecodedLine(hostData, "Воин", 4), std::to_string(std::stoi(health) - bonus));
 }
 
+// The host listens on IPv6 too: a guest with IPv6 reaches it with no router
+// in between, here on ::1, from an invitation line as a click gives it.
+TEST_F(DriverDuel, AGuestJoinsOverIPv6FromAnInvitationLine) {
+  host.send("type Form3.Edit1 Воин");
+  std::istringstream line(host.ask("host 0"));
+  std::string word;
+  line >> word >> port;
+  std::getline(line >> std::ws, code);
+  std::string words = code;
+  std::replace(words.begin(), words.end(), ' ', '-');
+  guest.send("join velloran://join/[::1]:" + port + "/" + words);
+  EXPECT_EQ(guest.ask("wait Form3 visible 1\nget Form3.Edit1"), "Воин") << ::testing::PrintToString(guest.boxes);
+  EXPECT_EQ(guest.ask("get Form5.Address"), "[::1]:" + port);
+  EXPECT_EQ(guest.ask("get Form5.Code"), code);
+}
+
 // A stranger with the right code who then sends what no guest would: the host
 // ends that duel with a message and waits for the next.
 TEST_F(DriverDuel, AMalformedMessageEndsTheDuelNotTheHost) {
