@@ -33,6 +33,7 @@ tk::Form& BuildDuelWindow(tk::Application& app, DuelRole role) {
     });
     f[D::Addresses].readOnly = true;
     f[D::Router].readOnly = true;
+    f[D::Router].wordWrap = true;
     f[D::Code].readOnly = true;
     // The router's answer comes within seconds, and a lost mapping any time.
     f[D::Timer1].setInterval(500);

@@ -29,9 +29,10 @@ GuestDuel::GuestDuel(World& world, tk::Network& network, const DuelRequest& requ
   // The code of a clicked invitation: only the window holds it.
   window_[D::Code].setText(request.code);
   // What is given leaves the rest to type first, or only the button to press.
-  if (!request.where.empty() && !request.code.empty())
+  if (!request.where.empty() && !request.code.empty()) {
     window_.tabOrder = {&window_[D::Button1], &window_[D::Address], &window_[D::Code], &window_[D::Button2]};
-  else if (!request.where.empty())
+    ShowDuelStatus(window_, "Приглашение открыто. Нажмите «Подключиться».");
+  } else if (!request.where.empty())
     window_.tabOrder = {&window_[D::Code], &window_[D::Button1], &window_[D::Address], &window_[D::Button2]};
   if (!request.refusal.empty()) ShowDuelStatus(window_, request.refusal);
   PrepareDuelGame(world_);

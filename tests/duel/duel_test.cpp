@@ -973,6 +973,7 @@ TEST_F(DuelGames, AnInvitationFillsTheGuestsWindow) {
   EXPECT_EQ(window[D::Address].text(), "host:47470");
   EXPECT_EQ(window[D::Code].text(), code);
   EXPECT_EQ(window.tabOrder.front(), &window[D::Button1]) << "only the button left to press";
+  EXPECT_EQ(window[D::Status].text(), "Приглашение открыто. Нажмите «Подключиться».");
   other.app.click(window[D::Button1]);
   hub.deliver();
   EXPECT_TRUE(other.dialog().visible());
