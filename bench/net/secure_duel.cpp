@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "net/pake.h"
 #include "net/messages.h"
+#include "net/pake.h"
 #include "net/secure_channel.h"
 #include "net/wire.h"
 
