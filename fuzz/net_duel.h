@@ -9,6 +9,7 @@
 #include "net/duel_seed.h"
 #include "net/invitation.h"
 #include "net/messages.h"
+#include "net/pake.h"
 
 namespace velloran::fuzz {
 
@@ -47,13 +48,29 @@ struct Clicks {
 inline const net::Secret kHostSecret{1, 1, 1};
 inline const net::Secret kGuestSecret{2, 2, 2};
 
+// A guest's exchange as it crosses in the clear: its Hello, an offer and a
+// proof (of another exchange: the host refuses it).
+inline std::string GuestExchangeStream() {
+  net::GuestExchange guest(kCode, net::Encode(net::Hello{}));
+  net::HostExchange host(kCode, net::Encode(net::Welcome{}));
+  const auto answered = guest.takeAnswer(host.takeOffer(guest.offer()));
+  return net::Encode(net::Hello{}) + net::Encode(net::KeyOffer{guest.offer()}) +
+         net::Encode(net::KeyProof{answered.proof});
+}
+// A host's in the clear: its Welcome and an answer.
+inline std::string HostExchangeStream() {
+  net::GuestExchange guest(kCode, net::Encode(net::Hello{}));
+  net::HostExchange host(kCode, net::Encode(net::Welcome{}));
+  return net::Encode(net::Welcome{}) + net::Encode(net::KeyAnswer{host.takeOffer(guest.offer())});
+}
+
 inline std::string Stream(const std::vector<net::Message>& messages) {
   std::string out;
   for (const net::Message& m : messages) out += net::Encode(m);
   return out;
 }
 
-// What a guest sends after its Hello, to the battle and out of it.
+// What a guest sends through the channel, to the battle and out of it.
 inline std::string GuestStream() {
   std::vector<net::Message> m{net::Committed{net::CommitmentTo(net::Role::Guest, kGuestSecret)}};
   for (const net::Message& part : net::CharacterMessages(Character())) m.push_back(part);
@@ -67,7 +84,7 @@ inline std::string GuestStream() {
   return Stream(m);
 }
 
-// What a host sends after its Welcome.
+// What a host sends through the channel after its proof.
 inline std::string HostStream() {
   std::vector<net::Message> m{net::Committed{net::CommitmentTo(net::Role::Host, kHostSecret)}, net::HeroName{"Ян"},
                               net::CharacterAccepted{}};

@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The duel's message reader and both sessions: bytes a peer sends, cut into
-// pieces, read as frames and taken by the host (after the guest's Hello) or by
-// the guest (after the host's Welcome). Whatever comes, each side either goes
-// on or ends the duel with a message; nothing else.
+// pieces, read as frames and taken by the host or the guest, through the
+// channel once the peer has made the key exchange with the right code, or in
+// the clear from the connection's first byte (the exchange's own frames).
+// Whatever comes, each side either goes on or ends the duel with a message;
+// nothing else.
 //
-// Input: byte 0 picks the reader (frames alone, the host, the guest), byte 1
-// the size of the pieces, the rest is the stream.
+// Input: byte 0 picks the reader (frames alone, the host and the guest through
+// the channel, the host and the guest from the first byte), byte 1 the size
+// of the pieces, the rest is the stream.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "memory_file.h"
 #include "net/guest_session.h"
+#include "net/hand_end.h"
 #include "net/host_session.h"
 #include "net/memory_network.h"
 #include "net_duel.h"
@@ -20,16 +25,22 @@ using namespace velloran;
 
 namespace {
 
-// A peer made of bytes.
+// A peer made of bytes, which makes the key exchange first when given a role.
 struct Raw : tk::NetworkListener {
   explicit Raw(tk::Network& n) : network(n) { network.setListener(this); }
   tk::Network& network;
   tk::PeerId peer = 0;
+  std::optional<testing::HandEnd> end;
   void accepted(tk::PeerId p) override { peer = p; }
   void connected(tk::PeerId p) override { peer = p; }
-  void received(tk::PeerId, std::string_view) override {}
+  void received(tk::PeerId, std::string_view bytes) override {
+    if (!end) return;
+    const std::string answer = end->take(bytes);
+    if (!answer.empty()) network.send(peer, answer);
+  }
   void closed(tk::PeerId, tk::CloseCause, const std::string&) override {}
   void woke() override {}
+  void send(std::string_view bytes) { network.send(peer, end ? end->seal(bytes) : std::string(bytes)); }
 };
 
 // The host plays its part: it takes the character, sends its hero, starts on
@@ -80,9 +91,9 @@ struct Guest : net::GuestEvents {
   }
 };
 
-void Feed(net::MemoryHub& hub, tk::Network& network, tk::PeerId peer, std::string_view stream, std::size_t piece) {
+void Feed(net::MemoryHub& hub, Raw& raw, std::string_view stream, std::size_t piece) {
   for (std::size_t at = 0; at < stream.size(); at += piece) {
-    network.send(peer, stream.substr(at, piece));
+    raw.send(stream.substr(at, piece));
     hub.deliver();
   }
   hub.advance(net::SilenceMs);
@@ -103,7 +114,8 @@ void Frames(std::string_view stream, std::size_t piece) {
   }
 }
 
-void ToHost(std::string_view stream, std::size_t piece) {
+// The stream from a guest: after an exchange with the right code, or from the first byte.
+void ToHost(std::string_view stream, std::size_t piece, bool exchange) {
   net::MemoryHub hub;
   net::MemoryNetwork hostNet(hub, "host"), guestNet(hub, "guest");
   Host events;
@@ -112,24 +124,29 @@ void ToHost(std::string_view stream, std::size_t piece) {
   Raw guest(guestNet);
   guestNet.connect("host", 47470);
   hub.deliver();
-  guestNet.send(guest.peer, net::Encode(net::Hello{net::ProtocolVersion, net::ShownCode(fuzz::kCode)}));
-  hub.deliver();
-  Feed(hub, guestNet, guest.peer, stream, piece);
+  if (exchange) {
+    guest.end.emplace(testing::HandEnd::Role::Guest, fuzz::kCode);
+    guestNet.send(guest.peer, testing::HandEnd::Hello());
+    hub.deliver();
+    if (!guest.end->open()) std::abort();
+  }
+  Feed(hub, guest, stream, piece);
 }
 
-void ToGuest(std::string_view stream, std::size_t piece) {
+// The stream from a host: after an exchange with the right code, or from the first byte.
+void ToGuest(std::string_view stream, std::size_t piece, bool exchange) {
   net::MemoryHub hub;
   net::MemoryNetwork hostNet(hub, "host"), guestNet(hub, "guest");
   Raw host(hostNet);
+  if (exchange) host.end.emplace(testing::HandEnd::Role::Host, fuzz::kCode);
   hostNet.listen(47470);
   Guest events;
   net::GuestSession session(guestNet, events, net::DuelAddress{"host", 47470}, net::ShownCode(fuzz::kCode),
                             net::GuestSession::Buttons{fuzz::kHeroButtons, fuzz::kGuestButtons});
   events.session = &session;
   hub.deliver();
-  hostNet.send(host.peer, net::Encode(net::Welcome{}));
-  hub.deliver();
-  Feed(hub, hostNet, host.peer, stream, piece);
+  if (exchange && !host.end->open()) std::abort();
+  Feed(hub, host, stream, piece);
 }
 
 }  // namespace
@@ -138,15 +155,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const std::string_view stream(reinterpret_cast<const char*>(data) + 2, size - 2);
   const std::size_t piece = 1 + std::size_t{data[1] % 64u} * (data[1] >= 128 ? 1024u : 1u);
-  switch (data[0] % 3) {
+  switch (data[0] % 5) {
     case 0:
       Frames(stream, piece);
       break;
     case 1:
-      ToHost(stream, piece);
+      ToHost(stream, piece, true);
       break;
     case 2:
-      ToGuest(stream, piece);
+      ToGuest(stream, piece, true);
+      break;
+    case 3:
+      ToHost(stream, piece, false);
+      break;
+    case 4:
+      ToGuest(stream, piece, false);
       break;
   }
   return 0;

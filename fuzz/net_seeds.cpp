@@ -49,7 +49,10 @@ int main(int argc, char** argv) {
             Write(folder + "/to-host", std::string("\x01\x3F", 2) + fuzz::GuestStream()) &&
             Write(folder + "/to-host-in-bytes", std::string("\x01\x00", 2) + fuzz::GuestStream()) &&
             Write(folder + "/to-guest", std::string("\x02\x3F", 2) + fuzz::HostStream()) &&
-            Write(folder + "/to-guest-in-bytes", std::string("\x02\x00", 2) + fuzz::HostStream());
+            Write(folder + "/to-guest-in-bytes", std::string("\x02\x00", 2) + fuzz::HostStream()) &&
+            Write(folder + "/exchange-to-host", std::string("\x03\x3F", 2) + fuzz::GuestExchangeStream()) &&
+            Write(folder + "/exchange-to-host-in-bytes", std::string("\x03\x00", 2) + fuzz::GuestExchangeStream()) &&
+            Write(folder + "/exchange-to-guest", std::string("\x04\x3F", 2) + fuzz::HostExchangeStream());
   std::ofstream dictionary(argv[2], std::ios::binary);
   for (std::string_view token : {"VELLORAN", "Image18", "Image20", "Image4", "Image7", "RightArm", "LeftArm", "Head",
                                  "Body", "Foot", "Ring", "Talisman", "\xFF\xD8", "\xFF\xD9"})

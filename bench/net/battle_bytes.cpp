@@ -2,8 +2,10 @@
 // A whole battle of the real game as a duel of two headless games on the
 // in-memory network, each computing it: the host plays the hero, the guest the
 // Monster, from the bundled characters, every action clicked on the acting
-// player's own window. Prints the bytes the duel took, message by message
-// kind, and whether both games ended with the same battle. Asserts nothing.
+// player's own window. Prints the bytes the duel took: the key exchange's
+// frames in the clear by kind, then the encrypted records, and what the
+// records add to the frames they carry; and whether both games ended with the
+// same battle. Asserts nothing.
 // Usage: battle_bytes [HERO MONSTER]
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include "names/start_dialog.h"
 #include "net/memory_network.h"
 #include "net/messages.h"
+#include "net/secure_channel.h"
 #include "toolkit/utf8.h"
 
 namespace fs = std::filesystem;
@@ -29,12 +32,14 @@ namespace {
 
 namespace B = BattleWindow;
 
-// The memory network, counting each frame sent by the kind of its message.
+// The memory network, counting what each side sends: the frames in the clear
+// by the kind of their message, until the side's last frame of the key
+// exchange (an answer or a proof), then the encrypted records.
 class Counted : public tk::Network {
  public:
   Counted(net::MemoryHub& hub, std::string address) : real_(hub, std::move(address)) {}
   std::map<std::string, std::pair<std::size_t, std::size_t>> kinds;  // messages, bytes
-  std::size_t bytes = 0;
+  std::size_t bytes = 0, records = 0, recordBytes = 0;
 
   void setListener(tk::NetworkListener* l) override { real_.setListener(l); }
   std::uint16_t listen(std::uint16_t port) override { return real_.listen(port); }
@@ -42,12 +47,18 @@ class Counted : public tk::Network {
   tk::PeerId connect(const std::string& host, std::uint16_t port) override { return real_.connect(host, port); }
   void send(tk::PeerId peer, std::string_view data) override {
     bytes += data.size();
-    net::FrameReader& reader = readers_[peer];
-    reader.feed(data);
-    while (auto frame = reader.next()) {
-      auto& [messages, size] = kinds[net::TypeName(frame->type)];
-      ++messages;
-      size += net::FrameHeaderSize + frame->payload.size();
+    Stream& stream = streams_[peer];
+    if (stream.sealed) {
+      count(stream, data);
+    } else {
+      stream.reader.feed(data);
+      while (auto frame = stream.reader.next()) {
+        auto& [messages, size] = kinds[net::TypeName(frame->type)];
+        ++messages;
+        size += net::FrameHeaderSize + frame->payload.size();
+        if (frame->type == net::MessageType::KeyAnswer || frame->type == net::MessageType::KeyProof)
+          stream.sealed = true;
+      }
     }
     real_.send(peer, data);
   }
@@ -58,8 +69,25 @@ class Counted : public tk::Network {
   void wakeAt(tk::Millis when) override { real_.wakeAt(when); }
 
  private:
+  struct Stream {
+    net::FrameReader reader;
+    bool sealed = false;
+    std::string pending;  // a record not yet whole
+  };
+  // Records from their headers: a length, then a sequence number.
+  void count(Stream& stream, std::string_view data) {
+    stream.pending.append(data);
+    while (stream.pending.size() >= net::RecordHeaderBytes) {
+      std::size_t length = 0;
+      for (int i = 0; i < 4; ++i) length = (length << 8) | static_cast<unsigned char>(stream.pending[i]);
+      if (stream.pending.size() < net::RecordHeaderBytes + length) break;
+      ++records;
+      recordBytes += net::RecordHeaderBytes + length;
+      stream.pending.erase(0, net::RecordHeaderBytes + length);
+    }
+  }
   net::MemoryNetwork real_;
-  std::map<tk::PeerId, net::FrameReader> readers_;
+  std::map<tk::PeerId, Stream> streams_;
 };
 
 struct Game {
@@ -92,7 +120,7 @@ int main(int argc, char** argv) {
   net::MemoryHub hub;
   int actions = 0;
   bool same = true, decided = false;
-  std::size_t startBytes = 0, hostBytes = 0, guestBytes = 0;
+  std::size_t startBytes = 0, hostBytes = 0, guestBytes = 0, records = 0, recordBytes = 0;
   std::map<std::string, std::pair<std::size_t, std::size_t>> kinds;
   {
     Game host(hostData, hub, "host"), guest(guestData, hub, "guest");
@@ -134,23 +162,34 @@ int main(int argc, char** argv) {
       same = same && host.at("Form1", name).text() == guest.at("Form1", name).text();
     hostBytes = host.network.bytes;
     guestBytes = guest.network.bytes;
-    for (const Counted* side : {&host.network, &guest.network})
+    for (const Counted* side : {&host.network, &guest.network}) {
       for (const auto& [kind, counted] : side->kinds) {
         kinds[kind].first += counted.first;
         kinds[kind].second += counted.second;
       }
+      records += side->records;
+      recordBytes += side->recordBytes;
+    }
   }
   const std::size_t total = hostBytes + guestBytes;
   std::printf("%s (host) against %s (guest), each game computing the battle: %d actions, the battle %s\n",
               heroName.c_str(), monsterName.c_str(), actions, decided ? "decided" : "undecided");
-  std::printf("the start (code, both characters' folders, commitments, secrets): %6zu bytes\n", startBytes);
+  std::printf("the start (the key exchange, both characters' folders, commitments, secrets): %6zu bytes\n", startBytes);
   std::printf("the battle (clicks, actions with their digests, confirmations):   %6zu bytes (%.0f an action)\n",
               total - startBytes, actions ? static_cast<double>(total - startBytes) / actions : 0.0);
   std::printf(
       "a battle's bytes, start included: %zu, %zu from the host and %zu from the guest (goal: at most 100 KB)\n", total,
       hostBytes, guestBytes);
+  std::printf("in the clear, the key exchange:\n");
   for (const auto& [kind, counted] : kinds)
     std::printf("  %-18s %5zu messages %7zu bytes\n", kind.c_str(), counted.first, counted.second);
+  const std::size_t overhead = records * (net::RecordHeaderBytes + net::RecordTagBytes);
+  std::printf(
+      "encrypted, everything after it: %zu records, %zu bytes, of them %zu the records' headers and tags;\n"
+      "  the same frames in the clear would be %zu bytes (%.1f%% more encrypted)\n",
+      records, recordBytes, overhead, recordBytes - overhead,
+      recordBytes > overhead ? 100.0 * static_cast<double>(overhead) / static_cast<double>(recordBytes - overhead)
+                             : 0.0);
   std::printf("both games' logs, chronicles and action points alike: %s\n", same ? "yes" : "no");
   fs::remove_all(hostData);
   fs::remove_all(guestData);

@@ -106,17 +106,23 @@ struct Battle {
   std::uint64_t bytes = 0, startBytes = 0;
   int actions = 0;
   bool decided = false;
+  double handshake = 0;
 };
 
-// The host opens on any free port, the guest joins and sends its character, the host starts.
-void ToBattle(Game& host, Game& guest) {
+// The host opens on any free port, the guest joins and sends its character, the
+// host starts. Returns the handshake's time: the guest's click on "Подключиться"
+// to its start dialog shown, the connection, the key exchange keyed by the code
+// and the host's proof through the channel between.
+double ToBattle(Game& host, Game& guest) {
   host.duel = OpenDuel(*host.world, host.network, {DuelRole::Host, "0"});
   const std::string port = host.at("Form5", DuelWindow::Port).text();
   guest.duel = OpenDuel(*guest.world, guest.network, {DuelRole::Guest, "127.0.0.1:" + port});
   host.app.type(host.at("Form3", StartDialog::Edit1), tk::codePoints("Воин"));
   guest.app.type(guest.at("Form5", DuelWindow::Code), tk::codePoints(host.at("Form5", DuelWindow::Code).text()));
+  const auto joining = Clock::now();
   guest.app.click(guest.at("Form5", DuelWindow::Button1));
   PumpUntil(host, guest, [&] { return guest.world->Form3->visible(); });
+  const double handshake = std::chrono::duration<double, std::milli>(Clock::now() - joining).count();
   guest.app.type(guest.at("Form3", StartDialog::Edit2), tk::codePoints("Орк"));
   guest.app.click(guest.at("Form3", StartDialog::Button1));
   PumpUntil(host, guest, [&] { return host.at("Form3", StartDialog::Edit2).text() == "Орк"; });
@@ -124,12 +130,13 @@ void ToBattle(Game& host, Game& guest) {
   PumpUntil(host, guest, [&] { return guest.at("Form5", DuelWindow::Button2).visible(); });
   guest.app.click(guest.at("Form5", DuelWindow::Button2));
   PumpUntil(host, guest, [&] { return guest.world->Form1->visible(); });
+  return handshake;
 }
 
 Battle Play(const fs::path& hostData, const fs::path& guestData) {
   Game host(hostData), guest(guestData);
-  ToBattle(host, guest);
   Battle battle;
+  battle.handshake = ToBattle(host, guest);
   // The start's last confirmation comes in.
   PumpUntil(
       host, guest, [&] { return false; }, 50);
@@ -165,7 +172,7 @@ Battle Play(const fs::path& hostData, const fs::path& guestData) {
 // A duel that waits in the battle with nobody clicking: how often each game is woken.
 void Idle(const fs::path& hostData, const fs::path& guestData, int seconds) {
   Game host(hostData), guest(guestData);
-  ToBattle(host, guest);
+  (void)ToBattle(host, guest);
   host.network.wakes = guest.network.wakes = 0;
   const std::uint64_t sentBefore = host.network.sent + guest.network.sent;
   // Each game waits as its program would: in its network's poll until something is due.
@@ -186,7 +193,7 @@ void Idle(const fs::path& hostData, const fs::path& guestData, int seconds) {
 
 int main(int argc, char** argv) {
   const int battles = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  std::vector<double> all, fromHost;
+  std::vector<double> all, fromHost, handshakes;
   std::uint64_t bytes = 0, startBytes = 0;
   int actions = 0, decided = 0;
   for (int i = 0; i < battles; ++i) {
@@ -194,6 +201,7 @@ int main(int argc, char** argv) {
     const Battle b = Play(hostData, guestData);
     all.insert(all.end(), b.roundTrips.begin(), b.roundTrips.end());
     fromHost.insert(fromHost.end(), b.hostToGuest.begin(), b.hostToGuest.end());
+    handshakes.push_back(b.handshake);
     if (b.bytes > bytes) {
       bytes = b.bytes;
       startBytes = b.startBytes;
@@ -214,7 +222,13 @@ int main(int argc, char** argv) {
   };
   std::printf("Воин (host) against Орк (guest), two headless games on loopback: %d battles, %d decided, %d actions\n",
               battles, decided, actions);
-  std::printf("a guest's action, click to its log line on the guest's window (%zu):\n", all.size());
+  std::sort(handshakes.begin(), handshakes.end());
+  std::printf(
+      "the handshake, the guest's click to its start dialog: the connection, the key exchange, the host's "
+      "proof (%zu):\n  median %.3f ms   worst %.3f ms   (goal: at most 50 ms)\n",
+      handshakes.size(), handshakes[handshakes.size() / 2], handshakes.back());
+  std::printf("a guest's action through the encrypted channel, click to its log line on the guest's window (%zu):\n",
+              all.size());
   std::printf("  median %.3f ms   90%% %.3f ms   99%% %.3f ms   worst %.3f ms   (goal: at most 5 ms)\n", at(0.5),
               at(0.9), at(0.99), all.empty() ? 0.0 : all.back());
   std::printf("a host's action, click to its log line on the guest's window (%zu):\n", fromHost.size());

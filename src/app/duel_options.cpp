@@ -15,9 +15,7 @@ DuelRequest Join(const std::string& value) {
   request.where.clear();
   try {
     const net::Invitation invitation = net::ParseInvitationLine(value);
-    const bool ipv6 = invitation.address.host.find(':') != std::string::npos;
-    request.where = (ipv6 ? "[" + invitation.address.host + "]" : invitation.address.host) + ":" +
-                    std::to_string(invitation.address.port);
+    request.where = net::ShownDuelAddress(invitation.address);
     request.code = net::ShownCode(invitation.code);
   } catch (const tk::Error& e) {
     request.refusal = e.what();

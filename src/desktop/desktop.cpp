@@ -2,10 +2,13 @@
 #include "desktop/desktop.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <utility>
 
+#include "desktop/text.h"
 #include "toolkit/error.h"
 
 namespace velloran::desktop {
@@ -19,6 +22,8 @@ constexpr int kFlushMs = 5;
 }  // namespace
 
 Desktop::Desktop(tk::Application& app, Start start) : app_(app) {
+  // What the player copies goes where other programs paste from.
+  app.onCopy = [](const std::string& text) { QGuiApplication::clipboard()->setText(toQt(text)); };
   for (const auto& form : app.forms()) {
     if (start == Start::Now || form->visible())
       windows_.push_back(std::make_unique<FormWindow>(*form));
@@ -41,7 +46,7 @@ Desktop::Desktop(tk::Application& app, Start start) : app_(app) {
   QTimer::singleShot(kLatestMs, this, [this] { createWaiting(); });
 }
 
-Desktop::~Desktop() = default;
+Desktop::~Desktop() { app_.onCopy = nullptr; }
 
 int Desktop::run() {
   tk::Handler previous = app_.onTerminate;

@@ -35,16 +35,18 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
-const char* const kHelp = R"(Usage: velloran [--data DIR] [--host [PORT] | --join [ADDRESS[:PORT]]]
+const char* const kHelp = R"(Usage: velloran [--data DIR] [--host [PORT] | --join [ADDRESS[:PORT] | LINE]]
 Velloran: a turn-based duel of two fantasy characters.
 
   --data DIR   play in DIR instead of the player's data folder
   --host [PORT]
                open a network duel at PORT (47470 unless given, 0 for any
-               free one); a friend's game joins it and plays the Monster
-  --join [ADDRESS[:PORT]]
-               join the network duel at ADDRESS; the address and the code
-               the host was shown are typed in the "Сетевой бой" window
+               free one) and ask the home router to open it; a friend's
+               game joins it and plays the Monster
+  --join [ADDRESS[:PORT] | LINE]
+               join the network duel at ADDRESS, or the one an invitation
+               line (velloran://join/HOST:PORT/слово-слово-слово-слово) names;
+               what is not given is typed in the "Сетевой бой" window
   -h, --help   show this help and exit
   --version    show the version and exit
 
@@ -53,7 +55,8 @@ Without --data the game plays in $XDG_DATA_HOME/velloran, or in
 Characters folder is created and filled with the bundled characters; a bundled
 character that the folder lacks is added at start. Nothing already in the
 folder is ever replaced. Qt's own options (-platform NAME, -display NAME,
--style NAME, ...) are accepted too.
+-style NAME, ...) are accepted too. VELLORAN_PORT_MAPPING=off in the
+environment keeps the host from asking the router.
 
 Exit status: 0 when the game ends, 1 when it cannot start, 2 for a wrong
 command line.
@@ -89,7 +92,8 @@ int play(const std::filesystem::path& data, const std::optional<velloran::DuelRe
   try {
     auto world = velloran::createGame(app, velloran::DataFolder(data));
     std::unique_ptr<velloran::Duel> duel;
-    if (duelRequest) duel = velloran::OpenDuel(*world, network.emplace().network(), *duelRequest);
+    if (duelRequest)
+      duel = velloran::OpenDuel(*world, network.emplace().network(), *duelRequest, velloran::RouterPortMapping());
     QApplication::setApplicationDisplayName(velloran::desktop::toQt(app.title));
     velloran::desktop::Desktop desktop(app, velloran::desktop::Desktop::Start::Shown);
     // Qt gives the icon to every window already open; a frame's icon a few

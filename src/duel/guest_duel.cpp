@@ -12,6 +12,7 @@
 #include "names/start_dialog.h"
 #include "net/duel_address.h"
 #include "net/duel_character.h"
+#include "net/invitation_line.h"
 
 namespace velloran {
 namespace {
@@ -22,12 +23,18 @@ namespace S = StartDialog;
 
 }  // namespace
 
-GuestDuel::GuestDuel(World& world, tk::Network& network, const std::string& address)
+GuestDuel::GuestDuel(World& world, tk::Network& network, const DuelRequest& request)
     : world_(world), network_(network), window_(BuildDuelWindow(world.app, DuelRole::Guest)) {
-  window_[D::Address].setText(address);
-  // An address from the command line leaves the code to type first.
-  if (!address.empty())
+  window_[D::Address].setText(request.where);
+  // The code of a clicked invitation: only the window holds it.
+  window_[D::Code].setText(request.code);
+  // What is given leaves the rest to type first, or only the button to press.
+  if (!request.where.empty() && !request.code.empty()) {
+    window_.tabOrder = {&window_[D::Button1], &window_[D::Address], &window_[D::Code], &window_[D::Button2]};
+    ShowDuelStatus(window_, "Приглашение открыто. Нажмите «Подключиться».");
+  } else if (!request.where.empty())
     window_.tabOrder = {&window_[D::Code], &window_[D::Button1], &window_[D::Address], &window_[D::Button2]};
+  if (!request.refusal.empty()) ShowDuelStatus(window_, request.refusal);
   PrepareDuelGame(world_);
   wire();
   leaveGuard_ = WhenGameEnds(world_.app, [this] { leave(); });
@@ -74,6 +81,12 @@ void GuestDuel::wire() {
 }
 
 void GuestDuel::connect() {
+  // A whole invitation line pasted into the address is read into both fields.
+  if (net::IsInvitationLine(window_[D::Address].text())) {
+    const net::Invitation invitation = net::ParseInvitationLine(window_[D::Address].text());
+    window_[D::Address].setText(net::ShownDuelAddress(invitation.address));
+    window_[D::Code].setText(net::ShownCode(invitation.code));
+  }
   const net::DuelAddress address = net::ParseDuelAddress(window_[D::Address].text());
   session_.reset();  // an ended duel, never inside one of its own events
   session_ = std::make_unique<net::GuestSession>(network_, *this, address, window_[D::Code].text(),

@@ -16,10 +16,13 @@ namespace velloran {
 
 class GuestDuel : public Duel, public net::GuestEvents {
  public:
-  GuestDuel(World& world, tk::Network& network, const std::string& address);
+  // The window is filled from the request: an address, and the code of an
+  // invitation line, or why the line could not be taken.
+  GuestDuel(World& world, tk::Network& network, const DuelRequest& request);
   ~GuestDuel() override;
 
-  // Form5's "Подключиться": joins the host at the typed address with the typed code.
+  // Form5's "Подключиться": joins the host at the typed address with the typed
+  // code, or as the invitation line pasted into the address says.
   void connect();
   // The start dialog's "Принять": the guest's character goes to the host.
   void sendCharacter();

@@ -11,6 +11,7 @@
 #include "net/duel_address.h"
 #include "net/duel_character.h"
 #include "net/invitation.h"
+#include "net/invitation_line.h"
 #include "toolkit/error.h"
 
 namespace velloran {
@@ -31,8 +32,11 @@ constexpr const char* kCancel = "Отменить";
 
 }  // namespace
 
-HostDuel::HostDuel(World& world, tk::Network& network, const std::string& port)
-    : world_(world), network_(network), window_(BuildDuelWindow(world.app, DuelRole::Host)) {
+HostDuel::HostDuel(World& world, tk::Network& network, const std::string& port, PortMappingMaker portMapping)
+    : world_(world),
+      network_(network),
+      window_(BuildDuelWindow(world.app, DuelRole::Host)),
+      portMapping_(std::move(portMapping)) {
   window_[D::Port].setText(port.empty() ? std::to_string(net::DefaultDuelPort) : port);
   PrepareDuelGame(world_);
   wire();
@@ -40,7 +44,10 @@ HostDuel::HostDuel(World& world, tk::Network& network, const std::string& port)
   window_.show();
 }
 
-HostDuel::~HostDuel() { leave(); }
+HostDuel::~HostDuel() {
+  leave();
+  stopMapping();
+}
 
 void HostDuel::wire() {
   tk::Form& dialog = *world_.Form3;
@@ -50,6 +57,11 @@ void HostDuel::wire() {
     else
       open();
   };
+  window_[D::Button3].onClick = [this] {
+    world_.app.copy(invitation_);
+    ShowDuelStatus(window_, "Приглашение скопировано: отправьте его сопернику. Ждём соперника…");
+  };
+  window_[D::Timer1].onTimer = [this] { showRouter(); };
   // Leaving the duel's window before the battle leaves the game.
   window_.onClose = [this] { world_.Form3->close(); };
   // The guest's character, not typed.
@@ -92,6 +104,42 @@ void HostDuel::open() {
   window_[D::Code].setText(net::ShownCode(session_->code()));
   window_[D::Button1].setText(kCancel);
   ShowDuelStatus(window_, "Ждём соперника…");
+  // Asked once the port is open; the answer comes on the window's timer.
+  if (portMapping_) mapping_ = portMapping_(session_->port());
+  window_[D::Timer1].setEnabled(mapping_ != nullptr);
+  window_[D::Button3].setEnabled(true);
+  showRouter();
+}
+
+void HostDuel::waitForRouter() {
+  if (!mapping_) return;
+  mapping_->waitForAnswer();
+  showRouter();
+}
+
+void HostDuel::showRouter() {
+  if (!session_) return;
+  const std::vector<std::string> local = network_.localAddresses();
+  const std::uint16_t port = session_->port();
+  net::DuelAddress where{local.empty() ? std::string() : local.front(), port};
+  if (mapping_) {
+    const net::PortMappingStatus status = mapping_->status();
+    if (status.state == net::PortMappingStatus::State::Mapped) where = {status.externalAddress, status.externalPort};
+    window_[D::Router].setText(net::DescribePortMapping(status));
+  } else {
+    window_[D::Router].setText(
+        "Роутер не спрашивали. Чтобы к вам подключились из интернета, откройте на роутере "
+        "TCP-порт " +
+        std::to_string(port) + (where.host.empty() ? "" : " на адрес " + where.host) + ".");
+  }
+  invitation_ = where.host.empty() ? std::string() : net::FormatInvitationLine(where, session_->code());
+  window_[D::Button3].setEnabled(!invitation_.empty());
+}
+
+void HostDuel::stopMapping() {
+  window_[D::Timer1].setEnabled(false);
+  // The router takes the mapping back now; a killed game's runs out with its lease.
+  mapping_.reset();
 }
 
 void HostDuel::waitAgain(const std::string& status) {
@@ -101,7 +149,11 @@ void HostDuel::waitAgain(const std::string& status) {
   world_.monsterData = world_.data;
   window_[D::Code].setText("");
   window_[D::Opponent].setText("");
+  window_[D::Router].setText("");
   window_[D::Button1].setText(kOpen);
+  window_[D::Button3].setEnabled(false);
+  invitation_.clear();
+  stopMapping();
   ShowDuelStatus(window_, status);
 }
 
@@ -197,11 +249,15 @@ void HostDuel::guestClicked(const std::string& button) {
   world_.app.dispatch([this, &button] { play(button); });
 }
 
-void HostDuel::battleSettled() { settled_ = true; }
+void HostDuel::battleSettled() {
+  settled_ = true;
+  world_.app.dispatch([this] { stopMapping(); });
+}
 
 void HostDuel::duelEnded(const net::DuelEnd& end) {
   world_.app.dispatch([this, end] {
     if (settled_) return;
+    stopMapping();
     if (battle_) {
       if (!KeepsTheBattle(end.cause)) {
         world_.app.showMessage(end.message + " " + NotSavedText());

@@ -15,8 +15,9 @@ namespace velloran {
 
 class HostDuel : public Duel, public net::HostEvents {
  public:
-  HostDuel(World& world, tk::Network& network, const std::string& port);
+  HostDuel(World& world, tk::Network& network, const std::string& port, PortMappingMaker portMapping);
   ~HostDuel() override;
+  void waitForRouter() override;
 
   // Form5's button: "Открыть" listens at the window's port with a new code;
   // "Отменить" ends the duel that waits, whatever it waits for.
@@ -42,11 +43,17 @@ class HostDuel : public Duel, public net::HostEvents {
   void play(const std::string& button);
   void waitAgain(const std::string& status);
   void leave();
+  // The router's answer and the invitation line as they stand; the mapping goes.
+  void showRouter();
+  void stopMapping();
 
   World& world_;
   tk::Network& network_;
   tk::Form& window_;
   std::unique_ptr<net::HostSession> session_;
+  PortMappingMaker portMapping_;
+  std::unique_ptr<net::PortMapping> mapping_;
+  std::string invitation_;  // the line Button3 copies; it holds the code
   std::optional<SharedDraws> draws_;
   bool battle_ = false;
   bool settled_ = false;

@@ -15,8 +15,9 @@
 namespace velloran::net {
 
 inline constexpr std::string_view Magic = "VELLORAN";
-// 2: both sides compute the battle (lockstep); 1 mirrored the host's windows.
-inline constexpr std::uint16_t ProtocolVersion = 2;
+// 3: the code opens an encrypted channel and never crosses the wire; 2 sent it
+// in the clear; 1 mirrored the host's windows.
+inline constexpr std::uint16_t ProtocolVersion = 3;
 // The game's own port, when none is given.
 inline constexpr std::uint16_t DefaultDuelPort = 47470;
 
@@ -50,8 +51,10 @@ inline constexpr std::size_t MaxUnconfirmed = 4096;
 // silent for SilenceMs is gone, so a pulled cable ends the duel within 5 s.
 inline constexpr tk::Millis KeepAliveMs = 1500;
 inline constexpr tk::Millis SilenceMs = 4500;
-inline constexpr tk::Millis HelloMs = 2000;     // a new connection must say who it is
-inline constexpr tk::Millis WelcomeMs = 5000;   // the host must answer a Hello
+// A new connection must say who it is, and then make each step of the key
+// exchange, in this time.
+inline constexpr tk::Millis HelloMs = 2000;
+inline constexpr tk::Millis WelcomeMs = 5000;   // the host must answer each step of the guest's
 inline constexpr tk::Millis ConnectMs = 10000;  // a connection attempt gives up
 // A frame begun must be whole in this time, and a second more for every
 // FrameBytesPerSecond of its length, so a peer sending a byte now and then

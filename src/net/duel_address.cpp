@@ -26,6 +26,11 @@ bool IsHostText(std::string_view host) {
 
 }  // namespace
 
+std::string ShownDuelAddress(const DuelAddress& address) {
+  const bool ipv6 = address.host.find(':') != std::string::npos;
+  return (ipv6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(address.port);
+}
+
 std::uint16_t ParsePort(std::string_view text) {
   text = Trimmed(text);
   unsigned value = 0;

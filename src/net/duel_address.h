@@ -16,6 +16,8 @@ struct DuelAddress {
 // takes the default port). Spaces around are dropped. Throws tk::Error with a
 // Russian message for an empty address or a port that is no number in 1..65535.
 DuelAddress ParseDuelAddress(std::string_view text);
+// The address as a guest types it: "192.168.1.5:47470", "[2001:db8::5]:47470".
+std::string ShownDuelAddress(const DuelAddress& address);
 // A port typed alone ("--host 47470"); the same errors.
 std::uint16_t ParsePort(std::string_view text);
 // A port to listen at: the same, or 0 for any free one.

@@ -22,6 +22,13 @@ std::string Reason(tk::CloseCause cause, const std::string& detail) {
   }
 }
 
+// Before the exchange is done: the host answers each step within its time,
+// and nothing keeps the link alive meanwhile.
+bool Greeting(GuestSession::State state) {
+  return state == GuestSession::State::Greeting || state == GuestSession::State::Offered ||
+         state == GuestSession::State::Proved;
+}
+
 bool Among(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -35,7 +42,7 @@ GuestSession::GuestSession(tk::Network& network, GuestEvents& events, DuelAddres
   const auto code = ReadInvitationCode(typedCode);
   if (!code)
     throw tk::Error("Код приглашения — четыре слова, например: \"" + ShownCode(InvitationCode{{0, 1, 2, 3}}) + "\".");
-  code_ = ShownCode(*code);
+  code_ = *code;
   folder_.emplace();
   receiver_.emplace(folder_->charactersRoot());
   network_.setListener(this);
@@ -110,9 +117,9 @@ void GuestSession::connected(tk::PeerId peer) {
   link_.emplace(network_, peer, network_.now());
   state_ = State::Greeting;
   giveUpAt_ = network_.now() + WelcomeMs;
-  Hello hello;
-  hello.code = code_;
-  link_->send(hello);
+  // No code: it opens the channel, and never crosses the wire.
+  hello_ = Encode(Hello{});
+  link_->sendFrame(hello_);
   schedule();
 }
 
@@ -144,20 +151,51 @@ void GuestSession::follow(const Action& m) {
   }
 }
 
+// The exchange, a step for each of the host's answers; the host may refuse
+// at any of them, in the clear.
+void GuestSession::greet(const Message& m) {
+  if (const auto* refused = std::get_if<Refused>(&m)) {
+    if (link_->secure()) throw ProtocolError("отказ не к месту");
+    return fail(EndCause::Refused, RefusalText(refused->reason), false);
+  }
+  const auto* welcome = std::get_if<Welcome>(&m);
+  if (state_ == State::Greeting && welcome) {
+    if (welcome->version != ProtocolVersion) return fail(EndCause::Refused, RefusalText(Refusal::Version), false);
+    welcome_ = Encode(m);
+    exchange_ = std::make_unique<GuestExchange>(code_, hello_);
+    state_ = State::Offered;
+    giveUpAt_ = network_.now() + WelcomeMs;
+    link_->send(KeyOffer{exchange_->offer()});
+    return;
+  }
+  const auto* answer = std::get_if<KeyAnswer>(&m);
+  if (state_ == State::Offered && answer) {
+    GuestExchange::Answered answered = exchange_->takeAnswer(answer->bytes);
+    // The answer binds the Welcome it follows, so nothing on the path changed that.
+    if (exchange_->hostData() != welcome_) throw ProtocolError("ответ на обмен ключами не от этого приглашения");
+    // The host says nothing more in the clear before it has the proof.
+    if (link_->pending() > 0) throw ProtocolError("лишнее сообщение после обмена ключами");
+    state_ = State::Proved;
+    giveUpAt_ = network_.now() + WelcomeMs;
+    link_->send(KeyProof{answered.proof});
+    link_->awaitChannel(answered.keys);
+    return;
+  }
+  const auto* proof = std::get_if<KeyProof>(&m);
+  if (state_ == State::Proved && link_->secure() && proof) {
+    exchange_->confirm(proof->bytes);
+    exchange_.reset();
+    state_ = State::Joined;
+    link_->send(Committed{commitment_});
+    events_.joined();
+    return;
+  }
+  throw ProtocolError(std::string("ответ не на приглашение: ") + TypeName(TypeOf(m)));
+}
+
 void GuestSession::take(const Message& m) {
   if (std::holds_alternative<Ping>(m)) return;
-  if (state_ == State::Greeting) {
-    if (const auto* welcome = std::get_if<Welcome>(&m)) {
-      if (welcome->version != ProtocolVersion) return fail(EndCause::Refused, RefusalText(Refusal::Version), false);
-      state_ = State::Joined;
-      link_->send(Committed{commitment_});
-      events_.joined();
-      return;
-    }
-    if (const auto* refused = std::get_if<Refused>(&m))
-      return fail(EndCause::Refused, RefusalText(refused->reason), false);
-    throw ProtocolError("ответ не на приглашение");
-  }
+  if (Greeting(state_)) return greet(m);
   if (const auto* end = std::get_if<End>(&m)) {
     if (end->reason == EndReason::BattleOver && state_ != State::Settled)
       throw ProtocolError("конец боя, который здесь не решён");
@@ -227,6 +265,10 @@ void GuestSession::received(tk::PeerId peer, std::string_view bytes) {
       if (!m) break;
       take(*m);
     }
+  } catch (const ChannelError& e) {
+    return fail(EndCause::Tampered, e.what(), true);
+  } catch (const ExchangeError&) {
+    return fail(EndCause::Tampered, "соперник не подтвердил код приглашения", true);
   } catch (const ProtocolError& e) {
     return fail(EndCause::Fault, e.what(), true);
   } catch (const std::exception& e) {
@@ -238,15 +280,15 @@ void GuestSession::received(tk::PeerId peer, std::string_view bytes) {
 void GuestSession::closed(tk::PeerId peer, tk::CloseCause cause, const std::string& detail) {
   if (peer != peer_ || state_ == State::Ended) return;
   if (state_ == State::Connecting) return fail(EndCause::Unreachable, Reason(cause, detail), false);
-  // A host that closes without a word before it took the code is no duel host.
-  if (state_ == State::Greeting) return fail(EndCause::Unreachable, "соперник не ответил на приглашение", false);
+  // A host that closes without a word before the exchange is done is no duel host.
+  if (Greeting(state_)) return fail(EndCause::Unreachable, "соперник не ответил на приглашение", false);
   fail(EndCause::Dropped, {}, false);
 }
 
 void GuestSession::woke() {
   if (state_ == State::Ended) return;
   const tk::Millis now = network_.now();
-  if (state_ == State::Connecting || state_ == State::Greeting) {
+  if (state_ == State::Connecting || Greeting(state_)) {
     if (now >= giveUpAt_) return fail(EndCause::Unreachable, "нет ответа", false);
   } else if (link_) {
     switch (link_->keepAlive(now)) {
@@ -263,7 +305,7 @@ void GuestSession::woke() {
 
 void GuestSession::schedule() {
   if (state_ == State::Ended) return;
-  if (state_ == State::Connecting || state_ == State::Greeting)
+  if (state_ == State::Connecting || Greeting(state_))
     network_.wakeAt(giveUpAt_);
   else if (link_)
     network_.wakeAt(link_->deadline());

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guest's side of a duel, as a state machine on the network service: it
-// connects and gives the code, sends the guest's character and takes the
+// connects and makes the key exchange keyed by the code (which never crosses
+// the wire), then, through the encrypted channel it opens, sends the guest's character and takes the
 // host's hero into a private folder, settles the draws' seed with the host,
 // then sends its player's clicks and runs every click of the battle in the
 // order the host fixes, checking that both games stay the same.
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "net/duel_seed.h"
 #include "net/invitation.h"
 #include "net/link.h"
+#include "net/pake.h"
 #include "toolkit/network.h"
 
 namespace velloran::net {
@@ -22,7 +25,7 @@ namespace velloran::net {
 class GuestEvents {
  public:
   virtual ~GuestEvents() = default;
-  // The host took the code.
+  // The host proved it holds the code, and took the guest's proof of it.
   virtual void joined() = 0;
   // The name the host's player types, for the start dialog, as it changes.
   virtual void heroNamed(const std::string& name) = 0;
@@ -54,7 +57,9 @@ class GuestSession : public tk::NetworkListener {
  public:
   enum class State {
     Connecting,
-    Greeting,
+    Greeting,  // the Hello sent, waiting for the Welcome
+    Offered,   // the exchange's offer sent, waiting for the answer
+    Proved,    // the guest's proof sent, waiting for the host's
     Joined,
     CharacterSent,
     CharacterAccepted,
@@ -103,6 +108,7 @@ class GuestSession : public tk::NetworkListener {
 
  private:
   void take(const Message& message);
+  void greet(const Message& message);
   void start(const BattleStart& start);
   void follow(const Action& action);
   void fail(EndCause cause, const std::string& detail, bool tell);
@@ -112,8 +118,10 @@ class GuestSession : public tk::NetworkListener {
   tk::Network& network_;
   GuestEvents& events_;
   DuelAddress address_;
-  std::string code_;
+  InvitationCode code_;
   Buttons buttons_;
+  std::unique_ptr<GuestExchange> exchange_;
+  std::string hello_, welcome_;  // as they crossed, bound into the exchange
   State state_ = State::Connecting;
   tk::PeerId peer_ = 0;
   tk::Millis giveUpAt_ = 0;

@@ -7,6 +7,15 @@
 #include "toolkit/error.h"
 
 namespace velloran::net {
+namespace {
+
+// The Welcome every guest of this version is sent, bound into the exchange.
+const std::string& WelcomeFrame() {
+  static const std::string frame = Encode(Welcome{});
+  return frame;
+}
+
+}  // namespace
 
 HostSession::HostSession(tk::Network& network, HostEvents& events, Settings settings)
     : network_(network),
@@ -149,20 +158,27 @@ void HostSession::admit(tk::PeerId peer) {
     drop(oldestThere->first);
   else if (newcomers_.size() >= MaxWaitingPeers)
     drop(oldest->first);
-  newcomers_.emplace(peer, Newcomer{FrameReader(), network_.now() + HelloMs, address, arrivals_++});
+  Newcomer newcomer;
+  newcomer.deadline = network_.now() + HelloMs;
+  newcomer.address = address;
+  newcomer.order = arrivals_++;
+  newcomers_.emplace(peer, std::move(newcomer));
 }
 
 void HostSession::connected(tk::PeerId) {}
 
-bool HostSession::codeCounts(const std::string& address, bool right) {
+bool HostSession::paused(const std::string& address) {
   const tk::Millis now = network_.now();
   auto it = addresses_.find(address);
-  if (it != addresses_.end() && it->second.pausedUntil != 0 && now >= it->second.pausedUntil) {
-    addresses_.erase(it);
-    it = addresses_.end();
-  }
-  if (it != addresses_.end() && now < it->second.pausedUntil) return false;
-  if (right) return true;
+  if (it == addresses_.end() || it->second.pausedUntil == 0) return false;
+  if (now < it->second.pausedUntil) return true;
+  addresses_.erase(it);
+  return false;
+}
+
+void HostSession::countWrongCode(const std::string& address) {
+  const tk::Millis now = network_.now();
+  auto it = addresses_.find(address);
   if (it == addresses_.end()) {
     // The table of addresses is bounded: the one not seen longest goes.
     if (addresses_.size() >= MaxCountedAddresses)
@@ -173,37 +189,84 @@ bool HostSession::codeCounts(const std::string& address, bool right) {
   }
   it->second.lastSeen = now;
   if (++it->second.wrongCodes >= WrongCodesBeforePause) it->second.pausedUntil = now + WrongCodePauseMs;
-  return true;
 }
 
-void HostSession::greet(tk::PeerId peer, Newcomer& newcomer) {
-  // Nothing but a Hello is kept from a peer that has not given the code, so a
-  // stranger cannot make the host hold a large frame.
-  const auto type = newcomer.reader.frontType();
-  if (type && *type != MessageType::Hello) return drop(peer);
-  std::optional<Frame> frame;
-  std::optional<Message> message;
-  try {
-    frame = newcomer.reader.next();
-    if (!frame) return;
-    message = Decode(*frame);
-  } catch (const ProtocolError&) {
-    message.reset();
+void HostSession::greet(tk::PeerId peer) {
+  // Each newcomer's frames, one step of the exchange after the other; a step
+  // may drop it or make it the guest.
+  for (auto it = newcomers_.find(peer); it != newcomers_.end(); it = newcomers_.find(peer)) {
+    Newcomer& newcomer = it->second;
+    // Nothing but the frame a step owes is kept from a peer that has not
+    // proved the code, so a stranger cannot make the host hold a large frame.
+    const auto type = newcomer.reader.frontType();
+    if (!type) return;
+    if (*type != newcomer.owes) return drop(peer);
+    std::optional<Frame> frame;
+    std::optional<Message> message;
+    try {
+      frame = newcomer.reader.next();
+      if (!frame) return;
+      message = Decode(*frame);
+    } catch (const ProtocolError&) {
+      // Whatever is not a guest of this game is dropped without a word.
+      return drop(peer);
+    }
+    if (const auto* hello = std::get_if<Hello>(&*message))
+      welcome(peer, newcomer, *frame, *hello);
+    else if (const auto* offer = std::get_if<KeyOffer>(&*message))
+      answer(peer, newcomer, *offer);
+    else
+      return prove(peer, newcomer, std::get<KeyProof>(*message));
   }
-  const Hello* hello = message ? std::get_if<Hello>(&*message) : nullptr;
-  // Whatever is not a guest of this game is dropped without a word.
-  if (!hello) return drop(peer);
-  if (hello->version != ProtocolVersion) return refuse(peer, Refusal::Version);
+}
+
+void HostSession::welcome(tk::PeerId peer, Newcomer& newcomer, const Frame& frame, const Hello& hello) {
+  // Another version's Hello may hold a code in the clear: it is neither read nor kept.
+  if (hello.version != ProtocolVersion) return refuse(peer, Refusal::Version);
+  if (!hello.code.empty()) return drop(peer);
   if (state_ != State::Waiting) return refuse(peer, Refusal::Busy);
-  // The code is checked here and nowhere else.
-  const bool right = ReadInvitationCode(hello->code) == code_;
-  if (!codeCounts(newcomer.address, right)) return refuse(peer, Refusal::Paused);
-  if (!right) return refuse(peer, Refusal::WrongCode);
-  // What came after the Hello stays in the reader, for the guest's link.
-  guest_.emplace(network_, peer, network_.now(), std::move(newcomer.reader));
+  if (paused(newcomer.address)) return refuse(peer, Refusal::Paused);
+  newcomer.hello = EncodeFrame(frame.type, frame.payload);
+  newcomer.exchange = std::make_unique<HostExchange>(code_, WelcomeFrame());
+  newcomer.owes = MessageType::KeyOffer;
+  newcomer.deadline = network_.now() + HelloMs;
+  network_.send(peer, WelcomeFrame());
+}
+
+void HostSession::answer(tk::PeerId peer, Newcomer& newcomer, const KeyOffer& offer) {
+  std::string answer;
+  try {
+    answer = newcomer.exchange->takeOffer(offer.bytes);
+  } catch (const ProtocolError&) {
+    return drop(peer);
+  }
+  // The offer binds the Hello it follows, so nothing on the path changed that.
+  if (newcomer.exchange->guestData() != newcomer.hello) return drop(peer);
+  newcomer.owes = MessageType::KeyProof;
+  newcomer.deadline = network_.now() + HelloMs;
+  network_.send(peer, Encode(KeyAnswer{answer}));
+}
+
+void HostSession::prove(tk::PeerId peer, Newcomer& newcomer, const KeyProof& proof) {
+  if (state_ != State::Waiting) return refuse(peer, Refusal::Busy);
+  // The code is checked here and nowhere else: the guest's proof holds only
+  // if its exchange was keyed by the same code.
+  std::optional<HostExchange::Confirmed> confirmed;
+  try {
+    confirmed = newcomer.exchange->takeProof(proof.bytes);
+  } catch (const ExchangeError&) {
+  }
+  if (paused(newcomer.address)) return refuse(peer, Refusal::Paused);
+  if (!confirmed) {
+    countWrongCode(newcomer.address);
+    return refuse(peer, Refusal::WrongCode);
+  }
+  // The guest sends nothing more until the host has proved the code too.
+  if (newcomer.reader.pending() > 0) return drop(peer);
+  guest_.emplace(network_, peer, network_.now(), confirmed->keys);
   newcomers_.erase(peer);
   state_ = State::Joined;
-  guest_->send(Welcome{});
+  guest_->send(KeyProof{confirmed->proof});
   guest_->send(Committed{commitment_});
   if (!heroName_.empty() && heroName_.size() <= MaxNameBytes) guest_->send(HeroName{heroName_});
   events_.guestJoined();
@@ -286,21 +349,20 @@ void HostSession::received(tk::PeerId peer, std::string_view bytes) {
     } catch (const ProtocolError&) {
       return drop(peer);
     }
-    greet(peer, it->second);
-    // A greeted guest may have sent more behind its Hello.
-    if (!guest_ || guest_->peer() != peer) return schedule();
-    bytes = {};
-  } else if (!guest_ || guest_->peer() != peer) {
-    return;
+    greet(peer);
+    return schedule();
   }
+  if (!guest_ || guest_->peer() != peer) return;
   try {
-    if (!bytes.empty()) guest_->feed(bytes);
+    guest_->feed(bytes);
     // Each event may end the duel; nothing after that is taken.
     while (state_ != State::Ended) {
       std::optional<Message> m = guest_->next();
       if (!m) break;
       take(*m);
     }
+  } catch (const ChannelError& e) {
+    return fail(EndCause::Tampered, e.what(), EndReason::Fault);
   } catch (const ProtocolError& e) {
     return fail(EndCause::Fault, e.what(), EndReason::Fault);
   } catch (const std::exception& e) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host's side of a duel, as a state machine on the network service: it
-// listens, checks each newcomer's code, takes the one guest's character into a
+// listens, makes the key exchange keyed by the code with each newcomer (the
+// code never crosses the wire; a wrong one is a failed exchange), takes the one guest's character into a
 // private folder and sends its own hero, settles the draws' seed with the
 // guest, then fixes the order of both players' clicks and checks that the
 // guest's game stays the same as its own. The game reacts to its events; it
@@ -18,6 +19,7 @@
 #include "net/duel_seed.h"
 #include "net/invitation.h"
 #include "net/link.h"
+#include "net/pake.h"
 #include "toolkit/network.h"
 
 namespace velloran::net {
@@ -97,11 +99,15 @@ class HostSession : public tk::NetworkListener {
   void woke() override;
 
  private:
+  // A connection not yet past the key exchange, and the frame it owes next.
   struct Newcomer {
     FrameReader reader;
-    tk::Millis deadline;
+    tk::Millis deadline = 0;
     std::string address;
-    std::uint64_t order;
+    std::uint64_t order = 0;
+    MessageType owes = MessageType::Hello;
+    std::string hello;  // its Hello as it came, which its offer must bind
+    std::unique_ptr<HostExchange> exchange;
   };
   struct Address {
     int wrongCodes = 0;
@@ -109,8 +115,12 @@ class HostSession : public tk::NetworkListener {
     tk::Millis lastSeen = 0;
   };
   void admit(tk::PeerId peer);
-  void greet(tk::PeerId peer, Newcomer& newcomer);
-  bool codeCounts(const std::string& address, bool right);
+  void greet(tk::PeerId peer);
+  void welcome(tk::PeerId peer, Newcomer& newcomer, const Frame& frame, const Hello& hello);
+  void answer(tk::PeerId peer, Newcomer& newcomer, const KeyOffer& offer);
+  void prove(tk::PeerId peer, Newcomer& newcomer, const KeyProof& proof);
+  bool paused(const std::string& address);
+  void countWrongCode(const std::string& address);
   void take(const Message& message);
   void confirm(const Confirmed& confirmed);
   void refuse(tk::PeerId peer, Refusal reason);

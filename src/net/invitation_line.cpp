@@ -68,10 +68,8 @@ bool IsInvitationLine(std::string_view text) {
 }
 
 std::string FormatInvitationLine(const DuelAddress& address, const InvitationCode& code) {
-  const bool ipv6 = address.host.find(':') != std::string::npos;
   std::string line = std::string(InvitationScheme) + "://" + std::string(JoinPath) + "/";
-  line += ipv6 ? "[" + address.host + "]" : address.host;
-  line += ":" + std::to_string(address.port) + "/";
+  line += ShownDuelAddress(address) + "/";
   for (std::size_t i = 0; i < code.words.size(); ++i) {
     if (i > 0) line += '-';
     line += CodeWordList[code.words[i]];

@@ -2,6 +2,7 @@
 #include "net/link.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "net/bounds.h"
 
@@ -18,6 +19,8 @@ DuelEnd EndedBy(EndCause cause, const std::string& detail) {
       return {cause, with("Связь с соперником потеряна")};
     case EndCause::Fault:
       return {cause, with("Соперник прислал неверное сообщение, бой прерван")};
+    case EndCause::Tampered:
+      return {cause, with("Связь с соперником нарушена, бой прерван")};
     case EndCause::Diverged:
       return {cause, with("Бой у соперника пошёл не так, как здесь, и прерван")};
     case EndCause::PeerFault:
@@ -46,21 +49,26 @@ std::string RefusalText(Refusal reason) {
   return "Соперник отказал в подключении.";
 }
 
-Link::Link(tk::Network& network, tk::PeerId peer, tk::Millis now) : Link(network, peer, now, FrameReader()) {}
+Link::Link(tk::Network& network, tk::PeerId peer, tk::Millis now)
+    : network_(network), peer_(peer), lastSent_(now), lastReceived_(now) {}
 
-Link::Link(tk::Network& network, tk::PeerId peer, tk::Millis now, FrameReader reader)
-    : network_(network), peer_(peer), reader_(std::move(reader)), lastSent_(now), lastReceived_(now) {
-  // What came behind a Hello is a frame begun now.
-  if (reader_.pending() > 0) frameSince_ = now;
+Link::Link(tk::Network& network, tk::PeerId peer, tk::Millis now, const ChannelKeys& keys) : Link(network, peer, now) {
+  channel_.emplace(keys);
+}
+
+void Link::awaitChannel(const ChannelKeys& keys) {
+  channel_.emplace(keys);
+  sniffing_ = true;
 }
 
 void Link::send(const Message& message) { sendFrame(Encode(message)); }
 
 void Link::sendFrame(std::string_view frame) {
   if (!open_) return;
-  sent_ += frame.size();
+  const std::string sealed = channel_ ? channel_->seal(frame) : std::string(frame);
+  sent_ += sealed.size();
   lastSent_ = network_.now();
-  network_.send(peer_, frame);
+  network_.send(peer_, sealed);
 }
 
 tk::Millis FrameTime(std::size_t length) {
@@ -75,14 +83,23 @@ void Link::feed(std::string_view bytes) {
   // but each frame must be whole in its time.
   lastReceived_ = network_.now();
   if (!frameSince_ && !bytes.empty()) frameSince_ = lastReceived_;
-  reader_.feed(bytes);
+  std::string head;
+  if (sniffing_) {
+    head_.append(bytes);
+    if (head_.size() < FrameHeaderSize) return;
+    head = std::exchange(head_, {});
+    bytes = head;
+    sniffing_ = false;
+    if (head[4] != '\0') channel_.reset();  // a frame in the clear: the host refused the proof
+  }
+  reader_.feed(channel_ ? channel_->open(bytes) : std::string(bytes));
 }
 
 std::optional<Message> Link::next() {
   std::optional<Frame> frame = reader_.next();
   if (!frame) return std::nullopt;
   // The next frame, if begun, came with this one's last bytes.
-  if (reader_.pending() == 0)
+  if (reader_.pending() == 0 && (!channel_ || channel_->pending() == 0))
     frameSince_.reset();
   else
     frameSince_ = lastReceived_;

@@ -5,6 +5,7 @@
 
 #include "files/item.h"
 #include "files/names.h"
+#include "net/pake.h"
 #include "toolkit/utf8.h"
 
 namespace velloran::net {
@@ -68,6 +69,14 @@ std::string GetJpeg(PayloadReader& r, std::size_t max, const char* field) {
   return std::string(bytes);
 }
 
+// A message of the key exchange: the rest of the payload, which the frame's
+// bound keeps within its largest size.
+std::string GetExchangeBytes(PayloadReader& r, std::size_t least, const char* field) {
+  const std::string_view bytes = r.rest();
+  if (bytes.size() < least) throw ProtocolError(std::string("сообщение оборвано на поле ") + field);
+  return std::string(bytes);
+}
+
 template <std::size_t N>
 void PutBytes(PayloadWriter& w, const std::array<std::uint8_t, N>& bytes) {
   w.raw(std::string_view(reinterpret_cast<const char*>(bytes.data()), N));
@@ -99,6 +108,9 @@ struct Encoder {
   void operator()(const Refused& m) { w.u8(static_cast<std::uint8_t>(m.reason)); }
   void operator()(const Ping&) {}
   void operator()(const End& m) { w.u8(static_cast<std::uint8_t>(m.reason)); }
+  void operator()(const KeyOffer& m) { w.raw(m.bytes); }
+  void operator()(const KeyAnswer& m) { w.raw(m.bytes); }
+  void operator()(const KeyProof& m) { w.raw(m.bytes); }
   void operator()(const HeroName& m) { PutText(w, m.name, MaxNameBytes, "name"); }
   void operator()(const CharacterBegin& m) { PutText(w, m.name, MaxNameBytes, "name"); }
   void operator()(const CharacterRecord& m) { PutLines(w, m.lines, RecordLines); }
@@ -150,6 +162,12 @@ Message DecodePayload(MessageType type, PayloadReader& r) {
       return Ping{};
     case MessageType::End:
       return End{GetEnum<EndReason>(r, 1, 3, "reason")};
+    case MessageType::KeyOffer:
+      return KeyOffer{GetExchangeBytes(r, SessionIdBytes + PointBytes + 2, "offer")};
+    case MessageType::KeyAnswer:
+      return KeyAnswer{GetExchangeBytes(r, PointBytes + 2, "answer")};
+    case MessageType::KeyProof:
+      return KeyProof{GetExchangeBytes(r, ProofBytes, "proof")};
     case MessageType::HeroName:
       return HeroName{GetCharacterName(r, "name")};
     case MessageType::CharacterBegin:
@@ -212,6 +230,9 @@ VELLORAN_MESSAGE(Welcome)
 VELLORAN_MESSAGE(Refused)
 VELLORAN_MESSAGE(Ping)
 VELLORAN_MESSAGE(End)
+VELLORAN_MESSAGE(KeyOffer)
+VELLORAN_MESSAGE(KeyAnswer)
+VELLORAN_MESSAGE(KeyProof)
 VELLORAN_MESSAGE(HeroName)
 VELLORAN_MESSAGE(CharacterBegin)
 VELLORAN_MESSAGE(CharacterRecord)

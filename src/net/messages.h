@@ -14,14 +14,27 @@
 
 namespace velloran::net {
 
-// Guest to host, first: who it is and the code it was given.
+// Guest to host, first: who it is. The code field is the old versions'; from
+// version 3 on it stays empty, as the code never crosses the wire.
 struct Hello {
   std::uint16_t version = ProtocolVersion;
   std::string code;
 };
-// Host to guest: the code was right.
+// Host to guest: it takes a guest of this version; the key exchange begins.
 struct Welcome {
   std::uint16_t version = ProtocolVersion;
+};
+// The key exchange keyed by the code (net/pake), in the clear: the guest's
+// offer, the host's answer, the guest's proof; the host's proof is the first
+// frame through the channel. Their insides are the exchange's to read.
+struct KeyOffer {
+  std::string bytes;
+};
+struct KeyAnswer {
+  std::string bytes;
+};
+struct KeyProof {
+  std::string bytes;
 };
 enum class Refusal : std::uint8_t { WrongCode = 1, Paused = 2, Busy = 3, Version = 4 };
 // Host to guest, then the host closes.
@@ -112,9 +125,10 @@ struct Confirmed {
   BattleDigest digest{};
 };
 
-using Message = std::variant<Hello, Welcome, Refused, Ping, End, HeroName, CharacterBegin, CharacterRecord,
-                             CharacterPortrait, CharacterItem, CharacterEnd, CharacterAccepted, CharacterRefused,
-                             Committed, Revealed, BattleStart, Click, Action, Confirmed>;
+using Message =
+    std::variant<Hello, Welcome, Refused, Ping, End, KeyOffer, KeyAnswer, KeyProof, HeroName, CharacterBegin,
+                 CharacterRecord, CharacterPortrait, CharacterItem, CharacterEnd, CharacterAccepted, CharacterRefused,
+                 Committed, Revealed, BattleStart, Click, Action, Confirmed>;
 
 MessageType TypeOf(const Message& message);
 // A whole frame. Throws std::logic_error for a field beyond its bound.

@@ -72,7 +72,8 @@ void SecureChannel::fail(ChannelFault fault) {
 }
 
 std::string SecureChannel::seal(std::string_view plain) {
-  if (broken_) throw ChannelError(fault_);
+  // A direction broken by what came does not break this one: the side may
+  // still say why it ends.
   std::string out;
   while (!plain.empty()) {
     const std::string_view piece = plain.substr(0, MaxRecordPlainBytes);

@@ -52,7 +52,8 @@ class SecureChannel {
   SecureChannel(const SecureChannel&) = delete;
   SecureChannel& operator=(const SecureChannel&) = delete;
 
-  // The bytes to send for these (frames' bytes, any amount).
+  // The bytes to send for these (frames' bytes, any amount); still after a
+  // record that came did not open, so the side can say why it ends.
   std::string seal(std::string_view plain);
   // Bytes from the network, in pieces of any size; returns the frames' bytes
   // the records completed so far (for FrameReader::feed). A record's length is

@@ -2,6 +2,7 @@
 #include "net/wire.h"
 
 #include "net/bounds.h"
+#include "net/pake.h"
 #include "toolkit/utf8.h"
 
 namespace velloran::net {
@@ -23,6 +24,9 @@ const TypeInfo kTypes[] = {
     {MessageType::Refused, "Refused", 1},
     {MessageType::Ping, "Ping", 0},
     {MessageType::End, "End", 1},
+    {MessageType::KeyOffer, "KeyOffer", MaxOfferBytes},
+    {MessageType::KeyAnswer, "KeyAnswer", MaxAnswerBytes},
+    {MessageType::KeyProof, "KeyProof", ProofBytes},
     {MessageType::HeroName, "HeroName", Short(MaxNameBytes)},
     {MessageType::CharacterBegin, "CharacterBegin", Short(MaxNameBytes)},
     {MessageType::CharacterRecord, "CharacterRecord", 1 + RecordLines* Long(MaxLineBytes)},

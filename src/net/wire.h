@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace velloran::net {
 
@@ -26,6 +27,9 @@ enum class MessageType : std::uint8_t {
   Refused = 0x03,
   Ping = 0x04,
   End = 0x05,
+  KeyOffer = 0x06,
+  KeyAnswer = 0x07,
+  KeyProof = 0x08,
   HeroName = 0x10,
   CharacterBegin = 0x11,
   CharacterRecord = 0x12,
@@ -113,6 +117,8 @@ class PayloadReader {
   // shortBytes that must be UTF-8 text.
   std::string text(std::size_t max, const char* field);
   bool flag(const char* field);
+  // Whatever is left, taken whole.
+  std::string_view rest() { return std::exchange(rest_, {}); }
   // Throws when anything is left over.
   void end();
 

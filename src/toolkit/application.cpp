@@ -37,6 +37,11 @@ void Application::terminate() {
   if (onTerminate) onTerminate();
 }
 
+void Application::copy(const std::string& text) {
+  clipboard_ = text;
+  if (onCopy) onCopy(text);
+}
+
 void Application::showMessage(const std::string& text) { messages.message(title, text); }
 
 namespace {

@@ -64,6 +64,12 @@ class Application {
   void terminate();
   Handler onTerminate;
 
+  // The clipboard: a text the player asked to copy, for the renderer to put
+  // where other programs paste from (onCopy); headless, it stays here.
+  void copy(const std::string& text);
+  const std::string& clipboard() const { return clipboard_; }
+  std::function<void(const std::string&)> onCopy;
+
   // The simple modal message box, titled with the application's title.
   void showMessage(const std::string& text);
   // A yes/no question, titled likewise; true for "Да".
@@ -124,6 +130,7 @@ class Application {
   std::vector<std::unique_ptr<Form>> forms_;
   Form* active_ = nullptr;
   bool terminated_ = false;
+  std::string clipboard_;
   Control* pressed_ = nullptr;
   MouseButton pressedButton_ = MouseButton::Left;
 };

@@ -20,6 +20,8 @@
 
 #include "files/character_record.h"
 #include "files/paths.h"
+#include "net/hand_end.h"
+#include "net/invitation.h"
 #include "net/messages.h"
 #include "support/character_folder.h"
 #include "support/program.h"
@@ -247,6 +249,22 @@ TEST_F(DriverDuel, AKilledGuestLeavesTheHostSaved) {
   EXPECT_EQ(DecodedLine(hostData, "Воин", 4), std::to_string(std::stoi(health) - bonus));
 }
 
+// The host listens on IPv6 too: a guest with IPv6 reaches it with no router
+// in between, here on ::1, from an invitation line as a click gives it.
+TEST_F(DriverDuel, AGuestJoinsOverIPv6FromAnInvitationLine) {
+  host.send("type Form3.Edit1 Воин");
+  std::istringstream line(host.ask("host 0"));
+  std::string word;
+  line >> word >> port;
+  std::getline(line >> std::ws, code);
+  std::string words = code;
+  std::replace(words.begin(), words.end(), ' ', '-');
+  guest.send("join velloran://join/[::1]:" + port + "/" + words);
+  EXPECT_EQ(guest.ask("wait Form3 visible 1\nget Form3.Edit1"), "Воин") << ::testing::PrintToString(guest.boxes);
+  EXPECT_EQ(guest.ask("get Form5.Address"), "[::1]:" + port);
+  EXPECT_EQ(guest.ask("get Form5.Code"), code);
+}
+
 // A stranger with the right code who then sends what no guest would: the host
 // ends that duel with a message and waits for the next.
 TEST_F(DriverDuel, AMalformedMessageEndsTheDuelNotTheHost) {
@@ -261,22 +279,33 @@ TEST_F(DriverDuel, AMalformedMessageEndsTheDuelNotTheHost) {
   to.sin_port = htons(static_cast<std::uint16_t>(std::stoi(port)));
   to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
-  net::Hello hello;
-  hello.code = code;
+  const auto sendAll = [fd](const std::string& bytes) {
+    return ::send(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+  };
+  // The key exchange, as the game's guest makes it.
+  HandEnd end(HandEnd::Role::Guest, *net::ReadInvitationCode(code));
+  ASSERT_TRUE(sendAll(HandEnd::Hello()));
+  char piece[4096];
+  while (!end.open()) {
+    const ssize_t n = ::recv(fd, piece, sizeof piece, 0);
+    ASSERT_GT(n, 0) << "the host ended the exchange";
+    const std::string answer = end.take(std::string_view(piece, static_cast<std::size_t>(n)));
+    if (!answer.empty()) {
+      ASSERT_TRUE(sendAll(answer));
+    }
+  }
   // A character whose name leads out of its folder.
-  const std::string bad = net::Encode(hello) + std::string("\0\0\0\x05\x11\0\x03../", 10);
-  ASSERT_EQ(::send(fd, bad.data(), bad.size(), 0), static_cast<ssize_t>(bad.size()));
+  ASSERT_TRUE(sendAll(end.seal(std::string("\0\0\0\x05\x11\0\x03../", 10))));
   // The duel is over when the button offers to open another.
   host.send("wait Form5.Button1 Открыть");
   const std::string status = host.ask("get Form5.Status");
   EXPECT_EQ(status.rfind("Соперник прислал неверное сообщение, бой прерван", 0), 0u) << status;
   EXPECT_TRUE(host.said("message: " + status));
   EXPECT_EQ(host.ask("get Form5.Button1 visible"), "1") << "the host may open again";
-  char rest[256];
-  std::string got;
-  for (ssize_t n; (n = ::recv(fd, rest, sizeof rest, 0)) > 0;) got.append(rest, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::recv(fd, piece, sizeof piece, 0)) > 0;)
+    end.take(std::string_view(piece, static_cast<std::size_t>(n)));
   ::close(fd);
-  EXPECT_NE(got.find(net::Encode(net::End{net::EndReason::Fault})), std::string::npos) << "the stranger is told";
+  EXPECT_NE(end.plain.find(net::Encode(net::End{net::EndReason::Fault})), std::string::npos) << "the stranger is told";
 }
 
 }  // namespace

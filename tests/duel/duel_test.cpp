@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,7 +30,9 @@
 #include "names/start_dialog.h"
 #include "net/bounds.h"
 #include "net/duel_fixture.h"
+#include "net/invitation_line.h"
 #include "net/memory_network.h"
+#include "net/tampering_network.h"
 #include "opponent/opponent.h"
 #include "support/character_folder.h"
 #include "support/game_fixture.h"
@@ -80,37 +84,6 @@ std::string Decoded(const fs::path& data, const std::string& name, int line) {
   return DecodedCharacterLines(raw)[static_cast<std::size_t>(line - 1)];
 }
 
-// The memory network, with what one side sends passing through a test's hands:
-// each whole frame goes to `rewrite`, which returns the bytes sent instead.
-class Tampering : public tk::Network {
- public:
-  Tampering(net::MemoryHub& hub, std::string address) : real(hub, std::move(address)) {}
-  net::MemoryNetwork real;
-  std::function<std::string(const net::Message& message, const std::string& frame)> rewrite;
-
-  void setListener(tk::NetworkListener* l) override { real.setListener(l); }
-  std::uint16_t listen(std::uint16_t port) override { return real.listen(port); }
-  void stopListening() override { real.stopListening(); }
-  tk::PeerId connect(const std::string& host, std::uint16_t port) override { return real.connect(host, port); }
-  void send(tk::PeerId peer, std::string_view bytes) override {
-    if (!rewrite) return real.send(peer, bytes);
-    net::FrameReader& reader = readers_[peer];
-    reader.feed(bytes);
-    while (auto frame = reader.next()) {
-      const std::string out = rewrite(net::Decode(*frame), net::EncodeFrame(frame->type, frame->payload));
-      if (!out.empty()) real.send(peer, out);
-    }
-  }
-  void close(tk::PeerId peer) override { real.close(peer); }
-  std::string peerAddress(tk::PeerId peer) const override { return real.peerAddress(peer); }
-  std::vector<std::string> localAddresses() const override { return real.localAddresses(); }
-  tk::Millis now() const override { return real.now(); }
-  void wakeAt(tk::Millis when) override { real.wakeAt(when); }
-
- private:
-  std::map<tk::PeerId, net::FrameReader> readers_;
-};
-
 // Draws as they are made, to give the game against the computer the same.
 struct RecordedDraws : tk::Random {
   explicit RecordedDraws(tk::Random& from) : inner(from) {}
@@ -146,7 +119,7 @@ std::map<std::string, std::string> Captions(const GameFixture& g) {
 
 class DuelGames : public ::testing::Test {
  protected:
-  DuelGames() {
+  explicit DuelGames(PortMappingMaker hostMapping = {}) {
     for (const fs::path& data : {hostData, guestData}) {
       fs::create_directories(data / "Characters");
       fs::copy(fs::path(VELLORAN_SOURCE_DIR) / "data" / "Characters", data / "Characters", fs::copy_options::recursive);
@@ -167,7 +140,7 @@ class DuelGames : public ::testing::Test {
     WriteFile(own / "Equipement" / "Head" / "Шлем.jpg", TinyJpeg());
     host = std::make_unique<GameFixture>(hostData);
     guest = std::make_unique<GameFixture>(guestData);
-    hostDuel = OpenDuel(*host->world, hostNet, {DuelRole::Host, ""});
+    hostDuel = OpenDuel(*host->world, hostNet, {DuelRole::Host, ""}, std::move(hostMapping));
     guestDuel = OpenDuel(*guest->world, guestNet, {DuelRole::Guest, "host"});
   }
 
@@ -178,6 +151,8 @@ class DuelGames : public ::testing::Test {
   }
 
   void join(const std::string& code) {
+    // A side that lies knows the code: its network stands in the middle with it.
+    hostNet.code = guestNet.code = net::ReadInvitationCode(hostWindow()[D::Code].text());
     guest->app.type(guestWindow()[D::Code], tk::codePoints(code));
     guest->app.click(guestWindow()[D::Button1]);
     hub.deliver();
@@ -242,6 +217,9 @@ TEST_F(DuelGames, TheWindowsOfBothSidesBeforeTheBattle) {
   EXPECT_EQ(hostWindow()[D::Port].text(), std::to_string(net::DefaultDuelPort));
   EXPECT_EQ(hostWindow()[D::Addresses].text(), "host");
   EXPECT_EQ(hostWindow()[D::Status].text(), "Ждём соперника…");
+  EXPECT_EQ(hostWindow()[D::Router].text(),
+            "Роутер не спрашивали. Чтобы к вам подключились из интернета, откройте на роутере TCP-порт 47470 на "
+            "адрес host.");
   EXPECT_EQ(hostWindow()[D::Button1].text(), "Отменить");
   EXPECT_EQ(tk::codePoints(hostWindow()[D::Code].text()).size() > 10, true);
   EXPECT_TRUE(host->dialog().visible()) << "the host names its hero meanwhile";
@@ -493,7 +471,7 @@ TEST_P(MidBattle, EndsBothGamesWithEachSideSaved) {
   const std::string heroHealth = std::to_string(host->hero().get(Field::Health) - host->world->HeroBonus.Health);
   const std::string guestHealth = std::to_string(guest->monster().get(Field::Health) - 5);
   const MidBattleEnd& c = GetParam();
-  c.end(*host, *guest, hub, hostNet.real, guestNet.real);
+  c.end(*host, *guest, hub, hostNet, guestNet);
   // A killed process saves nothing more; the other side saves and ends.
   if (c.hostMessage) {
     if (*c.hostMessage) {
@@ -757,7 +735,7 @@ TEST_F(DuelGames, ACommitmentPlayedBackIsRefused) {
   host->app.type(host->dialog()[S::Edit1], tk::codePoints("Воин"));
   join();
   ASSERT_FALSE(guests.empty());
-  hostNet.real.send(1, guests);
+  hostNet.inject(1, guests);
   hub.deliver();
   EXPECT_EQ(lastMessage(*guest),
             "Соперник прислал неверное сообщение, бой прерван: соперник повторил наше обязательство.");
@@ -884,6 +862,128 @@ TEST_F(DuelGames, ARecordTheHostCannotReadIsRefusedInRussian) {
             "Соперник не принял персонажа: \"соперник/Characters/Гость/Гость.hed\", строка 3: '' is not a valid "
             "integer value");
   EXPECT_EQ(hostWindow()[D::Status].text(), "Персонаж соперника не загружается. Ждём другого…");
+}
+
+// A router of the test's own: it answers at once, or never, and counts what
+// it was asked. The game asks it from threads of its own.
+struct FakeRouter {
+  std::atomic<bool> answers{true};
+  std::atomic<int> mapped{0}, removed{0};
+};
+
+class FakeProtocol : public net::MappingProtocol {
+ public:
+  explicit FakeProtocol(std::shared_ptr<FakeRouter> router) : router_(std::move(router)) {}
+  std::string name() const override { return "UPnP"; }
+  bool find(net::SteadyTime, std::string&) override { return router_->answers; }
+  std::optional<Mapping> map(std::uint16_t, std::chrono::seconds, net::SteadyTime, std::string&) override {
+    ++router_->mapped;
+    return Mapping{"203.0.113.5", 47999, "192.168.1.5"};
+  }
+  void remove(net::SteadyTime) override { ++router_->removed; }
+
+ private:
+  std::shared_ptr<FakeRouter> router_;
+};
+
+PortMappingMaker MappingBy(std::shared_ptr<FakeRouter> router) {
+  return [router](std::uint16_t port) {
+    std::vector<std::unique_ptr<net::MappingProtocol>> protocols;
+    protocols.push_back(std::make_unique<FakeProtocol>(router));
+    return std::make_unique<net::PortMapping>(net::PortMapping::Settings{port}, std::move(protocols));
+  };
+}
+
+class RouterDuel : public DuelGames {
+ protected:
+  RouterDuel() : RouterDuel(std::make_shared<FakeRouter>()) {}
+  explicit RouterDuel(std::shared_ptr<FakeRouter> r) : DuelGames(MappingBy(r)), router(std::move(r)) {}
+  std::shared_ptr<FakeRouter> router;
+  net::InvitationCode code() { return *net::ReadInvitationCode(hostWindow()[D::Code].text()); }
+};
+
+TEST_F(RouterDuel, TheHostShowsWhereTheRouterOpenedThePortAndCopiesTheInvitation) {
+  hostDuel->waitForRouter();
+  EXPECT_EQ(hostWindow()[D::Router].text(),
+            "Роутер открыл порт (UPnP): из интернета к вам подключаются по адресу 203.0.113.5:47999.");
+  EXPECT_EQ(hostWindow()[D::Addresses].text(), "host") << "the local addresses beside it";
+  host->app.click(hostWindow()[D::Button3]);
+  EXPECT_EQ(host->app.clipboard(), net::FormatInvitationLine({"203.0.113.5", 47999}, code()));
+  EXPECT_EQ(hostWindow()[D::Status].text(), "Приглашение скопировано: отправьте его сопернику. Ждём соперника…");
+  EXPECT_EQ(router->mapped, 1);
+  // Cancelled, the duel gives the port back; opened again, it asks again.
+  host->app.click(hostWindow()[D::Button1]);
+  EXPECT_EQ(router->removed, 1);
+  EXPECT_FALSE(hostWindow()[D::Button3].enabled());
+  EXPECT_FALSE(hostWindow()[D::Timer1].enabled());
+  host->app.click(hostWindow()[D::Button1]);
+  hostDuel->waitForRouter();
+  EXPECT_EQ(router->mapped, 2);
+  // The game's end gives it back too.
+  hostDuel.reset();
+  EXPECT_EQ(router->removed, 2);
+}
+
+class SilentRouterDuel : public RouterDuel {
+ protected:
+  SilentRouterDuel() : RouterDuel(Silent()) {}
+  static std::shared_ptr<FakeRouter> Silent() {
+    auto router = std::make_shared<FakeRouter>();
+    router->answers = false;
+    return router;
+  }
+};
+
+// No router: the window says what to forward by hand, and the invitation
+// names the first local address, which a guest pastes whole.
+TEST_F(SilentRouterDuel, TheHostSaysWhatToForwardAndTheGuestPastesTheInvitation) {
+  EXPECT_EQ(hostWindow()[D::Router].text(), "Спрашиваем роутер, откроет ли он порт…");
+  // The window's timer looks again until the router has answered.
+  ASSERT_TRUE(hostWindow()[D::Timer1].enabled());
+  hostDuel->waitForRouter();
+  host->app.tick(hostWindow()[D::Timer1]);
+  const std::string said = hostWindow()[D::Router].text();
+  EXPECT_EQ(said.rfind("Роутер не ответил. Чтобы к вам подключились из интернета, откройте на роутере TCP-порт 47470 "
+                       "на адрес ",
+                       0),
+            0u)
+      << said;
+  host->app.click(hostWindow()[D::Button3]);
+  const std::string line = host->app.clipboard();
+  EXPECT_EQ(line, net::FormatInvitationLine({"host", 47470}, code()));
+  guest->app.erase(guestWindow()[D::Address]);
+  while (!guestWindow()[D::Address].text().empty()) guest->app.erase(guestWindow()[D::Address]);
+  guest->app.type(guestWindow()[D::Address], tk::codePoints(line));
+  guest->app.click(guestWindow()[D::Button1]);
+  hub.deliver();
+  EXPECT_EQ(guestWindow()[D::Address].text(), "host:47470");
+  EXPECT_EQ(guestWindow()[D::Code].text(), hostWindow()[D::Code].text());
+  EXPECT_TRUE(guest->dialog().visible()) << "joined";
+  EXPECT_EQ(router->mapped, 0);
+}
+
+// A clicked invitation opens the guest's window filled in; one that cannot be
+// read says why and leaves the fields to be typed.
+TEST_F(DuelGames, AnInvitationFillsTheGuestsWindow) {
+  net::MemoryNetwork otherNet{hub, "other"};
+  GameFixture other(guestData);
+  const std::string code = hostWindow()[D::Code].text();
+  auto duel = OpenDuel(*other.world, otherNet, {DuelRole::Guest, "host:47470", code, ""});
+  tk::Form& window = other.app.form("Form5");
+  EXPECT_EQ(window[D::Address].text(), "host:47470");
+  EXPECT_EQ(window[D::Code].text(), code);
+  EXPECT_EQ(window.tabOrder.front(), &window[D::Button1]) << "only the button left to press";
+  EXPECT_EQ(window[D::Status].text(), "Приглашение открыто. Нажмите «Подключиться».");
+  other.app.click(window[D::Button1]);
+  hub.deliver();
+  EXPECT_TRUE(other.dialog().visible());
+  duel.reset();
+  hub.deliver();
+
+  GameFixture refused(guestData);
+  auto none = OpenDuel(*refused.world, otherNet, {DuelRole::Guest, "", "", "Это не приглашение в сетевой бой"});
+  EXPECT_EQ(refused.app.form("Form5")[D::Status].text(), "Это не приглашение в сетевой бой");
+  EXPECT_EQ(refused.app.form("Form5")[D::Code].text(), "");
 }
 
 }  // namespace

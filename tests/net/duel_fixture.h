@@ -16,6 +16,7 @@
 #include "net/duel_character.h"
 #include "net/duel_seed.h"
 #include "net/guest_session.h"
+#include "net/hand_end.h"
 #include "net/host_session.h"
 #include "net/messages.h"
 #include "support/jpeg.h"
@@ -116,28 +117,48 @@ struct GuestLog : net::GuestEvents {
 
 inline net::GuestSession::Buttons DuelButtons() { return {kHeroButtons, kGuestButtons}; }
 
-// A peer that speaks raw bytes: what it receives is kept, decoded where it can be.
+// A peer that speaks raw bytes: what it receives is kept, decoded where it can
+// be. Given the code, it makes the key exchange first, as a guest or a host,
+// and then speaks through the channel it opens.
 struct RawPeer : tk::NetworkListener {
   explicit RawPeer(tk::Network& n) : network(n) { network.setListener(this); }
   ~RawPeer() override { network.setListener(nullptr); }
   tk::Network& network;
   tk::PeerId peer = 0;
   bool isConnected = false, isClosed = false;
-  std::string bytes;
+  std::string bytes;  // everything that came, as it came
+  std::optional<HandEnd> end;
+  // As a guest: the Hello goes now, the rest of the exchange as the host answers.
+  void joinWith(const net::InvitationCode& code) {
+    end.emplace(HandEnd::Role::Guest, code);
+    network.send(peer, HandEnd::Hello());
+  }
+  // As a host: the exchange as the guest speaks.
+  void hostWith(const net::InvitationCode& code) { end.emplace(HandEnd::Role::Host, code); }
+  bool secure() const { return end && end->open(); }
+
   void accepted(tk::PeerId p) override { peer = p; }
   void connected(tk::PeerId p) override {
     peer = p;
     isConnected = true;
   }
-  void received(tk::PeerId, std::string_view b) override { bytes.append(b); }
+  void received(tk::PeerId, std::string_view b) override {
+    bytes.append(b);
+    if (!end) return;
+    const std::string answer = end->take(b);
+    if (!answer.empty()) network.send(peer, answer);
+  }
   void closed(tk::PeerId, tk::CloseCause, const std::string&) override { isClosed = true; }
   void woke() override {}
-  void send(const net::Message& m) { network.send(peer, net::Encode(m)); }
-  void sendRaw(std::string_view b) { network.send(peer, b); }
+  void send(const net::Message& m) { sendRaw(net::Encode(m)); }
+  // Frames' bytes of its own making, through the channel once it is open.
+  void sendRaw(std::string_view b) { network.send(peer, end ? end->seal(b) : std::string(b)); }
+  // Bytes as they go on the wire.
+  void sendWire(std::string_view b) { network.send(peer, b); }
   std::vector<net::Message> messages() const {
-    net::FrameReader reader;
-    reader.feed(bytes);
     std::vector<net::Message> out;
+    net::FrameReader reader;
+    reader.feed(end ? end->plain : bytes);
     while (auto f = reader.next()) out.push_back(net::Decode(*f));
     return out;
   }

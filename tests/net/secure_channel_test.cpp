@@ -139,8 +139,10 @@ TEST(SecureChannelTest, WhatThePathDoesToTheRecordsEndsTheChannelSayingWhat) {
       EXPECT_EQ(e.fault(), c.fault);
       EXPECT_STREQ(e.what(), c.message);
     }
-    // A broken channel stays broken, even for what would have opened.
+    // A broken channel stays broken, even for what would have opened; what
+    // it seals still opens on the other side, to say why the duel ends.
     EXPECT_THROW(ends.host.open(records[3]), ChannelError);
+    EXPECT_EQ(ends.guest.open(ends.host.seal("why")), "why");
   }
 }
 

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "duel_fixture.h"
 #include "net/memory_network.h"
+#include "net/tampering_network.h"
 #include "support/jpeg.h"
 #include "toolkit/error.h"
 
@@ -60,7 +62,7 @@ class DuelTest : public ::testing::Test {
   std::string guestEnd() const { return guestLog.ended.empty() ? "" : guestLog.ended.back().message; }
 
   net::MemoryHub hub;
-  net::MemoryNetwork hostNet{hub, "host"}, guestNet{hub, "guest"};
+  Tampering hostNet{hub, "host"}, guestNet{hub, "guest"};
   HostLog hostLog;
   GuestLog guestLog;
   const net::InvitationCode code{{1, 2, 3, 4}};
@@ -263,19 +265,31 @@ TEST_F(DuelTest, ANewcomerSilentPastItsTimeIsDropped) {
   EXPECT_TRUE(silent.bytes.empty());
 }
 
-// A byte now and then holds nobody: a frame begun must be whole in its time.
-TEST_F(DuelTest, AFrameSentAByteEveryThreeSecondsEndsTheDuelInItsTime) {
+// A byte now and then holds nobody: a frame begun must be whole in its time,
+// whether its record comes a byte at a time or each byte of it in a record.
+struct SlowCase {
+  const char* label;
+  bool recordByBytes;
+};
+void PrintTo(const SlowCase& c, std::ostream* os) { *os << c.label; }
+class SlowFrameTest : public DuelTest, public ::testing::WithParamInterface<SlowCase> {};
+
+TEST_P(SlowFrameTest, EndsTheDuelInItsTime) {
   openHost();
   RawPeer slow(guestNet);
   guestNet.connect("host", 47470);
   hub.deliver();
-  slow.send(net::Hello{net::ProtocolVersion, net::ShownCode(code)});
+  slow.joinWith(code);
   hub.deliver();
   ASSERT_EQ(hostLog.joined, 1);
   const std::string frame = net::Encode(net::CharacterRecord{{"ab", "Крыса"}});
+  const std::string bytes = GetParam().recordByBytes ? slow.end->seal(frame) : frame;
   const tk::Millis start = hub.now();
-  for (std::size_t i = 0; i < frame.size() && hostLog.ended.empty(); ++i) {
-    slow.sendRaw(frame.substr(i, 1));
+  for (std::size_t i = 0; i < bytes.size() && hostLog.ended.empty(); ++i) {
+    if (GetParam().recordByBytes)
+      slow.sendWire(bytes.substr(i, 1));
+    else
+      slow.sendRaw(bytes.substr(i, 1));
     hub.advance(3000);
   }
   ASSERT_EQ(hostLog.ended.size(), 1u);
@@ -284,12 +298,19 @@ TEST_F(DuelTest, AFrameSentAByteEveryThreeSecondsEndsTheDuelInItsTime) {
   EXPECT_TRUE(slow.isClosed);
 }
 
+INSTANTIATE_TEST_SUITE_P(Session, SlowFrameTest,
+                         ::testing::Values(SlowCase{"ARecordAByteEveryThreeSeconds", true},
+                                           SlowCase{"AFrameAByteARecordEveryThreeSeconds", false}),
+                         [](const ::testing::TestParamInfo<SlowCase>& param) {
+                           return std::string(param.param.label);
+                         });
+
 TEST_F(DuelTest, ALargeFolderComingSteadilyIsNoSlowFrame) {
   openHost();
   RawPeer raw(guestNet);
   guestNet.connect("host", 47470);
   hub.deliver();
-  raw.send(net::Hello{net::ProtocolVersion, net::ShownCode(code)});
+  raw.joinWith(code);
   hub.deliver();
   net::DuelCharacter big = Rat();
   big.portrait = TinyJpeg() + std::string(200'000, 'x');
@@ -324,9 +345,11 @@ TEST_F(DuelTest, ADuelTakesOneGuest) {
 }
 
 TEST_F(DuelTest, AGuestClickingAHeroButtonEndsTheDuelAndNothingIsClicked) {
-  toBattle();
   // Past the guest's own session, which sends only its player's buttons.
-  guestNet.send(1, net::Encode(net::Click{"Image4"}));
+  guestNet.code = code;
+  guestNet.rewrite = [](const net::Message&, const std::string& frame) { return frame; };
+  toBattle();
+  guestNet.inject(1, net::Encode(net::Click{"Image4"}));
   hub.deliver();
   EXPECT_TRUE(hostLog.clicks.empty());
   EXPECT_EQ(hostEnd(), kFaultSaid + "нажата чужая кнопка Image4.");
@@ -357,7 +380,7 @@ TEST_P(LyingGuestTest, EndsTheDuelOnTheHostWithItsReason) {
   RawPeer raw(guestNet);
   guestNet.connect("host", 47470);
   hub.deliver();
-  raw.send(net::Hello{net::ProtocolVersion, net::ShownCode(code)});
+  raw.joinWith(code);
   hub.deliver();
   ASSERT_EQ(hostLog.joined, 1);
   const std::optional<net::Committed> hostCommitment = raw.last<net::Committed>();
@@ -458,8 +481,8 @@ class LyingHostTest : public DuelTest {
   LyingHostTest() : raw(hostNet) {
     hostNet.listen(47470);
     guestLog.plays = true;
+    raw.hostWith(code);
     join();
-    raw.send(net::Welcome{});
     raw.send(net::Committed{net::CommitmentTo(net::Role::Host, secret)});
     hub.deliver();
     raw.send(net::CharacterAccepted{});
@@ -568,9 +591,8 @@ TEST_F(LyingHostTest, TheGuestsOwnCommitmentEchoed) {
   guest.reset();
   guestLog = {};
   RawPeer echo(hostNet);
+  echo.hostWith(code);
   join();
-  echo.send(net::Welcome{});
-  hub.deliver();
   const std::optional<net::Committed> guests = echo.last<net::Committed>();
   ASSERT_TRUE(guests);
   echo.send(*guests);
@@ -621,7 +643,8 @@ TEST_F(DuelTest, AnIdleDuelWakesOnlyForItsKeepAlive) {
   toBattle();
   const std::uint64_t hostBefore = host->bytesSent(), guestBefore = guest->bytesSent();
   hub.advance(60'000);
-  const std::uint64_t ping = net::Encode(net::Ping{}).size();
+  // Each ping in a record of its own.
+  const std::uint64_t ping = net::Encode(net::Ping{}).size() + net::RecordHeaderBytes + net::RecordTagBytes;
   const std::uint64_t pings = 60'000 / net::KeepAliveMs;
   EXPECT_EQ((host->bytesSent() - hostBefore) / ping, pings);
   EXPECT_EQ((guest->bytesSent() - guestBefore) / ping, pings);
@@ -699,7 +722,7 @@ TEST_P(BadGuestTest, EndsTheDuelOnTheHostWithItsReason) {
   RawPeer raw(guestNet);
   guestNet.connect("host", 47470);
   hub.deliver();
-  raw.send(net::Hello{net::ProtocolVersion, net::ShownCode(code)});
+  raw.joinWith(code);
   hub.deliver();
   ASSERT_EQ(hostLog.joined, 1);
   if (c.inBattle) {
@@ -752,9 +775,8 @@ TEST_P(BadHostTest, EndsTheDuelOnTheGuestWithItsReason) {
   const BadHostCase& c = GetParam();
   RawPeer raw(hostNet);
   hostNet.listen(47470);
+  raw.hostWith(code);
   join();
-  raw.send(net::Welcome{});
-  hub.deliver();
   guest->sendCharacter(Rat());
   hub.deliver();
   for (const net::Message& m : c.messages) raw.send(m);
@@ -777,6 +799,294 @@ INSTANTIATE_TEST_SUITE_P(
                            net::CharacterPortrait{TinyJpeg()}, net::CharacterEnd{}, net::HeroName{"Ян"}},
                           "имя героя не к месту"},
                       BadHostCase{"AWelcomeAgain", {net::Welcome{}}, "сообщение Welcome не к месту"}));
+
+}  // namespace
+}  // namespace velloran::testing
+
+namespace velloran::testing {
+namespace {
+
+const std::string kTamperedSaid = "Связь с соперником нарушена, бой прерван: ";
+
+// What a path that knows no code does to the records one side sends in the
+// battle; the other side ends the duel saying what it saw.
+struct PathFault {
+  const char* label;
+  bool fromHost;
+  std::function<std::function<std::string(std::string_view)>()> path;
+  const char* said;
+};
+void PrintTo(const PathFault& c, std::ostream* os) { *os << c.label; }
+
+class PathFaultTest : public DuelTest, public ::testing::WithParamInterface<PathFault> {};
+
+TEST_P(PathFaultTest, EndsTheDuelWithWhatThePathDid) {
+  const PathFault& c = GetParam();
+  toBattle();
+  (c.fromHost ? hostNet : guestNet).wire = c.path();
+  for (int i = 0; i < 2; ++i) {
+    if (c.fromHost)
+      hostPlays("Image4");
+    else
+      guest->click("Image18");
+    hub.deliver();
+  }
+  const std::vector<net::DuelEnd>& ended = c.fromHost ? guestLog.ended : hostLog.ended;
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0].message, kTamperedSaid + c.said + ".");
+  EXPECT_EQ(ended[0].cause, EndCause::Tampered);
+  // It tells the other side so, which took nothing that did not open.
+  const std::vector<net::DuelEnd>& told = c.fromHost ? hostLog.ended : guestLog.ended;
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].cause, EndCause::PeerFault);
+  EXPECT_EQ(c.fromHost ? guestLog.actions.size() : hostLog.clicks.size(), 0u) << "nothing of it ran";
+}
+
+// The first record the side sends gets `change`; the rest go as they are.
+std::function<std::function<std::string(std::string_view)>()> First(std::string (*change)(std::string)) {
+  return [change] {
+    return [change, done = false](std::string_view bytes) mutable {
+      if (done) return std::string(bytes);
+      done = true;
+      return change(std::string(bytes));
+    };
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Session, PathFaultTest,
+    ::testing::Values(PathFault{"ABitFlippedInAnAction", true, First([](std::string r) {
+                                  r[r.size() - 20] = static_cast<char>(r[r.size() - 20] ^ 0x10);
+                                  return r;
+                                }),
+                                "сообщение изменено в пути"},
+                      PathFault{"ABitFlippedInAClick", false, First([](std::string r) {
+                                  r[net::RecordHeaderBytes] = static_cast<char>(r[net::RecordHeaderBytes] ^ 1);
+                                  return r;
+                                }),
+                                "сообщение изменено в пути"},
+                      PathFault{"ARecordDropped", true, First([](std::string) { return std::string(); }),
+                                "сообщение потеряно или переставлено в пути"},
+                      PathFault{"ARecordReplayed", false, First([](std::string r) { return r + r; }),
+                                "сообщение повторено в пути"},
+                      PathFault{"TwoRecordsSwapped", true,
+                                [] {
+                                  return [n = 0, held = std::string()](std::string_view bytes) mutable {
+                                    if (++n == 1) {
+                                      held = bytes;
+                                      return std::string();
+                                    }
+                                    return n == 2 ? std::string(bytes) + held : std::string(bytes);
+                                  };
+                                },
+                                "сообщение потеряно или переставлено в пути"},
+                      PathFault{"ALengthBeyondARecord", true, First([](std::string r) {
+                                  r[1] = '\x7F';
+                                  return r;
+                                }),
+                                "слишком длинная зашифрованная запись"}),
+    [](const ::testing::TestParamInfo<PathFault>& param) { return std::string(param.param.label); });
+
+// Everything both sides send in a whole duel, the exchange included, holds
+// nothing of the code: not its text, nor a word of it, nor its bytes.
+TEST_F(DuelTest, TheCodeNeverCrossesTheWire) {
+  std::string wire;
+  const auto keep = [&wire](std::string_view bytes) {
+    wire += bytes;
+    return std::string(bytes);
+  };
+  hostNet.wire = guestNet.wire = keep;
+  toBattle();
+  hostPlays("Image4");
+  guest->click("Image18");
+  hub.deliver();
+  ASSERT_GT(wire.size(), 1000u);
+  EXPECT_EQ(wire.find(net::ShownCode(code)), std::string::npos);
+  for (std::uint8_t word : code.words) EXPECT_EQ(wire.find(net::CodeWordList[word]), std::string::npos);
+  EXPECT_EQ(wire.find(std::string(code.words.begin(), code.words.end())), std::string::npos);
+}
+
+// A guest's exchange recorded on the path and played again: the host's answer
+// is new, so the old proof is a wrong code, counted as any other.
+TEST_F(DuelTest, ARecordedExchangeReplayedToTheHostIsAWrongCode) {
+  std::vector<std::string> recorded;
+  guestNet.wire = [&recorded](std::string_view bytes) {
+    recorded.emplace_back(bytes);
+    return std::string(bytes);
+  };
+  openHost();
+  join();
+  ASSERT_EQ(hostLog.joined, 1);
+  ASSERT_GE(recorded.size(), 3u);
+  guest.reset();
+  hostLog = {};
+  openHost();
+  net::MemoryNetwork thief{hub, "thief"};
+  RawPeer replay(thief);
+  thief.connect("host", 47470);
+  hub.deliver();
+  for (std::size_t i = 0; i < 3; ++i) {
+    replay.sendWire(recorded[i]);
+    hub.deliver();
+  }
+  EXPECT_EQ(hostLog.joined, 0);
+  EXPECT_EQ(hostLog.refused, std::vector<net::Refusal>{net::Refusal::WrongCode});
+  ASSERT_TRUE(replay.last<net::Refused>());
+  EXPECT_EQ(replay.last<net::Refused>()->reason, net::Refusal::WrongCode);
+  EXPECT_TRUE(replay.isClosed);
+}
+
+// A host's side of an exchange played again to a new guest: its answer is
+// taken, but nothing sealed for another exchange's keys opens.
+TEST_F(DuelTest, ARecordedExchangeReplayedToTheGuestOpensNothing) {
+  std::vector<std::string> recorded;
+  hostNet.wire = [&recorded](std::string_view bytes) {
+    recorded.emplace_back(bytes);
+    return std::string(bytes);
+  };
+  openHost();
+  host->setHeroName("Ян");
+  join();
+  ASSERT_EQ(guestLog.joins, 1);
+  host.reset();
+  guest.reset();
+  guestLog = {};
+  RawPeer replay(hostNet);
+  hostNet.wire = nullptr;
+  hostNet.listen(47470);
+  join();
+  for (std::size_t i = 0; i < recorded.size() && guestLog.ended.empty(); ++i) {
+    replay.sendWire(recorded[i]);
+    // The Welcome, the answer, then what follows the proof.
+    if (i < 2) hub.deliver();
+  }
+  hub.deliver();
+  EXPECT_EQ(guestLog.joins, 0);
+  EXPECT_EQ(guestEnd(), kTamperedSaid + "сообщение изменено в пути.");
+}
+
+TEST_F(DuelTest, AHostThatNeverProvesTheCodeIsNoHost) {
+  RawPeer raw(hostNet);
+  hostNet.listen(47470);
+  raw.hostWith(code);
+  raw.end->wrongProof = true;
+  join();
+  EXPECT_EQ(guestLog.joins, 0);
+  EXPECT_EQ(guestEnd(), kTamperedSaid + "соперник не подтвердил код приглашения.");
+  EXPECT_EQ(guestLog.ended.back().cause, EndCause::Tampered);
+}
+
+// A game of the version before sends its code in the clear: the host refuses
+// it as another version without reading the code, so it counts as no try.
+TEST_F(DuelTest, AnOldGuestIsToldAnotherVersionAndItsCodeIsNeverChecked) {
+  openHost();
+  for (int attempt = 0; attempt < net::WrongCodesBeforePause + 1; ++attempt) {
+    RawPeer old(guestNet);
+    guestNet.connect("host", 47470);
+    hub.deliver();
+    old.send(net::Hello{2, net::ShownCode(attempt == 0 ? code : net::InvitationCode{{9, 9, 9, 9}})});
+    hub.deliver();
+    ASSERT_TRUE(old.last<net::Refused>());
+    EXPECT_EQ(old.last<net::Refused>()->reason, net::Refusal::Version);
+    EXPECT_TRUE(old.isClosed);
+  }
+  EXPECT_EQ(hostLog.refused, std::vector<net::Refusal>(net::WrongCodesBeforePause + 1, net::Refusal::Version));
+  join();
+  EXPECT_EQ(guestLog.joins, 1) << "the address was never paused";
+}
+
+// An old host reads the Hello as its own, finds another version and says so.
+TEST_F(DuelTest, AnOldHostRefusesTheHelloAsAnotherVersion) {
+  RawPeer old(hostNet);
+  hostNet.listen(47470);
+  join();
+  net::FrameReader reader;
+  reader.feed(old.bytes);
+  const auto frame = reader.next();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(reader.pending(), 0u) << "nothing behind the Hello until the host answers";
+  const auto hello = std::get<net::Hello>(net::Decode(*frame));
+  EXPECT_EQ(hello.version, 3);
+  EXPECT_EQ(hello.code, "");
+  old.send(net::Refused{net::Refusal::Version});
+  hub.deliver();
+  EXPECT_EQ(guestEnd(), "У соперника другая версия игры.");
+}
+
+// A newcomer that stops at a step of the exchange holds a place no longer
+// than one that says no Hello.
+struct Stall {
+  const char* label;
+  int steps;  // of the guest's: the Hello, the offer
+};
+void PrintTo(const Stall& c, std::ostream* os) { *os << c.label; }
+class StallTest : public DuelTest, public ::testing::WithParamInterface<Stall> {};
+
+TEST_P(StallTest, IsDroppedInTheHellosTime) {
+  openHost();
+  RawPeer staller(guestNet);
+  guestNet.connect("host", 47470);
+  hub.deliver();
+  net::GuestExchange exchange(code, HandEnd::Hello());
+  staller.sendWire(HandEnd::Hello());
+  hub.deliver();
+  if (GetParam().steps > 1) {
+    staller.sendWire(net::Encode(net::KeyOffer{exchange.offer()}));
+    hub.deliver();
+  }
+  ASSERT_FALSE(staller.isClosed);
+  hub.advance(net::HelloMs - 1);
+  EXPECT_FALSE(staller.isClosed);
+  hub.advance(1);
+  EXPECT_TRUE(staller.isClosed);
+  EXPECT_EQ(hostLog.joined, 0);
+  EXPECT_TRUE(hostLog.refused.empty()) << "no try counted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, StallTest, ::testing::Values(Stall{"AfterItsHello", 1}, Stall{"AfterItsOffer", 2}),
+                         [](const ::testing::TestParamInfo<Stall>& param) { return std::string(param.param.label); });
+
+// Nothing but the exchange is said in the clear: a frame behind the guest's
+// proof, or behind the host's answer, is a fault.
+TEST_F(DuelTest, NothingFollowsTheProofInTheClear) {
+  openHost();
+  RawPeer raw(guestNet);
+  guestNet.connect("host", 47470);
+  hub.deliver();
+  net::GuestExchange exchange(code, HandEnd::Hello());
+  raw.sendWire(HandEnd::Hello());
+  hub.deliver();
+  raw.sendWire(net::Encode(net::KeyOffer{exchange.offer()}));
+  hub.deliver();
+  net::FrameReader reader;
+  reader.feed(raw.bytes);
+  reader.next();  // the Welcome
+  const auto answer = reader.next();
+  ASSERT_TRUE(answer);
+  const auto answered = exchange.takeAnswer(answer->payload);
+  raw.sendWire(net::Encode(net::KeyProof{answered.proof}) + net::Encode(net::Ping{}));
+  hub.deliver();
+  EXPECT_TRUE(raw.isClosed);
+  EXPECT_EQ(hostLog.joined, 0);
+}
+
+TEST_F(DuelTest, NothingFollowsTheHostsAnswerInTheClear) {
+  RawPeer raw(hostNet);
+  hostNet.listen(47470);
+  join();
+  const std::string welcome = net::Encode(net::Welcome{});
+  net::HostExchange exchange(code, welcome);
+  raw.sendWire(welcome);
+  hub.deliver();
+  net::FrameReader reader;
+  reader.feed(raw.bytes);
+  reader.next();  // the Hello
+  const auto offer = reader.next();
+  ASSERT_TRUE(offer);
+  raw.sendWire(net::Encode(net::KeyAnswer{exchange.takeOffer(offer->payload)}) + net::Encode(net::Ping{}));
+  hub.deliver();
+  EXPECT_EQ(guestEnd(), kFaultSaid + "лишнее сообщение после обмена ключами.");
+}
 
 }  // namespace
 }  // namespace velloran::testing

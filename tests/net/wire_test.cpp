@@ -8,6 +8,7 @@
 
 #include "net/bounds.h"
 #include "net/messages.h"
+#include "net/pake.h"
 #include "support/jpeg.h"
 
 namespace velloran::testing {
@@ -91,6 +92,9 @@ TEST(MessagesTest, EachMessageDecodesToWhatWasEncoded) {
       net::Refused{net::Refusal::Paused},
       net::Ping{},
       net::End{net::EndReason::BattleOver},
+      net::KeyOffer{std::string(net::MaxOfferBytes, 'o')},
+      net::KeyAnswer{std::string(net::PointBytes + 2, 'a')},
+      net::KeyProof{std::string(net::ProofBytes, 'p')},
       net::HeroName{"Ян"},
       net::CharacterBegin{"Крыса"},
       net::CharacterRecord{{"ab", "Крыса", std::string(net::MaxLineBytes, 'x')}},
@@ -202,12 +206,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadPayload{"ConfirmedCutShort", net::MessageType::Confirmed, std::string("\x00\x00\x00\x01", 4),
                    "сообщение оборвано на поле digest"},
         BadPayload{"EmptyButton", net::MessageType::Click, std::string("\x00\x00", 2),
-                   "недопустимое имя в поле button"}));
+                   "недопустимое имя в поле button"},
+        BadPayload{"OfferWithoutItsKey", net::MessageType::KeyOffer, std::string(net::SessionIdBytes + 2, 'o'),
+                   "сообщение оборвано на поле offer"},
+        BadPayload{"AnswerCutShort", net::MessageType::KeyAnswer, std::string(net::PointBytes, 'a'),
+                   "сообщение оборвано на поле answer"},
+        BadPayload{"ProofCutShort", net::MessageType::KeyProof, std::string(net::ProofBytes - 1, 'p'),
+                   "сообщение оборвано на поле proof"}));
 
 TEST(MessagesTest, TheEncoderRefusesWhatTheDecoderWould) {
   EXPECT_THROW(net::Encode(net::HeroName{std::string(net::MaxNameBytes + 1, 'a')}), std::logic_error);
   EXPECT_THROW(net::Encode(net::CharacterRecord{std::vector<std::string>(20)}), std::logic_error);
   EXPECT_THROW(net::Encode(net::Click{std::string(net::MaxControlNameBytes + 1, 'a')}), std::logic_error);
+  EXPECT_THROW(net::Encode(net::KeyProof{std::string(net::ProofBytes + 1, 'p')}), std::logic_error);
+}
+
+// The exchange's frames are small: a longer one is refused from its header,
+// before a stranger makes the host keep its bytes.
+TEST(FrameReaderTest, TheExchangesFramesHaveTheirOwnBounds) {
+  for (const auto& [type, max] : {std::pair{net::MessageType::KeyOffer, net::MaxOfferBytes},
+                                  {net::MessageType::KeyAnswer, net::MaxAnswerBytes},
+                                  {net::MessageType::KeyProof, net::ProofBytes}}) {
+    EXPECT_EQ(net::MaxPayload(static_cast<std::uint8_t>(type)), max);
+    net::FrameReader reader;
+    EXPECT_THROW(reader.feed(Header(static_cast<std::uint32_t>(max + 1), static_cast<std::uint8_t>(type))),
+                 net::ProtocolError);
+  }
 }
 
 TEST(MessagesTest, ALongRefusalIsCutOnAWholeCharacter) {

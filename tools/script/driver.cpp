@@ -16,9 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "app/duel_options.h"
 #include "app/game.h"
 #include "duel/duel.h"
 #include "names/duel_window.h"
+#include "net/duel_address.h"
+#include "net/invitation_line.h"
 #include "net/tcp_network.h"
 #include "script_text.h"
 #include "toolkit/error.h"
@@ -267,19 +270,34 @@ class Driver {
       const std::string port = firstWord(rest);
       if (port.empty() || !rest.empty()) throw ScriptError("host takes PORT (0 for any free one)");
       openDuel({DuelRole::Host, port});
+      // The router's answer first, so the window shows where a guest reaches it.
+      duel_->waitForRouter();
       const tk::Form& window = form("Form5");
       if (window[DuelWindow::Code].text().empty()) throw ScriptError("the duel did not open");
       out_ << "host: " << window[DuelWindow::Port].text() << " " << window[DuelWindow::Code].text() << "\n";
     } else if (command == "join") {
       const std::string address = firstWord(rest);
-      const std::string port = firstWord(rest);
-      const std::string code = TextArgument(rest);
-      if (address.empty() || port.empty()) throw ScriptError("join takes ADDRESS PORT CODE");
-      const bool v6 = address.find(':') != std::string::npos;
-      openDuel({DuelRole::Guest, (v6 ? "[" + address + "]" : address) + ":" + port});
-      const tk::Form& window = form("Form5");
-      app_.type(window[DuelWindow::Code], tk::codePoints(code));
-      app_.click(window[DuelWindow::Button1]);
+      if (net::IsInvitationLine(address) && rest.empty()) {
+        // As a clicked invitation opens the game: the window filled in from the line.
+        const DuelOptions options = TakeDuelOptions({address});
+        if (!options.request->refusal.empty()) throw ScriptError(options.request->refusal);
+        openDuel(*options.request);
+      } else {
+        const std::string port = firstWord(rest);
+        const std::string code = TextArgument(rest);
+        if (address.empty() || port.empty()) throw ScriptError("join takes ADDRESS PORT CODE, or an invitation line");
+        std::uint16_t portNumber = 0;
+        try {
+          portNumber = net::ParsePort(port);
+        } catch (const tk::Error& e) {
+          throw ScriptError(e.what());
+        }
+        openDuel({DuelRole::Guest, net::ShownDuelAddress({address, portNumber})});
+        app_.type(form("Form5")[DuelWindow::Code], tk::codePoints(code));
+      }
+      app_.click(form("Form5")[DuelWindow::Button1]);
+    } else if (command == "clipboard") {
+      out_ << app_.clipboard() << "\n";
     } else if (command == "wait") {
       const std::string target = firstWord(rest);
       const std::string property = propertyBefore(rest);
@@ -312,7 +330,7 @@ class Driver {
   void openDuel(const DuelRequest& request) {
     if (duel_) throw ScriptError("a duel is open already");
     network_ = std::make_unique<net::TcpNetwork>();
-    duel_ = OpenDuel(*world_, *network_, request);
+    duel_ = OpenDuel(*world_, *network_, request, RouterPortMapping());
   }
 
   // Up to 10 s for a value to hold, the network going meanwhile; the game

@@ -48,10 +48,17 @@ Form1.Image4, Form1.Timer1); a window by its name alone.
   dump FORM              every control of a window, one per line
 
 A network duel (TCP, between two drivers or a driver and the game):
-  host PORT              open a duel as its host, at PORT (0 for any free one);
-                         prints "host: PORT CODE", CODE being the four words a
-                         guest must give. The "Сетевой бой" window is Form5
+  host PORT              open a duel as its host, at PORT (0 for any free one),
+                         and ask the home router to open it (two seconds at
+                         most; VELLORAN_PORT_MAPPING=off asks nobody); prints
+                         "host: PORT CODE", CODE being the four words a guest
+                         must give. The "Сетевой бой" window is Form5; its
+                         Router says what the router did, and its Button3
+                         copies the invitation line
   join ADDRESS PORT CODE join the duel there as its guest, giving CODE
+  join LINE              the same from an invitation line
+                         (velloran://join/HOST:PORT/слово-слово-слово-слово)
+  clipboard              print what the game copied
   wait CONTROL [PROPERTY] VALUE   like expect, but waits up to 10 s for the
                          value to hold, the duel going meanwhile (a script
                          error otherwise); the game ending stops the wait, and
