@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const CharacterRecord decoded = DecodedCharacterLines(CharacterLinesFromRaw(fromFile));
   if (!decoded[1].empty()) std::abort();
-  for (int line = 3; line <= 19; ++line)
+  for (std::size_t line = 3; line <= 19; ++line)
     if (!IsDecimal(decoded[line - 1])) std::abort();  // decoding yields digits and a sign only
   try {
     CheckCharacterValues(decoded, "fuzz.hed", true);

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (forge::EncodeCharacter(decoded) != bytes) std::abort();
   const velloran::CharacterRecord record =
       velloran::DecodedCharacterLines(velloran::CharacterLinesFromBytes(bytes, "fuzz.hed"));
-  for (int line = 3; line <= 19; ++line)
+  for (std::size_t line = 3; line <= 19; ++line)
     if (record[line - 1] != values[line - 3]) std::abort();
   if (velloran::CharacterLinesFromBytes(bytes, "fuzz.hed")[1] != name) std::abort();
   return 0;

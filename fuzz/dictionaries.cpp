@@ -31,7 +31,8 @@ class Dictionary {
     std::ofstream out(path, std::ios::binary);
     for (const std::string& token : tokens_) {
       out << '"';
-      for (unsigned char c : token) {
+      for (char byte : token) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c == '"' || c == '\\' || c < 0x20 || c >= 0x7F) {
           char escaped[5];
           std::snprintf(escaped, sizeof escaped, "\\x%02X", c);

@@ -278,7 +278,7 @@ int main(int argc, char** argv) {
       // Names are Cyrillic: pad by letters, not bytes.
       auto padded = [](const std::string& s, std::size_t width) {
         std::size_t letters = 0;
-        for (unsigned char c : s) letters += (c & 0xC0) != 0x80;
+        for (char c : s) letters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
         return s + std::string(letters < width ? width - letters : 0, ' ');
       };
       std::printf("%s %s %6.1f%% %6d %10.1f %s", padded(hero.name, 8).c_str(), padded(monster, 8).c_str(),

@@ -129,7 +129,7 @@ TEST_F(StartSequence, TheEarlySaveWritesBackTheValuesJustRead) {
   ASSERT_TRUE(g.boxes.errors.empty()) << g.boxes.errors.front();
   const std::string saved = tk::readFileBytes(folder.folder("Ян") / "Ян.hed");
   const CharacterRecord lines = DecodedCharacterLines(CharacterLinesFromBytes(saved));
-  for (int line = 3; line <= 19; ++line) EXPECT_EQ(lines[line - 1], hero.values[line - 3]) << "line " << line;
+  for (std::size_t line = 3; line <= 19; ++line) EXPECT_EQ(lines[line - 1], hero.values[line - 3]) << "line " << line;
   EXPECT_EQ(CharacterLinesFromBytes(saved)[1], "Ян");
 }
 

@@ -17,7 +17,7 @@ TEST(Startup, TitleWindowsInOrderAndOnlyTheDialogShown) {
   EXPECT_EQ(g.app.title, "Velloran");
   ASSERT_EQ(g.app.forms().size(), 4u);
   const char* order[] = {"Form3", "Form2", "Form1", "Form4"};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(g.app.forms()[i]->name(), order[i]);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(g.app.forms()[i]->name(), order[i]);
   EXPECT_EQ(&g.app.mainForm(), &g.dialog());
   EXPECT_TRUE(g.dialog().visible());
   EXPECT_FALSE(g.battle().visible());

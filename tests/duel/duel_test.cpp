@@ -378,9 +378,8 @@ TEST_F(DuelGames, ARealDuelIsTheGameAgainstTheComputerWhoseMonsterChoseTheGuests
       // for it there, or the two games would part.
       const MonsterChoice choice = ChooseMonsterAction(*guest->world);
       ASSERT_FALSE(choice.drew);
-      tk::Name button = B::Image21;
-      for (const MonsterAction& a : MonsterActions())
-        if (a.name == choice.name) button = a.button;
+      const ActionRow* row = ActionOfMonsterMove(choice.name);
+      const tk::Name button = row ? row->monsterButton : B::Image21;
       guest->app.click(guest->battle()[button]);
       hub.deliver();
       // Refused: the computer's Monster defends in the same tick.

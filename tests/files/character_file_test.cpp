@@ -27,7 +27,7 @@ const DigitTable* const OneLetterTables[] = {&GoldDigits,      &HealthDigits,   
 
 std::string Codes(const DigitTable& table, std::string_view digits) {
   std::string out;
-  for (char d : digits) out += table.digits[d - '0'];
+  for (char d : digits) out += table.digits[static_cast<std::size_t>(d - '0')];
   return out;
 }
 
@@ -181,11 +181,11 @@ TEST(DecodedCharacterLines, DecodesEveryLineWithItsTableAndEmptiesTheName) {
   raw[0] = "stamp";
   raw[1] = "Герой";
   for (int line = 3; line <= 19; ++line)
-    raw[line - 1] = EncodeDigits(std::to_string(line * 11), *CharacterLineTable(line));
+    raw[static_cast<std::size_t>(line - 1)] = EncodeDigits(std::to_string(line * 11), *CharacterLineTable(line));
   const CharacterRecord decoded = DecodedCharacterLines(raw);
   EXPECT_EQ(decoded[0], "stamp");
   EXPECT_EQ(decoded[1], "");
-  for (int line = 3; line <= 19; ++line) EXPECT_EQ(decoded[line - 1], std::to_string(line * 11)) << line;
+  for (std::size_t line = 3; line <= 19; ++line) EXPECT_EQ(decoded[line - 1], std::to_string(line * 11)) << line;
 }
 
 TEST(ReadCharacterLines, FindsTheFileByNameAndDecodesInPlace) {
@@ -230,7 +230,7 @@ TEST(ReadCharacterLines, MissingFileOrRefusedNameLeavesTheBufferAlone) {
 
 TEST(CheckCharacterValues, AValueThatIsNoIntegerNamesTheFileAndTheLine) {
   CharacterRecord decoded;
-  for (int line = 3; line <= 19; ++line) decoded[line - 1] = "1";
+  for (std::size_t line = 3; line <= 19; ++line) decoded[line - 1] = "1";
   const std::filesystem::path file = "Characters/Ян/Ян.hed";
   EXPECT_NO_THROW(CheckCharacterValues(decoded, file, true));
   const struct {
@@ -250,7 +250,7 @@ TEST(CheckCharacterValues, AValueThatIsNoIntegerNamesTheFileAndTheLine) {
   };
   for (const auto& c : cases) {
     CharacterRecord damaged = decoded;
-    damaged[c.line - 1] = c.value;
+    damaged[static_cast<std::size_t>(c.line - 1)] = c.value;
     if (!c.message) {
       EXPECT_NO_THROW(CheckCharacterValues(damaged, file, c.withReserves)) << c.line;
       continue;

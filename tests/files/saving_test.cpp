@@ -104,7 +104,7 @@ TEST_F(SavingTest, TheRecordTakesTheEquipmentOffTheCurrentValues) {
   const char* expected[] = {"10", "40", "40", "20", "20",  "12",   "12", "9", "9",
                             "5",  "5",  "7",  "7",  "250", "1000", "30", "0"};
   const CharacterRecord decoded = DecodedCharacterLines(r);
-  for (int line = 3; line <= 19; ++line) EXPECT_EQ(decoded[line - 1], expected[line - 3]) << "line " << line;
+  for (std::size_t line = 3; line <= 19; ++line) EXPECT_EQ(decoded[line - 1], expected[line - 3]) << "line " << line;
   EXPECT_EQ(r[2], EncodeDigits("10", GoldDigits));
 }
 
@@ -170,7 +170,8 @@ TEST_F(SavingTest, TheEarlySaveWritesBackTheValuesAsReadEvenOfAHeroSavedBelowZer
     hero.setText(Field::Health, "3");
     earlySave();
     const CharacterRecord written = Saved();
-    for (int line = 3; line <= 19; ++line) EXPECT_EQ(written[line - 1], read[line - 1]) << c.what << ", line " << line;
+    for (std::size_t line = 3; line <= 19; ++line)
+      EXPECT_EQ(written[line - 1], read[line - 1]) << c.what << ", line " << line;
     EXPECT_EQ(written[3], c.health) << c.what;
   }
 }

@@ -31,7 +31,7 @@ const std::string Warrior =
     "intelligence=5/5\nwisdom=12/12\nexperience=0/1000\npotions=50/50\n";
 
 std::string DecodedLine(const std::string& bytes, int line) {
-  return velloran::DecodedCharacterLines(velloran::CharacterLinesFromBytes(bytes))[line - 1];
+  return velloran::DecodedCharacterLines(velloran::CharacterLinesFromBytes(bytes))[static_cast<std::size_t>(line - 1)];
 }
 
 TEST(ForgeCharacter, WritesTheRecordTheGameReads) {
@@ -77,7 +77,8 @@ TEST(ForgeCharacter, DecodeThenEncodeKeepsEveryByteOfLinesOneAndTwo) {
     r[0] = line1;
     r[1] = name;
     for (int line = 3; line <= 19; ++line)
-      r[line - 1] = velloran::EncodeDigits(line == 17 ? "1000" : "12", *velloran::CharacterLineTable(line));
+      r[static_cast<std::size_t>(line - 1)] =
+          velloran::EncodeDigits(line == 17 ? "1000" : "12", *velloran::CharacterLineTable(line));
     return velloran::RecordBytes(r);
   };
   const struct {

@@ -89,8 +89,8 @@ struct Duel : OpponentFixture {
 
 std::uint64_t Fnv1a(const std::string& text) {
   std::uint64_t h = 14695981039346656037ull;
-  for (unsigned char c : text) {
-    h ^= c;
+  for (char c : text) {
+    h ^= static_cast<unsigned char>(c);
     h *= 1099511628211ull;
   }
   return h;

@@ -97,11 +97,9 @@ TEST_P(Dispatch, NameCallsItsAction) {
 
 TEST_P(Dispatch, TableNamesTheButton) {
   const DispatchCase& c = GetParam();
-  const MonsterAction* found = nullptr;
-  for (const MonsterAction& a : MonsterActions())
-    if (a.name == c.name) found = &a;
+  const ActionRow* found = ActionOfMonsterMove(c.name);
   ASSERT_NE(found, nullptr);
-  EXPECT_EQ(found->button, std::string_view(c.button));
+  EXPECT_EQ(found->monsterButton, std::string_view(c.button));
 }
 
 // Under manual control a second player clicks the button.
@@ -138,19 +136,24 @@ INSTANTIATE_TEST_SUITE_P(Opponent, Dispatch, ::testing::ValuesIn(kDispatch),
                            return std::string(testInfo.param.label);
                          });
 
+// Each row with a Monster's button carries a name, and the names are distinct,
+// so the order they are compared in changes nothing.
 TEST(MonsterDispatch, TableHoldsNineteenDistinctNamesInOrder) {
   std::vector<std::string> names;
-  for (const MonsterAction& a : MonsterActions()) names.emplace_back(a.name);
+  for (const ActionRow& row : ActionTable) {
+    EXPECT_EQ(row.monsterMove.empty(), row.monsterButton.empty()) << row.heroButton.str();
+    if (!row.monsterMove.empty()) names.emplace_back(row.monsterMove);
+  }
   const std::vector<std::string> expected = {"удар",         "оглушение",
                                              "сильный удар", "сильное оглушение",
                                              "выстрел",      "точный выстрел",
                                              "2х",           "2х оглушение",
-                                             "1 з",          "2 з",
-                                             "3 з",          "4 з",
                                              "лечение",      "2 лз",
                                              "3 лз",         "4 лз",
-                                             "защита",       "вперед",
-                                             "назад"};
+                                             "1 з",          "2 з",
+                                             "3 з",          "4 з",
+                                             "вперед",       "назад",
+                                             "защита"};
   EXPECT_EQ(names, expected);
 }
 

@@ -30,7 +30,10 @@ inline std::string CharacterBytes(const PlainCharacter& c) {
   CharacterRecord record;
   record[0] = "ab";
   record[1] = c.name;
-  for (int line = 3; line <= 19; ++line) record[line - 1] = EncodeDigits(c.values[line - 3], *CharacterLineTable(line));
+  for (int line = 3; line <= 19; ++line) {
+    const auto at = static_cast<std::size_t>(line);
+    record[at - 1] = EncodeDigits(c.values[at - 3], *CharacterLineTable(line));
+  }
   return RecordBytes(record);
 }
 

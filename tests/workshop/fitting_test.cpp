@@ -56,8 +56,8 @@ std::string TurnedJpeg(int width, int height) {
 
 std::uint32_t Crc32(const std::string& bytes) {
   std::uint32_t crc = 0xffffffffu;
-  for (unsigned char c : bytes) {
-    crc ^= c;
+  for (char c : bytes) {
+    crc ^= static_cast<unsigned char>(c);
     for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
   }
   return ~crc;
