@@ -79,7 +79,7 @@ class Counted : public tk::Network {
     stream.pending.append(data);
     while (stream.pending.size() >= net::RecordHeaderBytes) {
       std::size_t length = 0;
-      for (int i = 0; i < 4; ++i) length = (length << 8) | static_cast<unsigned char>(stream.pending[i]);
+      for (std::size_t i = 0; i < 4; ++i) length = (length << 8) | static_cast<unsigned char>(stream.pending[i]);
       if (stream.pending.size() < net::RecordHeaderBytes + length) break;
       ++records;
       recordBytes += net::RecordHeaderBytes + length;
