@@ -15,8 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void LeadsOutside(const DataFolder& data, std::string_view name, const tk::FilePath& path) {
-  throw tk::Error("Персонажа «" + ShownName(name) + "» нельзя взять: \"" + path.text() +
-                  "\" ведёт за пределы папки \"" + data.characters().text() + "\".");
+  throw OutsideCharacters(data, name, path);
 }
 
 const tk::FilePath& Inside(const DataFolder& data, std::string_view name, const tk::FilePath& path) {
@@ -25,6 +24,11 @@ const tk::FilePath& Inside(const DataFolder& data, std::string_view name, const 
 }
 
 }  // namespace
+
+OutsideCharacters::OutsideCharacters(const DataFolder& data, std::string_view name, tk::FilePath path)
+    : tk::Error("Персонажа «" + ShownName(name) + "» нельзя взять: \"" + path.text() + "\" ведёт за пределы папки \"" +
+                data.characters().text() + "\"."),
+      path_(std::move(path)) {}
 
 DataFolder::DataFolder(const fs::path& root, fs::path shownAs)
     : root_(fs::absolute(root)), shownAs_(std::move(shownAs)) {}

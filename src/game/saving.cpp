@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/saving.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
@@ -40,27 +38,13 @@ std::int32_t SavedHealth(std::int32_t health, std::int32_t withoutEquipment) {
   return static_cast<std::int32_t>(std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
 }
 
-// The hero's battles are appended to the hero's own file only, never through
-// a link, even one inside Characters/.
-[[noreturn]] void LinkedChronicle(const tk::FilePath& file) {
-  throw tk::Error("Не удалось открыть \"" + file.text() +
-                  "\": это ссылка, а бои героя дописываются только в его собственный файл.");
-}
-
-HeroChronicle Identity(int fd) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return {};
-  const auto size = static_cast<std::uint64_t>(st.st_size);
-  return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), size, size};
-}
-
 // Where the battles the record holds end in the chronicle the save appends to:
 // as the start found it, or, for a chronicle the start did not see (or one
 // changed since), as the record on disk says now.
 std::uint64_t SavedLength(const std::optional<HeroChronicle>& known, const OpenCharacter& hero,
                           const tk::LineAppender& chronicle) {
   if (!chronicle.fd()) return 0;
-  const HeroChronicle now = Identity(chronicle.fd().get());
+  const HeroChronicle now = ChronicleIdentity(chronicle.fd().get());
   if (known && known->exists && known->device == now.device && known->inode == now.inode && known->size == now.size)
     return known->saved;
   CharacterRecord raw;
@@ -115,24 +99,6 @@ CharacterRecord BuildHeroRecord(World& world, std::string_view line1) {
   return r;
 }
 
-HeroChronicle ReadHeroChronicle(const OpenCharacter& hero, const CharacterRecord& raw) {
-  if (IsTemplateName(hero.name()) || !hero.exists()) return {};
-  const tk::FilePath file = hero.file(ChronicleEnding);
-  try {
-    // In the hero's folder itself, where the save appends, no link followed.
-    tk::InputFile read(hero.folder(file), file.filename(), file);
-    HeroChronicle found = Identity(read.fd());
-    const SavedChronicle saved = FindSavedChronicle(read, raw);
-    found.saved = saved.length;
-    found.stampAlone = saved.byStampAlone;
-    return found;
-  } catch (const tk::OpenError& e) {
-    if (e.code() == ENOENT) return {};
-    if (e.code() == ELOOP) LinkedChronicle(file);
-    throw;
-  }
-}
-
 CharacterRecord EarlySaveRecord(const CharacterRecord& raw, std::string_view name, std::string_view noise,
                                 bool keepStamp) {
   const CharacterRecord decoded = DecodedCharacterLines(raw);
@@ -185,7 +151,7 @@ void WriteBattle(const OpenCharacter& character, const CharacterRecord& lines, c
       // No link is followed; one made during the battle is named as the start would name it.
       if (e.code() != ELOOP) throw;
       InsideCharacter(character.data(), name, file);
-      LinkedChronicle(file);
+      RefuseLinkedChronicle(file);
     }
     // What an earlier save left that its record never got goes first, and a
     // chronicle with another name (a backup made with cp -al) becomes a file
@@ -203,7 +169,7 @@ void WriteBattle(const OpenCharacter& character, const CharacterRecord& lines, c
     if (chronicle) chronicle->takeBack();
     throw;
   }
-  if (chronicle && chronicle->fd()) known = Identity(chronicle->fd().get());
+  if (chronicle && chronicle->fd()) known = ChronicleIdentity(chronicle->fd().get());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/character_record.h"
+#include "files/chronicle.h"
 #include "files/paths.h"
 #include "sheet/character_sheet.h"
 #include "toolkit/application.h"
@@ -27,17 +28,6 @@ struct BattleState {
   std::int32_t MonsterStrengthTurns = 0;
   std::int32_t MonsterProtectionTurns = 0;
   std::int32_t MonsterHasteTurns = 0;
-};
-
-// What the start found of the hero's chronicle: which file it was, and where
-// the battles the hero's record holds end in it (the rest is a save's that was
-// cut off before its record was in place, or a line a kill tore).
-struct HeroChronicle {
-  bool exists = false;
-  std::uint64_t device = 0, inode = 0;
-  std::uint64_t size = 0;  // as it was then: a file changed since is looked at again
-  std::uint64_t saved = 0;
-  bool stampAlone = false;  // the last battle counts by the record's stamp alone (SavedChronicle)
 };
 
 struct World {

@@ -32,7 +32,7 @@ std::string_view SlotTitle(const velloran::EquipmentSlot& slot) { return slot.ru
 std::string_view KindTitle(char kind) { return velloran::KindWord(static_cast<unsigned char>(kind)); }
 
 std::pair<int, int> SlotFrameSize(const velloran::EquipmentSlot& slot) {
-  return velloran::SheetPictureSize(slot.picture);
+  return {slot.frame.width, slot.frame.height};
 }
 
 std::vector<SlotView> ReadEquipment(const fs::path& data, const std::string& character) {
