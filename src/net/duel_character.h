@@ -21,11 +21,11 @@ struct DuelCharacter {
   std::vector<CharacterItem> items;  // the first item of each slot, in the slots' order
 };
 
-// Reads a character from a data folder as the start sequence would: the first
-// 19 lines of the record, the portrait, the first item file of each slot (two
-// lines) and its picture; every path checked to stay inside its Characters
-// folder. Throws tk::Error with the readers' messages, or when a picture or
-// the whole folder is above its bound.
+// Reads a character from a data folder as the start reads it (see
+// files/character_reading), and then the files it read: the first 19 lines of
+// the record, the portrait, and for each slot step that equips an item the
+// item file's two lines and its picture. Throws tk::Error with the start's
+// messages, or when a picture or the whole folder is above its bound.
 DuelCharacter ReadDuelCharacter(const DataFolder& data, std::string_view name);
 // The messages that carry it, in their order.
 std::vector<Message> CharacterMessages(const DuelCharacter& character);
