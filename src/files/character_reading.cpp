@@ -8,6 +8,7 @@
 #include "toolkit/case_fold.h"
 #include "toolkit/input_file.h"
 #include "toolkit/integer.h"
+#include "toolkit/paths.h"
 
 namespace velloran {
 namespace {
@@ -145,6 +146,14 @@ void CheckSlotPaths(const Files& files, const EquipmentSlot& slot, ReadFaults& f
   });
 }
 
+// Whether the equipment folder itself leads out of Characters/: the first
+// slot's check says so, and nothing below it is looked at, not even for
+// another letter case of a name.
+bool EquipmentLeadsOutside(const OpenCharacter& folder) {
+  const tk::FilePath equipment = tk::resolveCase(folder.path() / std::string(EquipmentFolderName));
+  return !tk::isInside(equipment, folder.data().characters());
+}
+
 bool HoldsTwoHands(const SlotReading& slot) {
   return slot.equips() && (slot.item.kind == U't' || slot.item.kind == U'w');
 }
@@ -206,7 +215,10 @@ std::optional<OpenCharacter> OpenToRead(const DataFolder& data, std::string_view
       }))
     return std::nullopt;
   const Files files(*folder, overrides);
-  for (const EquipmentSlot& slot : EquipmentSlots) CheckSlotPaths(files, slot, faults);
+  for (const EquipmentSlot& slot : EquipmentSlots) {
+    CheckSlotPaths(files, slot, faults);
+    if (EquipmentLeadsOutside(*folder)) break;
+  }
   return folder;
 }
 
@@ -237,6 +249,7 @@ CharacterReading ReadCharacter(OpenCharacter folder, ReadAs as, tk::PictureBudge
   for (const EquipmentSlot& slot : EquipmentSlots) {
     if (slot.folder == "LeftArm" && twoHanded) continue;
     r.equipment.push_back(ReadSlotStep(files, slot, budget, faults));
+    if (EquipmentLeadsOutside(r.folder)) break;
     twoHanded = twoHanded || HoldsTwoHands(r.equipment.back());
   }
 
