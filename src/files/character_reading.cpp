@@ -267,6 +267,20 @@ std::optional<CharacterReading> ReadCharacter(const DataFolder& data, std::strin
   return ReadCharacter(std::move(*folder), as, budget, faults, overrides);
 }
 
+CharacterRecord ReadCharacterFile(const OpenCharacter& character) {
+  tk::InputFile file = character.read(character.file(RecordEnding));
+  return CharacterLinesFromRaw(tk::readFirstLines(file, RecordLineCount));
+}
+
+std::string ReadCharacterBytes(const OpenCharacter& character, const tk::FilePath& path) {
+  tk::InputFile file = character.read(path);
+  std::optional<std::string> bytes = tk::readFileBytes(file, MaxPictureFileBytes);
+  if (!bytes)
+    throw tk::Error("Файл \"" + path.text() + "\" больше " + std::to_string(MaxPictureFileBytes >> 20) +
+                    " МБ: такой игра целиком не читает.");
+  return std::move(*bytes);
+}
+
 HeroChronicle ReadHeroChronicle(const OpenCharacter& hero, const CharacterRecord& raw) {
   if (IsTemplateName(hero.name()) || !hero.exists()) return {};
   const tk::FilePath file = hero.file(ChronicleEnding);

@@ -90,6 +90,18 @@ std::optional<CharacterReading> ReadCharacter(const DataFolder& data, std::strin
                                               tk::PictureBudget& budget, ReadFaults& faults,
                                               const FileOverrides& overrides = {});
 
+// The record's first 19 lines, through the character's folder opened once.
+// Throws tk::OpenError as the file's open refuses it, or the line's error.
+CharacterRecord ReadCharacterFile(const OpenCharacter& character);
+
+// The most of a picture file that is ever read whole (copied, or sent to a
+// duel's other side); the decoder bounds its pixels.
+inline constexpr std::size_t MaxPictureFileBytes = 8u << 20;
+// A whole file of the character's (a portrait, an item file or its picture),
+// through its folder opened once, of at most MaxPictureFileBytes. Throws
+// tk::OpenError, or tk::Error saying that it is larger.
+std::string ReadCharacterBytes(const OpenCharacter& character, const tk::FilePath& path);
+
 // The start's look at the hero's chronicle, with the record just read: a
 // chronicle that cannot be appended to stops the start (a FIFO, a folder, a
 // link in its place), and it finds where the battles the record holds end.

@@ -24,14 +24,6 @@ namespace fs = std::filesystem;
 
 std::string Megabytes(std::size_t bytes) { return std::to_string(bytes >> 20) + " МБ"; }
 
-// A picture file of the character's within the byte bound, read whole.
-std::string ReadPicture(const OpenCharacter& folder, const tk::FilePath& path) {
-  tk::InputFile file = folder.read(path);
-  std::optional<std::string> bytes = tk::readFileBytes(file, MaxFolderPictureBytes);
-  if (!bytes) throw tk::Error("Картинка \"" + path.text() + "\" больше " + Megabytes(MaxFolderPictureBytes));
-  return std::move(*bytes);
-}
-
 std::vector<std::string> ReadLines(const OpenCharacter& folder, const tk::FilePath& path, std::size_t count) {
   tk::InputFile file = folder.read(path);
   return tk::readFirstLines(file, count, MaxLineBytes);
@@ -55,7 +47,7 @@ DuelCharacter ReadDuelCharacter(const DataFolder& data, std::string_view name) {
   DuelCharacter c;
   c.name = std::string(name);
   c.record = ReadLines(folder, folder.file(RecordEnding), RecordLines);
-  c.portrait = ReadPicture(folder, folder.file(PortraitEnding));
+  c.portrait = ReadCharacterBytes(folder, folder.file(PortraitEnding));
   std::size_t total = LinesBytes(c.record) + c.portrait.size();
   // An item its slot does not take, and a left arm behind a weapon for both
   // hands, change nothing of the battle: they stay behind.
@@ -66,7 +58,7 @@ DuelCharacter ReadDuelCharacter(const DataFolder& data, std::string_view name) {
     item.name = ItemName(*slot.file);
     CheckCharacterName(item.name);
     item.lines = ReadLines(folder, *slot.file, ItemLines);
-    item.picture = ReadPicture(folder, *slot.pictureFile);
+    item.picture = ReadCharacterBytes(folder, *slot.pictureFile);
     total += LinesBytes(item.lines) + item.picture.size();
     c.items.push_back(std::move(item));
   }

@@ -132,6 +132,9 @@ std::string readFileBytes(InputFile& file) {
 }
 
 std::optional<std::string> readFileBytes(InputFile& file, std::size_t limit) {
+  // Its size as it was opened says so before any byte is read; one that grows
+  // meanwhile is stopped past the bound.
+  if (file.size() > limit) return std::nullopt;
   std::string bytes;
   char buffer[64 * 1024];
   for (;;) {

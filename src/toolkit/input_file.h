@@ -72,7 +72,8 @@ std::vector<std::string> readFirstLines(InputFile& file, std::size_t count, std:
 std::string readFileBytes(const FilePath& path);
 std::string readFileBytes(InputFile& file);
 // The same for a file of at most `limit` bytes, reading no more than one byte
-// past it: nothing for a larger one. Throws a read error.
+// past it: nothing for a larger one (its size says so before anything is
+// read). Throws a read error.
 std::optional<std::string> readFileBytes(InputFile& file, std::size_t limit);
 
 // The lines of a file one at a time, as they are read: memory for one line at
