@@ -99,6 +99,12 @@ const Damage Damages[] = {
      }},
     {"an empty item line", "Characters/Ян/Equipement/RightArm/Меч.wep", Game::PassesItBy,
      [](const fs::path& hero) { WriteFile(hero / (Sword + ".wep"), "\r\n" + ItemBytes('o')); }},
+    {"an item linked out of Characters", "Characters/Ян/Equipement/RightArm/Меч.wep", Game::Refuses,
+     [](const fs::path& hero) {
+       WriteFile(hero / "../../outside/Меч.wep", ItemBytes('o'));
+       fs::remove(hero / (Sword + ".wep"));
+       fs::create_symlink("../../../../outside/Меч.wep", hero / (Sword + ".wep"));
+     }},
     // The battles go to the hero's own regular file: the start refuses
     // another kind, and a link, even one that stays inside.
     {"a FIFO as the chronicle", "Characters/Ян/Ян.chr", Game::Refuses,

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "files/hero_lock.h"
 #include "support/file_limit.h"
@@ -15,6 +17,7 @@
 namespace workshop::testing {
 namespace {
 
+using velloran::testing::WriteFile;
 using WorkshopCharacters = DataFolderTest;
 
 TEST_F(WorkshopCharacters, ListsEveryCharacterWithItsLine) {
@@ -162,6 +165,55 @@ TEST_F(WorkshopCharacters, ARefusedOrFailedMakingLeavesNothing) {
   }
   EXPECT_FALSE(fs::exists(hero("Ян")));
   EXPECT_TRUE(fs::exists(hero("Воин") / "Воин.hed"));
+}
+
+// The source's files are read as the game reads them: nothing through a link
+// out of Characters/, no special file, nothing above the picture bound; the
+// maker is told why, and nothing is made.
+TEST_F(WorkshopCharacters, MakingFromACharacterWithFilesTheGameWouldNotReadMakesNothing) {
+  WriteFile(data / "outside/RightArm/Меч.wep", bytes(hero("Воин") / "Equipement/RightArm/Меч.wep"));
+  WriteFile(data / "outside/RightArm/Меч.jpg", velloran::testing::TinyJpeg());
+  fs::create_directories(hero("Ян"));
+  fs::copy(hero("Воин"), hero("Ян"), fs::copy_options::recursive);
+  fs::rename(hero("Ян") / "Воин.hed", hero("Ян") / "Ян.hed");
+  fs::rename(hero("Ян") / "Воин.JPG", hero("Ян") / "Ян.JPG");
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+    const char* said;
+  } cases[] = {
+      {"a slot folder linked outside",
+       [&] {
+         fs::remove_all(hero("Ян") / "Equipement/RightArm");
+         fs::create_directory_symlink("../../../outside/RightArm", hero("Ян") / "Equipement/RightArm");
+       },
+       "ведёт за пределы папки"},
+      {"a FIFO as the portrait",
+       [&] {
+         fs::remove_all(hero("Ян") / "Equipement/RightArm");
+         fs::remove(hero("Ян") / "Ян.JPG");
+         ASSERT_EQ(::mkfifo((hero("Ян") / "Ян.JPG").c_str(), 0644), 0);
+       },
+       "это не обычный файл"},
+      {"a portrait above the bound",
+       [&] {
+         fs::remove(hero("Ян") / "Ян.JPG");
+         WriteFile(hero("Ян") / "Ян.JPG", velloran::testing::TinyJpeg());
+         fs::resize_file(hero("Ян") / "Ян.JPG", (std::uintmax_t{8} << 20) + 1);
+       },
+       "больше 8 МБ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.damage();
+    try {
+      MakeCharacter(data, {"Ива", "Ян", true, ""});
+      ADD_FAILURE() << "made";
+    } catch (const tk::Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(hero("Ива")));
+  }
 }
 
 TEST_F(WorkshopCharacters, SavesEditedValuesAndAFailedSaveKeepsTheOldFile) {
