@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "toolkit/case_fold.h"
 #include "toolkit/cp1251.h"
@@ -24,12 +25,22 @@ const std::array<EquipmentSlot, 7> EquipmentSlots{{{"RightArm", SheetWindow::Ima
                                                    {"Ring", SheetWindow::Image7, {21, 21}, U"r", "Кольцо"},
                                                    {"Talisman", SheetWindow::Image8, {36, 36}, U"z", "Талисман"}}};
 
-const std::array<BonusTag, 6> BonusTags{{{"t;", Field::Health, "health bonus", "прибавка к здоровью"},
-                                         {"tv", Field::Mana, "mana bonus", "прибавка к мане"},
-                                         {"ve", Field::Wisdom, "wisdom bonus", "прибавка к мудрости"},
-                                         {"by", Field::Intellegence, "intelligence bonus", "прибавка к интеллекту"},
-                                         {"kj", Field::Dexterity, "dexterity bonus", "прибавка к ловкости"},
-                                         {"cb", Field::Streight, "strength bonus", "прибавка к силе"}}};
+// clang-format off
+const std::array<BonusTag, 6> BonusTags{{
+    {"t;", Field::Health,       "health",       "ЕЖ",        "health bonus",       "прибавка к здоровью"},
+    {"tv", Field::Mana,         "mana",         "ЕМ",        "mana bonus",         "прибавка к мане"},
+    {"ve", Field::Wisdom,       "wisdom",       "Мудрость",  "wisdom bonus",       "прибавка к мудрости"},
+    {"by", Field::Intellegence, "intelligence", "Интеллект", "intelligence bonus", "прибавка к интеллекту"},
+    {"kj", Field::Dexterity,    "dexterity",    "Ловкость",  "dexterity bonus",    "прибавка к ловкости"},
+    {"cb", Field::Streight,     "strength",     "Сила",      "strength bonus",     "прибавка к силе"},
+}};
+// clang-format on
+
+const BonusTag& BonusTagOf(tk::Name field) {
+  for (const BonusTag& tag : BonusTags)
+    if (tag.field == field) return tag;
+  throw std::out_of_range("no bonus tag for " + field.str());
+}
 
 const EquipmentSlot* FindEquipmentSlot(std::string_view folder) {
   for (const EquipmentSlot& slot : EquipmentSlots)
@@ -220,13 +231,8 @@ std::vector<ItemFault> ItemValueFaults(const ItemReading& item) {
     tk::Name field;
   };
   std::vector<Read> reads;
-  auto bonusWords = [](tk::Name field) -> const BonusTag& {
-    for (const BonusTag& tag : BonusTags)
-      if (tag.field == field) return tag;
-    return BonusTags.back();
-  };
   for (const ItemReading::Found& found : item.bonuses) {
-    const BonusTag& tag = bonusWords(found.field);
+    const BonusTag& tag = BonusTagOf(found.field);
     reads.push_back({found.text, 2, std::string(tag.english), std::string(tag.russian), found.field});
   }
   if (IsWeaponKind(item.kind)) {
@@ -247,7 +253,7 @@ std::vector<ItemFault> ItemValueFaults(const ItemReading& item) {
     const bool tagged = read.line == 1 || std::any_of(item.bonuses.begin(), item.bonuses.end(),
                                                       [&](const ItemReading::Found& f) { return f.field == read.field; });
     if (!tagged) {
-      const BonusTag& tag = bonusWords(read.field);
+      const BonusTag& tag = BonusTagOf(read.field);
       faults.push_back({read.text, 2,
                         "the tag \"" + std::string(tag.tag) + "\" is missing or begins after position 20",
                         "метки «" + std::string(tag.tag) + "» нет, или она начинается после 20-й позиции"});

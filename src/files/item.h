@@ -78,11 +78,19 @@ inline constexpr std::size_t ItemValueLength = 5;
 struct BonusTag {
   std::string_view tag;
   tk::Name field;            // the sheet field it adds to
+  std::string_view key;      // the plain form's key
+  std::string_view hint;     // what an item's hint calls it: "+ 5 ЕЖ"
   std::string_view english;  // as velloran-forge names the bonus
   std::string_view russian;
 };
 // In the order they must stand in the bonus line.
 extern const std::array<BonusTag, 6> BonusTags;
+// The tag of a bonus by the field it adds to.
+const BonusTag& BonusTagOf(tk::Name field);
+// The bonuses' fields in the order an item's hint and its plain form name
+// them, which is not the bonus line's.
+inline constexpr std::array<tk::Name, 6> ShownBonusOrder{Field::Health,    Field::Mana,         Field::Streight,
+                                                         Field::Dexterity, Field::Intellegence, Field::Wisdom};
 
 // Digits of the code letters among the first five characters.
 std::string DecodeItemNumber(std::string_view text);

@@ -40,23 +40,13 @@ void ApplyItem(tk::Control& picture, const CharacterSheet& sheet, const ItemRead
     picture.setHint(hint);
     totals.Defence = tk::add(totals.Defence, tk::toInt(item.defence));
   }
-  // In the hint's order, which is not the bonus line's.
-  const struct {
-    tk::Name field;
-    std::int32_t& total;
-    const char* suffix;
-  } bonuses[] = {{Field::Health, totals.Health, " ЕЖ"},
-                 {Field::Mana, totals.Mana, " ЕМ"},
-                 {Field::Streight, totals.Streight, " Сила"},
-                 {Field::Dexterity, totals.Dexterity, " Ловкость"},
-                 {Field::Intellegence, totals.Intellegence, " Интеллект"},
-                 {Field::Wisdom, totals.Wisdom, " Мудрость"}};
-  for (const auto& bonus : bonuses) {
-    const std::string& text = item.bonus(bonus.field);
+  for (tk::Name field : ShownBonusOrder) {
+    const std::string& text = item.bonus(field);
     if (text == "0") continue;
-    bonus.total = tk::add(bonus.total, tk::toInt(text));
+    std::int32_t& total = *totals.of(field);
+    total = tk::add(total, tk::toInt(text));
     hint += CarriageReturn;
-    hint += "+ " + text + bonus.suffix;
+    hint += "+ " + text + " " + std::string(BonusTagOf(field).hint);
     picture.setHint(hint);
   }
 }

@@ -66,36 +66,26 @@ CharacterRecord BuildSheetRecord(const CharacterSheet& sheet, const EquipmentBon
   CharacterRecord r;
   r[0] = std::string(line1);
   r[1] = std::string(name);
-  r[2] = Encoded(sheet.text(Field::Gold), 3);
-  // The current values are saved without the equipment's totals.
-  const struct {
-    tk::Name current;
-    tk::Name maximum;
-    std::int32_t bonus;
-    int line;
-  } values[] = {{Field::Health, Field::MaxHealth, bonus.Health, 4},
-                {Field::Mana, Field::MaxMana, bonus.Mana, 6},
-                {Field::Streight, Field::MaxStreight, bonus.Streight, 8},
-                {Field::Dexterity, Field::MaxDexterity, bonus.Dexterity, 10},
-                {Field::Intellegence, Field::MaxIntellegence, bonus.Intellegence, 12},
-                {Field::Wisdom, Field::MaxWisdom, bonus.Wisdom, 14}};
-  for (const auto& v : values) {
-    const std::int32_t current = sheet.get(v.current);
-    std::int32_t saved = tk::sub(current, v.bonus);
-    if (v.current == Field::Health) saved = SavedHealth(current, saved);
-    r[static_cast<std::size_t>(v.line - 1)] = Encoded(tk::fromInt(saved), v.line);
-    r[static_cast<std::size_t>(v.line)] = Encoded(sheet.text(v.maximum), v.line + 1);
+  for (int line = FirstValueLine; line <= LastSheetLine; ++line) {
+    const tk::Name field = RecordLineAt(line).field;
+    std::string text = sheet.text(field);
+    // A current value the equipment adds to is saved without the equipment's total.
+    if (const std::int32_t* total = bonus.of(field)) {
+      const std::int32_t current = sheet.get(field);
+      std::int32_t saved = tk::sub(current, *total);
+      if (field == Field::Health) saved = SavedHealth(current, saved);
+      text = tk::fromInt(saved);
+    }
+    r[static_cast<std::size_t>(line - 1)] = Encoded(text, line);
   }
-  r[15] = Encoded(sheet.text(Field::Now), 16);
-  r[16] = Encoded(sheet.text(Field::Next), 17);
   return r;
 }
 
 CharacterRecord BuildHeroRecord(World& world, std::string_view line1) {
   CharacterRecord r =
       BuildSheetRecord(world.hero(), world.HeroBonus, (*world.Form1)[BattleWindow::Label1].text(), line1);
-  r[17] = Encoded(tk::fromInt(world.HealPotions), HealReserveLine);
-  r[18] = Encoded(tk::fromInt(world.ManaPotions), ManaReserveLine);
+  r[HealReserveLine - 1] = Encoded(tk::fromInt(world.HealPotions), HealReserveLine);
+  r[ManaReserveLine - 1] = Encoded(tk::fromInt(world.ManaPotions), ManaReserveLine);
   return r;
 }
 
