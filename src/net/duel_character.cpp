@@ -16,6 +16,7 @@
 #include "toolkit/input_file.h"
 #include "toolkit/system_calls.h"
 #include "toolkit/system_reason.h"
+#include "toolkit/temporary_folder.h"
 
 namespace velloran::net {
 namespace {
@@ -129,27 +130,21 @@ PrivateFolder::PrivateFolder() {
   fs::path base = fs::temp_directory_path(ec);
   if (ec) base = "/tmp";
   RemoveLeftoverFolders(base);
-  std::string pattern = (base / (std::string(kFolderPrefix) + "XXXXXX")).string();
-  // mkdtemp makes the folder with mode 0700 under a name nobody can guess.
-  if (!::mkdtemp(pattern.data())) NoPrivateFolder(errno);
-  path_ = pattern;
+  // Mode 0700, under a name nobody can guess.
+  std::optional<tk::TemporaryFolder> made = tk::TemporaryFolder::make(base, kFolderPrefix);
+  if (!made) NoPrivateFolder(errno);
+  folder_ = std::move(*made);
+  path_ = folder_.path();
   try {
     inUse_ = tk::FileLock::tryTake(tk::FilePath(path_ / kInUse));
   } catch (const std::exception&) {
   }
-  if (!inUse_.held() || ::mkdir(charactersRoot().c_str(), 0700) != 0) {
-    const int error = inUse_.held() ? errno : EACCES;
-    fs::remove_all(path_, ec);
-    NoPrivateFolder(error);
-  }
+  // On a failure the folder goes with folder_.
+  if (!inUse_.held() || ::mkdir(charactersRoot().c_str(), 0700) != 0) NoPrivateFolder(inUse_.held() ? errno : EACCES);
 }
 
-PrivateFolder::~PrivateFolder() {
-  inUse_.release();
-  std::error_code ec;
-  // remove_all never follows a link: it removes the link itself.
-  fs::remove_all(path_, ec);
-}
+// The lock goes first, then the folder with everything in it.
+PrivateFolder::~PrivateFolder() { inUse_.release(); }
 
 CharacterReceiver::CharacterReceiver(fs::path charactersRoot) : root_(std::move(charactersRoot)) {}
 

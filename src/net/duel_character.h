@@ -11,6 +11,7 @@
 #include "files/paths.h"
 #include "net/messages.h"
 #include "toolkit/file_lock.h"
+#include "toolkit/temporary_folder.h"
 
 namespace velloran::net {
 
@@ -52,6 +53,7 @@ class PrivateFolder {
   DataFolder data() const { return DataFolder(path_, "соперник"); }
 
  private:
+  tk::TemporaryFolder folder_;
   std::filesystem::path path_;
   tk::FileLock inUse_;
 };
