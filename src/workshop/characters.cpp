@@ -234,8 +234,8 @@ void RenameFolder(const fs::path& data, const std::string& name, const std::stri
   velloran::HeroLock lock = LockForWriting(data, name);
   const tk::FilePath target = root / newName;
   std::error_code ec;
-  fs::rename(folder.full(), target.full(), ec);
-  if (ec) throw std::filesystem::filesystem_error("rename", folder.full(), target.full(), ec);
+  // Never over a folder that appeared meanwhile, nor over a file in it.
+  if (!velloran::RenameIfAbsent(folder.full(), target.full())) throw Refusal("Имя «" + newName + "» уже занято.");
   // Inside the folder, each file named after the character follows it.
   std::vector<std::pair<fs::path, fs::path>> moved;
   try {
@@ -243,7 +243,9 @@ void RenameFolder(const fs::path& data, const std::string& name, const std::stri
       const fs::path from = tk::resolveCase(target / (folderName + std::string(ending))).full();
       if (!fs::exists(fs::symlink_status(from, ec))) continue;
       const fs::path to = (target / (newName + std::string(ending))).full();
-      fs::rename(from, to);
+      if (!velloran::RenameIfAbsent(from, to))
+        throw Refusal("В папке персонажа уже есть файл «" + velloran::ShownName(to.filename().string()) +
+                      "»: переименование его не заменяет. Уберите его сначала.");
       moved.push_back({from, to});
     }
     tk::writeFileAtomically(target / (newName + std::string(velloran::RecordEnding)), renamed);
@@ -281,8 +283,8 @@ fs::path MoveToDeleted(const fs::path& data, const std::string& name) {
   fs::path place = DeletedPlace(data, folderName);
   std::error_code ec;
   fs::create_directories(place.parent_path(), ec);
-  fs::rename(folder.full(), place, ec);
-  if (ec) throw std::filesystem::filesystem_error("rename", folder.full(), place, ec);
+  // Never over a folder that appeared there meanwhile.
+  if (!velloran::RenameIfAbsent(folder.full(), place)) throw tk::Error(tk::systemReason(EEXIST));
   const fs::path lockFile = place / lock.path().filename();
   lock.release();
   fs::remove(lockFile, ec);

@@ -272,6 +272,26 @@ TEST_F(WorkshopCharacters, RenamesTheFolderItsFilesAndLineTwo) {
     EXPECT_EQ(entry.path().filename().string().find(".lock"), std::string::npos) << entry.path();
 }
 
+// A file of the new name already in the folder is never replaced: the rename
+// is refused and everything is put back as it was.
+TEST_F(WorkshopCharacters, ARenameNeverReplacesAFileOfTheNewName) {
+  MakeCharacter(data, {"Ян", "Воин", true, ""});
+  velloran::testing::WriteFile(hero("Ян") / "Ян.chr", "chronicle");
+  velloran::testing::WriteFile(hero("Ян") / "Ярослав.chr", "another chronicle");
+  const std::string record = bytes(hero("Ян") / "Ян.hed");
+  try {
+    RenameCharacter(data, "Ян", "Ярослав");
+    ADD_FAILURE() << "renamed";
+  } catch (const tk::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("«Ярослав.chr»"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(fs::exists(hero("Ярослав")));
+  EXPECT_EQ(bytes(hero("Ян") / "Ян.hed"), record);
+  EXPECT_EQ(bytes(hero("Ян") / "Ян.chr"), "chronicle");
+  EXPECT_EQ(bytes(hero("Ян") / "Ярослав.chr"), "another chronicle");
+  EXPECT_TRUE(fs::exists(hero("Ян") / "Ян.JPG"));
+}
+
 TEST_F(WorkshopCharacters, DeletesIntoTheDeletedFolderKeepingEarlierOnes) {
   MakeCharacter(data, {"Ян", "Воин", false, ""});
   const fs::path first = DeleteCharacter(data, "Ян");
