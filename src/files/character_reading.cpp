@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 // How each program says that a file cannot be read.
 struct Words {
-  const char* missingMessage;     // the game's, for a missing file; null: the system's
-  const char* missingEnglish;     // null: said as any other refusal
+  const char* missingMessage;  // the game's, for a missing file; null: the system's
+  const char* missingEnglish;  // null: said as any other refusal
   const char* missingRussian;
   const char* unreadableEnglish;  // put before the message
   const char* unreadableRussian;
@@ -26,8 +26,8 @@ struct Words {
 const Words FolderWords{nullptr, nullptr, nullptr, "", "папка не читается: "};
 const Words RecordWords{"File not found", "the character file is missing", "нет файла персонажа", "",
                         "файл не читается: "};
-const Words PortraitWords{nullptr, "the portrait is missing", "нет портрета", "the portrait cannot be read: ",
-                          "портрет не читается: "};
+const Words PortraitWords{nullptr, "the portrait is missing", "нет портрета",
+                          "the portrait cannot be read: ", "портрет не читается: "};
 const Words ItemWords{nullptr, nullptr, nullptr, "", "файл не читается: "};
 const Words ItemPictureWords{nullptr, "the item picture is missing", "нет картинки предмета",
                              "the item picture cannot be read: ", "картинка предмета не читается: "};
@@ -164,11 +164,12 @@ SlotReading ReadSlotStep(const Files& files, const EquipmentSlot& slot, tk::Pict
   const OpenCharacter& folder = files.folder();
   tk::FilePath slotFolder;
   std::vector<std::string> items;
-  if (!Attempt(faults, SlotFolderNamed(folder, slot), FolderWords, [&] {
-        slotFolder = EquipmentFolder(folder.data(), folder.name(), slot.folder);
-        items = files.itemNames(slotFolder);
-        if (!items.empty()) reading.file = files.inside(slotFolder / items.front());
-      }) ||
+  if (!Attempt(faults, SlotFolderNamed(folder, slot), FolderWords,
+               [&] {
+                 slotFolder = EquipmentFolder(folder.data(), folder.name(), slot.folder);
+                 items = files.itemNames(slotFolder);
+                 if (!items.empty()) reading.file = files.inside(slotFolder / items.front());
+               }) ||
       !reading.file)
     return reading;
   const tk::FilePath& file = *reading.file;

@@ -57,12 +57,12 @@ struct SlotReading {
 struct CharacterReading {
   std::string name;
   OpenCharacter folder;
-  CharacterRecord raw;    // the record's lines as read
-  CharacterRecord lines;  // decoded
+  CharacterRecord raw;                     // the record's lines as read
+  CharacterRecord lines;                   // decoded
   std::optional<std::size_t> recordLines;  // how many the file held, up to 19; none when unread
   std::shared_ptr<const tk::Image> portrait;
   std::vector<SlotReading> equipment;  // the slot steps
-  HeroChronicle chronicle;  // the hero's; none for a template or a Monster
+  HeroChronicle chronicle;             // the hero's; none for a template or a Monster
 };
 
 // What the start checks of a character before it reads any file: the name,

@@ -160,8 +160,7 @@ ValueFault RecordValueFault(int line, std::string_view text) {
   return ValueFault::None;
 }
 
-std::vector<ReadFault> RecordValueFaults(const CharacterRecord& decoded, const tk::FilePath& file,
-                                         bool withReserves) {
+std::vector<ReadFault> RecordValueFaults(const CharacterRecord& decoded, const tk::FilePath& file, bool withReserves) {
   std::vector<ReadFault> faults;
   const int last = withReserves ? ManaReserveLine : LastSheetLine;
   for (int line = FirstValueLine; line <= last; ++line) {

@@ -250,12 +250,12 @@ std::vector<ItemFault> ItemValueFaults(const ItemReading& item) {
     std::int32_t ignored = 0;
     if (tk::tryToInt(read.text, ignored) || std::find(said.begin(), said.end(), read.field) != said.end()) continue;
     said.push_back(read.field);
-    const bool tagged = read.line == 1 || std::any_of(item.bonuses.begin(), item.bonuses.end(),
-                                                      [&](const ItemReading::Found& f) { return f.field == read.field; });
+    const bool tagged =
+        read.line == 1 || std::any_of(item.bonuses.begin(), item.bonuses.end(),
+                                      [&](const ItemReading::Found& f) { return f.field == read.field; });
     if (!tagged) {
       const BonusTag& tag = BonusTagOf(read.field);
-      faults.push_back({read.text, 2,
-                        "the tag \"" + std::string(tag.tag) + "\" is missing or begins after position 20",
+      faults.push_back({read.text, 2, "the tag \"" + std::string(tag.tag) + "\" is missing or begins after position 20",
                         "метки «" + std::string(tag.tag) + "» нет, или она начинается после 20-й позиции"});
       continue;
     }

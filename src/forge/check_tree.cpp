@@ -71,7 +71,8 @@ struct PictureWords {
   const char* english;
   const char* russian;
 };
-const PictureWords Portrait{"the portrait", "портрет обрывается: файл кончается раньше картинки, игра покажет его низ серым"};
+const PictureWords Portrait{"the portrait",
+                            "портрет обрывается: файл кончается раньше картинки, игра покажет его низ серым"};
 const PictureWords ItemPicture{
     "the item picture", "картинка предмета обрывается: файл кончается раньше картинки, игра покажет её низ серым"};
 
@@ -154,7 +155,8 @@ void CheckCharacter(Report& report, const DataFolder& data, const std::string& n
   velloran::ReadFaults faults(velloran::ReadFaults::Mode::TakeAll);
   const std::optional<CharacterReading> reading =
       velloran::ReadCharacter(data, name, velloran::ReadAs::Hero, budget, faults);
-  for (const velloran::ReadFault& fault : faults.all()) report.add(fault.file, fault.line, fault.english, fault.russian);
+  for (const velloran::ReadFault& fault : faults.all())
+    report.add(fault.file, fault.line, fault.english, fault.russian);
   if (!reading) return;
   CheckRecord(report, *reading);
   const tk::FilePath portrait = reading->folder.file(velloran::PortraitEnding);

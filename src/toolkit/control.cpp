@@ -50,7 +50,6 @@ void Control::setBounds(int left, int top, int width, int height) {
   changed(Change::Bounds);
 }
 
-
 void Control::setVisible(bool v) {
   if (v == visible_) return;
   visible_ = v;

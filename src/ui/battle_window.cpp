@@ -124,7 +124,6 @@ const tk::ControlSpec& Spec(tk::Name name) {
 
 NameLabel FighterNameLabel() { return {Spec(W::Label1).width, tk::WindowFont}; }
 
-
 void BuildBattleWindow(World& world) {
   tk::Form& f = *world.Form1;
   f.setBounds(226, 122, 597, 294);

@@ -206,8 +206,8 @@ std::vector<Battle> ReadBattles(std::string_view chronicle, std::string_view her
 
 std::vector<Battle> ReadHeroBattles(const std::filesystem::path& data, const std::string& hero) {
   // The hero's folder opened once: the chronicle and the record are read in it.
-  auto folder = std::make_shared<const velloran::OpenCharacter>(
-      velloran::OpenCharacter::Open(velloran::DataFolder(data), hero));
+  auto folder =
+      std::make_shared<const velloran::OpenCharacter>(velloran::OpenCharacter::Open(velloran::DataFolder(data), hero));
   const tk::FilePath file = folder->file(velloran::ChronicleEnding);
   std::optional<tk::InputFile> in;
   std::uint64_t saved = 0;

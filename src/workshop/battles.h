@@ -26,11 +26,11 @@ struct Battle {
   std::optional<tk::DateTime> when;  // from the battle's mark; older chronicles have none
   std::string opponent;              // as the chronicle keeps it (Cyrillic letters only); may be empty
   Outcome outcome = Outcome::Undecided;
-  std::int64_t dealt = 0, taken = 0;              // damage of the hero's and the opponent's lines
-  std::int64_t experience = 0, gold = 0;          // what the hero won
-  std::vector<std::string> lines;                 // the decoded lines, mark left out (ReadBattles only)
-  int firstLine = 0;                              // 1-based line of the file where the battle begins
-  std::uint64_t from = 0, to = 0;                 // its bytes in the file, mark included
+  std::int64_t dealt = 0, taken = 0;      // damage of the hero's and the opponent's lines
+  std::int64_t experience = 0, gold = 0;  // what the hero won
+  std::vector<std::string> lines;         // the decoded lines, mark left out (ReadBattles only)
+  int firstLine = 0;                      // 1-based line of the file where the battle begins
+  std::uint64_t from = 0, to = 0;         // its bytes in the file, mark included
   // The hero's folder, opened once, when its lines are read from its chronicle (ReadHeroBattles).
   std::shared_ptr<const velloran::OpenCharacter> chronicle;
 };

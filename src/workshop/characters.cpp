@@ -196,9 +196,8 @@ void WriteCharacter(const DataFolder& folder, const std::string& name, const Rec
   const velloran::HeroLock lock = LockForWriting(data, name);
   const tk::FilePath file = velloran::CharacterFile(folder, name, velloran::RecordEnding);
   // Under the lock no game can save the hero between this look and the write.
-  if (opened &&
-      velloran::DecodeCharacterValues(velloran::ReadCharacterFile(velloran::OpenCharacter::Open(folder, name))) !=
-          *opened)
+  if (opened && velloran::DecodeCharacterValues(
+                    velloran::ReadCharacterFile(velloran::OpenCharacter::Open(folder, name))) != *opened)
     throw Refusal("Файл героя «" + name +
                   "» изменился, пока он был открыт здесь (игра сохранила героя после боя?). Изменения не "
                   "записаны, чтобы не стереть сохранённое; откройте героя заново.");

@@ -32,9 +32,7 @@ std::string_view SlotTitle(const velloran::EquipmentSlot& slot) { return slot.ru
 
 std::string_view KindTitle(char kind) { return velloran::KindWord(static_cast<unsigned char>(kind)); }
 
-std::pair<int, int> SlotFrameSize(const velloran::EquipmentSlot& slot) {
-  return {slot.frame.width, slot.frame.height};
-}
+std::pair<int, int> SlotFrameSize(const velloran::EquipmentSlot& slot) { return {slot.frame.width, slot.frame.height}; }
 
 std::vector<SlotView> ReadEquipment(const fs::path& data, const std::string& character) {
   const velloran::DataFolder folder(data);
@@ -47,7 +45,8 @@ std::vector<SlotView> ReadEquipment(const fs::path& data, const std::string& cha
     SlotView view{&slot, SlotTitle(slot), width, height, slotFolder.full(), {}};
     std::vector<std::string> names;
     try {
-      if (const std::optional<tk::Folder> items = opened.openFolder(slotFolder)) names = velloran::ItemFileNames(*items);
+      if (const std::optional<tk::Folder> items = opened.openFolder(slotFolder))
+        names = velloran::ItemFileNames(*items);
     } catch (const tk::OpenError&) {
       // a slot folder that cannot be opened shows no item
     }
@@ -210,8 +209,8 @@ void WriteItem(const fs::path& data, const std::string& character, const vellora
   const tk::FilePath oldPicture = tk::resolveCase(velloran::ItemPictureFile(oldFile));
   if (picture.empty()) {
     if (change.previousName.empty() || !IsRegularFile(oldPicture)) throw Refusal(std::string(PictureMissing));
-    picture = velloran::ReadCharacterBytes(velloran::OpenCharacter::Open(velloran::DataFolder(data), character),
-                                           oldPicture);
+    picture =
+        velloran::ReadCharacterBytes(velloran::OpenCharacter::Open(velloran::DataFolder(data), character), oldPicture);
   }
   if (auto refusal = WriteRefusal(data, character)) throw Refusal(*refusal);
   const velloran::HeroLock lock = velloran::LockHero(velloran::DataFolder(data), character);

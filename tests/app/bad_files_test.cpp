@@ -15,6 +15,8 @@
 // (tests/toolkit/image_test.cpp), running out of memory
 // (Toolkit.RunningOutOfMemorySaysSoAndNamesTheAction), and the forge's check of
 // such folders (tests/forge/check_tree_test.cpp).
+#include "support/bad_files.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -33,7 +35,6 @@
 #include "names/battle_window.h"
 #include "names/start_dialog.h"
 #include "support/as_player.h"
-#include "support/bad_files.h"
 #include "support/character_folder.h"
 #include "support/child.h"
 #include "support/file_limit.h"

@@ -6,11 +6,11 @@
 #include <ostream>
 #include <set>
 
+#include "files/character_reading.h"
 #include "files/character_record.h"
 #include "files/digit_tables.h"
 #include "files/paths.h"
 #include "files_fixture.h"
-#include "files/character_reading.h"
 #include "support/as_player.h"
 #include "toolkit/error.h"
 

@@ -200,7 +200,6 @@ INSTANTIATE_TEST_SUITE_P(DamagedFiles, Agreement, ::testing::ValuesIn(Damages),
                            return name;
                          });
 
-
 // What each program said of one folder of the bad-files table: the game's
 // start, the workshop's preview of the hero's battle, a duel's trial of each
 // side, and the problems (not the notes) of velloran-forge's check.
@@ -345,8 +344,7 @@ TEST(Agreement, EveryBadFileOfTheStartIsSaidAlikeByThePreviewTheDuelAndTheCheck)
     EXPECT_EQ(said.preview, hero ? said.game : "");
     // The check reads the folders there are; a name refused has none.
     std::error_code ec;
-    if (velloran::CharacterNameProblem(atFault) ||
-        !fs::exists(fs::symlink_status(tree.characters() / atFault, ec)))
+    if (velloran::CharacterNameProblem(atFault) || !fs::exists(fs::symlink_status(tree.characters() / atFault, ec)))
       continue;
     EXPECT_TRUE(std::any_of(said.checked.begin(), said.checked.end(),
                             [&](const std::string& p) { return p.find(said.game) != std::string::npos; }))

@@ -63,7 +63,7 @@ inline std::map<std::string, std::string> Snapshot(const fs::path& root) {
 
 // The entries that differ between two snapshots, for a short failure message.
 inline std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
-                                 const std::map<std::string, std::string>& after) {
+                                        const std::map<std::string, std::string>& after) {
   std::vector<std::string> changed;
   for (const auto& [name, entry] : before)
     if (!after.count(name) || after.at(name) != entry) changed.push_back(name);
@@ -358,9 +358,8 @@ inline std::vector<Case> BadFileCases() {
        [](const Tree& t) { WriteFile(t.sword() / "Меч.jpg", RepeatedScans(2000, 2000, 499)); }, "Ян", "Бес",
        "Не удалось открыть \"Characters/Ян/Equipement/RightArm/Меч.jpg\": картинка 2000 x 2000 точек слишком "
        "сложная: её проходы вместе читают больше 4 миллионов блоков 8 x 8 точек, а больше игра не читает."},
-      {"a phone photo as the portrait",
-       [](const Tree& t) { WriteFile(t.hero() / "Ян.JPG", TinyJpeg(4000, 3000)); }, "Ян", "Бес", "",
-       After::BattleShown},
+      {"a phone photo as the portrait", [](const Tree& t) { WriteFile(t.hero() / "Ян.JPG", TinyJpeg(4000, 3000)); },
+       "Ян", "Бес", "", After::BattleShown},
 
       // Messages that say what happened.
       {"a name of 10,000 letters", [](const Tree&) {}, Repeated("Я", 10000), "Бес",
@@ -420,6 +419,5 @@ inline std::vector<Case> BadFileCases() {
        true},
   };
 }
-
 
 }  // namespace velloran::testing

@@ -10,9 +10,9 @@
 
 #include "boxes.h"
 #include "desktop/text.h"
+#include "files/character_reading.h"
 #include "look.h"
 #include "pictures.h"
-#include "files/character_reading.h"
 #include "workshop/shown.h"
 
 namespace workshop::ui {
