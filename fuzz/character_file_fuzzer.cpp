@@ -57,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<ReadFault> faults = RecordValueFaults(decoded, "fuzz.hed", true);
   int last = 0;
   for (const ReadFault& fault : faults) {
-    std::int32_t ignored = 0;
+    std::int32_t value = 0;
     if (fault.line <= last || fault.line < 3 || fault.line > 19) std::abort();
-    if (tk::tryToInt(decoded[static_cast<std::size_t>(fault.line - 1)], ignored)) std::abort();
+    if (tk::tryToInt(decoded[static_cast<std::size_t>(fault.line - 1)], value)) std::abort();
     last = fault.line;
   }
   try {
