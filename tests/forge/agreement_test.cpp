@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "duel/character_check.h"
@@ -202,10 +203,12 @@ INSTANTIATE_TEST_SUITE_P(DamagedFiles, Agreement, ::testing::ValuesIn(Damages),
 
 // What each program said of one folder of the bad-files table: the game's
 // start, the workshop's preview of the hero's battle, a duel's trial of each
-// side, and the problems (not the notes) of velloran-forge's check.
+// side, and the problems (not the notes) of velloran-forge's check; and what
+// those four that only read opened outside Characters/ or changed.
 struct Said {
   std::string game, preview, heroTrial, monsterTrial;
   std::vector<std::string> checked;  // "<file>: <what>"
+  std::vector<std::string> opened, changed;
 };
 
 std::string Trial(const fs::path& root, const std::string& name, velloran::Side side) {
@@ -217,15 +220,6 @@ std::string Trial(const fs::path& root, const std::string& name, velloran::Side 
   }
 }
 
-// The programs that only read the folder, each on its own.
-void ReadersSay(const fs::path& root, const velloran::testing::Case& c, Said& said) {
-  said.preview = PreviewBattleStart(root, c.hero).error;
-  said.heroTrial = Trial(root, c.hero, velloran::Side::Hero);
-  said.monsterTrial = Trial(root, c.monster, velloran::Side::Monster);
-  for (const forge::Problem& p : forge::CheckTreeProblems(velloran::DataFolder(root)))
-    if (!p.note) said.checked.push_back(p.file.text() + ": " + p.what);
-}
-
 std::string GameSays(const fs::path& root, const velloran::testing::Case& c) {
   velloran::testing::GameFixture g(root);
   g.dialog()[velloran::StartDialog::Edit1].setText(c.hero);
@@ -234,23 +228,46 @@ std::string GameSays(const fs::path& root, const velloran::testing::Case& c) {
   return g.boxes.errors.empty() ? "" : g.boxes.errors.front();
 }
 
-// A child's answer through its pipe, and back.
+// The programs that only read the folder, each on its own, after the game.
+void ReadersSay(const velloran::testing::Tree& tree, const velloran::testing::Case& c, Said& said) {
+  const fs::path& root = tree.root;
+  const auto before = velloran::testing::Snapshot(root);
+  velloran::testing::OpenWatch watch;
+  watch.watchTree(tree.outside());
+  watch.watch(root, "Characters");
+  said.preview = PreviewBattleStart(root, c.hero).error;
+  said.heroTrial = Trial(root, c.hero, velloran::Side::Hero);
+  said.monsterTrial = Trial(root, c.monster, velloran::Side::Monster);
+  for (const forge::Problem& p : forge::CheckTreeProblems(velloran::DataFolder(root)))
+    if (!p.note) said.checked.push_back(p.file.text() + ": " + p.what);
+  said.opened = watch.events();
+  said.changed = velloran::testing::Changed(before, velloran::testing::Snapshot(root));
+}
+
+// A child's answer through its pipe, and back: the texts, then the lists.
 constexpr char Field = '\x1f', Item = '\x1e';
 std::string Sent(const Said& s) {
-  std::string text = s.game + Field + s.preview + Field + s.heroTrial + Field + s.monsterTrial + Field;
-  for (const std::string& p : s.checked) text += p + Item;
+  std::string text = s.game + Field + s.preview + Field + s.heroTrial + Field + s.monsterTrial;
+  for (const auto* list : {&s.checked, &s.opened, &s.changed}) {
+    text += Field;
+    for (const std::string& item : *list) text += item + Item;
+  }
   return text;
 }
-Said Received(const std::string& text) {
+std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> parts{""};
   for (char ch : text) {
-    if (ch == Field)
+    if (ch == separator)
       parts.emplace_back();
     else
       parts.back().push_back(ch);
   }
+  return parts;
+}
+Said Received(const std::string& text) {
+  const std::vector<std::string> parts = Split(text, Field);
   Said s;
-  if (parts.size() != 5) {
+  if (parts.size() != 7) {
     s.game = "the child said: " + text;
     return s;
   }
@@ -258,14 +275,9 @@ Said Received(const std::string& text) {
   s.preview = parts[1];
   s.heroTrial = parts[2];
   s.monsterTrial = parts[3];
-  std::string problem;
-  for (char ch : parts[4]) {
-    if (ch != Item) {
-      problem.push_back(ch);
-      continue;
-    }
-    s.checked.push_back(problem);
-    problem.clear();
+  for (auto [list, part] : {std::pair{&s.checked, 4}, std::pair{&s.opened, 5}, std::pair{&s.changed, 6}}) {
+    *list = Split(parts[static_cast<std::size_t>(part)], Item);
+    list->pop_back();  // after the last separator
   }
   return s;
 }
@@ -290,44 +302,28 @@ TEST(Agreement, EveryBadFileOfTheStartIsSaidAlikeByThePreviewTheDuelAndTheCheck)
     const velloran::testing::Tree tree{folder.root()};
     velloran::testing::MakeTree(folder, tree);
     c.damage(tree);
-    const fs::path root = tree.root;
 
     Said said;
-    std::map<std::string, std::string> before;
-    std::vector<std::string> opened;
     ::alarm(60);  // a hang fails the case rather than the suite
-    auto run = [&] {
-      said.game = GameSays(root, c);
-      before = velloran::testing::Snapshot(root);
-      velloran::testing::OpenWatch watch;
-      watch.watchTree(tree.outside());
-      watch.watch(root, "Characters");
-      ReadersSay(root, c, said);
-      opened = watch.events();
-    };
     if (c.asPlayer) {
       said = Received(velloran::testing::AsPlayer([&] {
-        run();
+        said.game = GameSays(tree.root, c);
+        ReadersSay(tree, c, said);
         return Sent(said);
       }));
-    } else if (c.fileLimit) {
-      {
-        velloran::testing::SmallFileLimit limit(c.fileLimit);
-        said.game = GameSays(root, c);
-      }
-      before = velloran::testing::Snapshot(root);
-      ReadersSay(root, c, said);
     } else {
-      run();
+      {
+        std::optional<velloran::testing::SmallFileLimit> limit;
+        if (c.fileLimit) limit.emplace(c.fileLimit);
+        said.game = GameSays(tree.root, c);
+      }
+      ReadersSay(tree, c, said);
     }
     ::alarm(0);
 
     EXPECT_EQ(said.game, c.message) << "the start itself";
-    EXPECT_EQ(opened, std::vector<std::string>{}) << "opened outside Characters/";
-    if (!c.asPlayer) {
-      EXPECT_EQ(velloran::testing::Changed(before, velloran::testing::Snapshot(root)), std::vector<std::string>{})
-          << "a reader changed a file";
-    }
+    EXPECT_EQ(said.opened, std::vector<std::string>{}) << "opened outside Characters/";
+    EXPECT_EQ(said.changed, std::vector<std::string>{}) << "a reader changed a file";
     if (c.message.empty() || c.writes) {
       EXPECT_EQ(said.preview, "");
       EXPECT_EQ(said.heroTrial, "");
