@@ -45,7 +45,6 @@ struct World {
   // guest's Monster on the host, the host's hero on the guest).
   DataFolder heroData;
   DataFolder monsterData;
-  const DataFolder& folderOf(const CharacterSheet& sheet) const { return sheet.isHero() ? heroData : monsterData; }
   // The hero is this game's own to lock and save: not the host's on a guest.
   bool playsOwnHero() const { return heroData.root() == data.root(); }
   // Created in this order: Form3 (start dialog, the main window), Form2 (the

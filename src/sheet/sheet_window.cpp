@@ -103,12 +103,14 @@ class Layout {
   std::vector<tk::ControlSpec> t_;
 };
 
-}  // namespace
-
+// A sheet window's layout: the controls of the hero's (with the skill point
+// buttons) or the Monster's.
 const std::vector<tk::ControlSpec>& SheetWindowLayout(bool hero) {
   static const Layout heroLayout(true), monsterLayout(false);
   return (hero ? heroLayout : monsterLayout).table();
 }
+
+}  // namespace
 
 void BuildSheetWindow(tk::Form& form, bool hero) {
   if (hero)

@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two character sheet windows: Form2 for the hero, Form4 for the Monster.
-#include <vector>
 
 #include "names/sheet_window.h"
 #include "toolkit/form.h"
 
 namespace velloran {
 
-// A sheet window's layout: the controls of the hero's (with the skill point
-// buttons) or the Monster's.
-const std::vector<tk::ControlSpec>& SheetWindowLayout(bool hero);
 // Builds a sheet window's controls from its layout, at its place on the screen.
 void BuildSheetWindow(tk::Form& form, bool hero);
 

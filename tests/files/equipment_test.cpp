@@ -55,8 +55,7 @@ struct EquipmentTest : ::testing::Test {
     const EquipmentSlot* s = FindEquipmentSlot(slot);
     ASSERT_NE(s, nullptr);
     ReadFaults faults;
-    EquipSlot(world, sheet,
-              ReadSlot(OpenCharacter::Open(world.folderOf(sheet), owner), *s, w.app.pictureBudget, faults));
+    EquipSlot(world, sheet, ReadSlot(OpenCharacter::Open(world.data, owner), *s, w.app.pictureBudget, faults));
   }
 };
 
