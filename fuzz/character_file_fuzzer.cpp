@@ -11,6 +11,7 @@
 #include "memory_file.h"
 #include "toolkit/error.h"
 #include "toolkit/input_file.h"
+#include "toolkit/integer.h"
 #include "toolkit/lines.h"
 
 using namespace velloran;
@@ -51,9 +52,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!decoded[1].empty()) std::abort();
   for (std::size_t line = 3; line <= 19; ++line)
     if (!IsDecimal(decoded[line - 1])) std::abort();  // decoding yields digits and a sign only
+  // Every fault is a value line that is no integer, in the file's order, and
+  // the check stops at the first.
+  const std::vector<ReadFault> faults = RecordValueFaults(decoded, "fuzz.hed", true);
+  int last = 0;
+  for (const ReadFault& fault : faults) {
+    std::int32_t value = 0;
+    if (fault.line <= last || fault.line < 3 || fault.line > 19) std::abort();
+    if (tk::tryToInt(decoded[static_cast<std::size_t>(fault.line - 1)], value)) std::abort();
+    last = fault.line;
+  }
   try {
     CheckCharacterValues(decoded, "fuzz.hed", true);
-  } catch (const tk::Error&) {
+    if (!faults.empty()) std::abort();
+  } catch (const tk::Error& e) {
+    if (faults.empty() || faults.front().message != e.what()) std::abort();
   }
   return 0;
 }

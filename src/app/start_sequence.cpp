@@ -5,8 +5,6 @@
 
 #include "battle/action_table.h"
 #include "files/hero_lock.h"
-#include "files/names.h"
-#include "files/paths.h"
 #include "game/equipment.h"
 #include "game/loading.h"
 #include "game/saving.h"
@@ -19,65 +17,61 @@ namespace {
 
 namespace W = BattleWindow;
 
-// One game at a time per hero. A hero without a folder has nothing to guard;
-// loading it fails next with its own message. A duel's guest plays the host's
-// hero, which it never saves, and keeps the lock on its own character.
-void LockPlayedHero(World& world, const OpenCharacter& hero) {
-  if (!world.playsOwnHero()) return;
-  world.heroLock.release();
-  if (hero.exists()) world.heroLock = LockHero(hero);
-}
-
 }  // namespace
 
-void Button1Click(World& world) {
-  tk::Form& dialog = *world.Form3;
+StartReading ReadStart(const World& world, const std::function<void(const OpenCharacter& hero)>& opened) {
+  const tk::Form& dialog = *world.Form3;
+  ReadFaults faults;
+  // Names become paths: the ones that could leave the character's folder, by
+  // name or through a link, are refused before anything is read.
+  OpenCharacter hero = *OpenToRead(world.heroData, dialog[StartDialog::Edit1].text(), ReadAs::Hero, faults);
+  OpenCharacter monster = *OpenToRead(world.monsterData, dialog[StartDialog::Edit2].text(), ReadAs::Monster, faults);
+  if (opened) opened(hero);
+  tk::PictureBudget& budget = world.app.pictureBudget;
+  CharacterReading heroReading = ReadCharacter(std::move(hero), ReadAs::Hero, budget, faults);
+  return {std::move(heroReading), ReadCharacter(std::move(monster), ReadAs::Monster, budget, faults)};
+}
+
+void ShowSide(World& world, ReadAs side, const CharacterReading& reading) {
   tk::Form& battle = *world.Form1;
-  const std::string heroName = dialog[StartDialog::Edit1].text();
-  const std::string monsterName = dialog[StartDialog::Edit2].text();
-  // Names become paths: refuse the ones that could leave the character's
-  // folder, by name or through a link, before anything is read.
-  for (const std::string* name : {&heroName, &monsterName}) CheckCharacterName(*name);
-  CheckCharacterPaths(world.heroData, heroName, /*withChronicle=*/true);
-  CheckCharacterPaths(world.monsterData, monsterName, /*withChronicle=*/false);
-  CheckEquipmentPaths(world.heroData, heroName);
-  CheckEquipmentPaths(world.monsterData, monsterName);
-  // The hero's folder is opened once: everything below reads and writes it.
-  OpenCharacter heroFolder = OpenCharacter::Open(world.heroData, heroName);
-  // Before its files are read, so no other game saves them meanwhile.
-  LockPlayedHero(world, heroFolder);
-  std::optional<CharacterReading> hero, monster;
-  HeroChronicle chronicle;
+  const bool hero = side == ReadAs::Hero;
+  const CharacterSheet& sheet = hero ? world.hero() : world.monster();
+  LoadCharacter(world, battle[hero ? W::Image1 : W::Image3], battle[hero ? W::Label1 : W::Label2], sheet, reading);
+  EquipSide(world, sheet, reading);
+  PrepareSide(sheet, battle[hero ? W::HeroAP : W::MonsterAp]);
+}
+
+void ShowStart(World& world, const StartReading& start) {
+  ResetEquipment(world);
+  ShowSide(world, ReadAs::Hero, start.hero);
+  world.TwoHanded = false;
+  ShowSide(world, ReadAs::Monster, start.monster);
+  UnlockActions(world);
+}
+
+void Button1Click(World& world) {
+  // One game at a time per hero. A duel's guest plays the host's hero, which
+  // it never saves, and keeps the lock on its own character.
+  const bool own = world.playsOwnHero();
+  std::optional<StartReading> start;
   try {
     // Both characters are read and checked, and the hero saved early, before
     // anything is shown: a start that fails on the way leaves the start dialog
     // open, every file as it was, and no lock held, with the error the
-    // sequence would have stopped at.
-    hero.emplace(ReadCharacter(std::move(heroFolder), world.hero(), battle[W::Image1]));
-    chronicle = ReadHeroChronicle(hero->folder, hero->raw);
-    monster.emplace(
-        ReadCharacter(OpenCharacter::Open(world.monsterData, monsterName), world.monster(), battle[W::Image3]));
-    if (world.playsOwnHero()) EarlySave(world, hero->folder, hero->raw, chronicle);
+    // sequence would have stopped at. The lock comes first, so that no other
+    // game saves the hero between the reading and the early save.
+    start.emplace(ReadStart(world, [&](const OpenCharacter& hero) {
+      if (own) HoldHeroLock(world.heroLock, hero);
+    }));
+    if (own) EarlySave(world, start->hero.folder, start->hero.raw, start->hero.chronicle);
   } catch (...) {
-    if (world.playsOwnHero()) world.heroLock.release();
+    if (own) world.heroLock.release();
     throw;
   }
-  if (world.playsOwnHero()) RemoveSaveLeftovers(hero->folder);
-  world.heroFolder.emplace(std::move(hero->folder));
-  world.heroChronicle = chronicle;
-  // A second attempt after a failed one must not count any item twice.
-  ResetEquipment(world);
-
-  LoadCharacter(world, battle[W::Image1], battle[W::Label1], world.hero(), *hero);
-  EquipSide(world, world.hero(), *hero);
-  PrepareSide(world.hero(), battle[W::HeroAP]);
-
-  LoadCharacter(world, battle[W::Image3], battle[W::Label2], world.monster(), *monster);
-  world.TwoHanded = false;
-  EquipSide(world, world.monster(), *monster);
-  PrepareSide(world.monster(), battle[W::MonsterAp]);
-
-  UnlockActions(world);
+  if (own) RemoveSaveLeftovers(start->hero.folder);
+  world.heroFolder.emplace(std::move(start->hero.folder));
+  world.heroChronicle = start->hero.chronicle;
+  ShowStart(world, *start);
 }
 
 }  // namespace velloran

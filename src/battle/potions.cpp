@@ -5,6 +5,7 @@
 
 #include "battle/actions.h"
 #include "battle/fighter.h"
+#include "game/loading.h"
 #include "names/battle_window.h"
 #include "toolkit/integer.h"
 #include "ui/battle_window.h"
@@ -32,7 +33,7 @@ void HealingPotion(World& world) {
   const std::int32_t need = tk::sub(tk::add(maxHealth, hero.bonus.Health), health);
   const std::int32_t amount = PouredAmount(need, world.HealPotions);
   world.HealPotions = tk::sub(world.HealPotions, amount);
-  (*world.Form1)[BattleWindow::Image42].setHint("Вылечить(" + tk::fromInt(world.HealPotions) + ")");
+  ShowPotionHints(world);
   LogLine(world, hero.displayName() + " вылечил " + tk::fromInt(amount));
   hero.sheet.set(Field::Health, tk::add(health, amount));
   HandOverTurn(world, hero);
@@ -48,7 +49,7 @@ void ManaPotion(World& world) {
   const std::int32_t need = tk::sub(tk::add(maxMana, hero.bonus.Mana), mana);
   const std::int32_t amount = PouredAmount(need, world.ManaPotions);
   world.ManaPotions = tk::sub(world.ManaPotions, amount);
-  (*world.Form1)[BattleWindow::Image43].setHint("Востановить маны(" + tk::fromInt(world.ManaPotions) + ")");
+  ShowPotionHints(world);
   LogLine(world, hero.displayName() + " востановил " + tk::fromInt(amount) + " маны");
   hero.sheet.set(Field::Mana, tk::add(mana, amount));
   HandOverTurn(world, hero);

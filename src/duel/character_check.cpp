@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "duel/character_check.h"
 
-#include "app/game.h"
-#include "files/names.h"
-#include "game/equipment.h"
-#include "game/loading.h"
+#include "app/headless_game.h"
+#include "app/start_sequence.h"
 #include "names/battle_window.h"
 #include "names/sheet_window.h"
-#include "sheet/preparation.h"
 #include "toolkit/integer.h"
 
 namespace velloran {
@@ -38,23 +35,13 @@ std::string Values(const World& world, const CharacterSheet& sheet, const tk::Co
 }  // namespace
 
 std::string TryCharacter(const DataFolder& data, const std::string& name, Side side) {
-  tk::SilentMessages boxes;
-  tk::FixedClock clock;
-  tk::LinearRandom random{1};
-  tk::Application app{boxes, clock, random};
-  // The start dialog's names stay empty, so its early save does nothing.
-  const std::unique_ptr<World> world = createGame(app, data);
-  tk::Form& battle = *world->Form1;
-  CheckCharacterName(name);
-  CheckCharacterPaths(data, name, /*withChronicle=*/false);
-  CheckEquipmentPaths(data, name);
+  HeadlessGame game(data);
+  World& world = *game.world;
+  const ReadAs as = side == Side::Hero ? ReadAs::Hero : ReadAs::Monster;
+  ReadFaults faults;
+  ShowSide(world, as, *ReadCharacter(data, name, as, game.app.pictureBudget, faults));
   const bool hero = side == Side::Hero;
-  const CharacterSheet& sheet = hero ? world->hero() : world->monster();
-  tk::Control& ap = battle[hero ? B::HeroAP : B::MonsterAp];
-  LoadCharacter(*world, battle[hero ? B::Image1 : B::Image3], battle[hero ? B::Label1 : B::Label2], sheet, name);
-  EquipSide(*world, sheet, name);
-  PrepareSide(sheet, ap);
-  return Values(*world, sheet, ap);
+  return Values(world, hero ? world.hero() : world.monster(), (*world.Form1)[hero ? B::HeroAP : B::MonsterAp]);
 }
 
 }  // namespace velloran

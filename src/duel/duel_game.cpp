@@ -114,11 +114,7 @@ void LeaveUnsaved(World& world) {
 }
 
 void LockOwnCharacter(World& world, const std::string& name) {
-  const OpenCharacter folder = OpenCharacter::Open(world.data, name);
-  if (!folder.exists()) return;
-  if (world.heroLock.held() && world.heroLock.path() == HeroLockFile(world.data, name)) return;
-  world.heroLock.release();
-  world.heroLock = LockHero(folder);
+  HoldHeroLock(world.heroLock, OpenCharacter::Open(world.data, name));
 }
 
 std::shared_ptr<void> WhenGameEnds(tk::Application& app, std::function<void()> leave) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "duel/guest_save.h"
 
+#include "files/character_reading.h"
 #include "files/character_record.h"
 #include "files/names.h"
 #include "files/paths.h"
@@ -13,7 +14,7 @@ void SaveGuestCharacter(World& world, const std::string& name) {
   CheckCharacterName(name);
   const tk::DateTime now = world.app.clock.now();
   CharacterRecord record = BuildSheetRecord(world.monster(), world.MonsterBonus, name, StampLine(now));
-  const CharacterRecord own = ReadCharacterFile(CharacterFile(world.data, name, RecordEnding));
+  const CharacterRecord own = ReadCharacterFile(OpenCharacter::Open(world.data, name));
   for (int line : {HealReserveLine, ManaReserveLine})
     record[static_cast<std::size_t>(line - 1)] = own[static_cast<std::size_t>(line - 1)];
   // The battle's mark names its sides: the guest's character and the host's hero.

@@ -160,15 +160,25 @@ ValueFault RecordValueFault(int line, std::string_view text) {
   return ValueFault::None;
 }
 
-void CheckCharacterValues(const CharacterRecord& decoded, const tk::FilePath& file, bool withReserves) {
+std::vector<ReadFault> RecordValueFaults(const CharacterRecord& decoded, const tk::FilePath& file, bool withReserves) {
+  std::vector<ReadFault> faults;
   const int last = withReserves ? ManaReserveLine : LastSheetLine;
   for (int line = FirstValueLine; line <= last; ++line) {
     const std::string& text = decoded[static_cast<std::size_t>(line - 1)];
     std::int32_t ignored = 0;
-    if (!tk::tryToInt(text, ignored))
-      throw tk::Error("\"" + file.text() + "\", строка " + std::to_string(line) + ": '" + text +
-                      "' is not a valid integer value");
+    if (tk::tryToInt(text, ignored)) continue;
+    const RecordLine& l = RecordLineAt(line);
+    faults.push_back({file, line,
+                      "\"" + file.text() + "\", строка " + std::to_string(line) + ": " + tk::notAnInteger(text),
+                      "the " + std::string(l.english) + " decodes to \"" + text + "\", which is not an integer",
+                      std::string(l.russian) + " читается как «" + text + "», а это не целое число"});
   }
+  return faults;
+}
+
+void CheckCharacterValues(const CharacterRecord& decoded, const tk::FilePath& file, bool withReserves) {
+  const std::vector<ReadFault> faults = RecordValueFaults(decoded, file, withReserves);
+  if (!faults.empty()) throw tk::Error(faults.front().message);
 }
 
 CharacterValues DecodeCharacterValues(const CharacterRecord& raw) {

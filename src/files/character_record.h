@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/digit_tables.h"
+#include "files/read_fault.h"
 #include "names/fields.h"
 #include "toolkit/date_time.h"
 #include "toolkit/file_path.h"
@@ -89,9 +90,12 @@ enum class ValueFault { None, NotInteger, TooManyDigits, OutOfRange };
 // decimal integer, "-" allowed, no "+".
 ValueFault RecordValueFault(int line, std::string_view text);
 
-// Throws the integer conversion error naming the file and the line for the
-// first value line that is no 32-bit integer: lines 3 to 17, and the reserves
-// (18 and 19) when they are used, which only the hero's are.
+// Every value line that is no 32-bit integer, in the file's order: lines 3 to
+// 17, and the reserves (18 and 19) when they are used, which only the hero's
+// are. Each says what the start's integer conversion says, naming the file
+// and the line, and what the value line is.
+std::vector<ReadFault> RecordValueFaults(const CharacterRecord& decoded, const tk::FilePath& file, bool withReserves);
+// Throws the first of them.
 void CheckCharacterValues(const CharacterRecord& decoded, const tk::FilePath& file, bool withReserves);
 
 // A character file's values as text, for the forge and the workshop: line 1 as

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/chronicle.h"
 
+#include <sys/stat.h>
+
 #include "toolkit/cp1251.h"
 #include "toolkit/error.h"
 #include "toolkit/lines.h"
@@ -363,6 +365,18 @@ std::vector<std::string> DecodeChronicle(std::string_view text) {
     events.push_back(line.text);
   }
   return events;
+}
+
+HeroChronicle ChronicleIdentity(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return {};
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), size, size};
+}
+
+void RefuseLinkedChronicle(const tk::FilePath& file) {
+  throw tk::Error("Не удалось открыть \"" + file.text() +
+                  "\": это ссылка, а бои героя дописываются только в его собственный файл.");
 }
 
 }  // namespace velloran

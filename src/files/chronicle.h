@@ -117,6 +117,24 @@ std::uint64_t SavedChronicleLength(tk::InputFile& chronicle, const CharacterReco
 // The same where the record is not known: only a torn last line is left out.
 std::uint64_t WholeChronicleLength(tk::InputFile& chronicle);
 
+// What the start found of the hero's chronicle: which file it was, and where
+// the battles the hero's record holds end in it (the rest is a save's that was
+// cut off before its record was in place, or a line a kill tore).
+struct HeroChronicle {
+  bool exists = false;
+  std::uint64_t device = 0, inode = 0;
+  std::uint64_t size = 0;  // as it was then: a file changed since is looked at again
+  std::uint64_t saved = 0;
+  bool stampAlone = false;  // the last battle counts by the record's stamp alone (SavedChronicle)
+};
+
+// The chronicle open at `fd` as a HeroChronicle: where it is, and its size
+// as the whole of it saved; nothing known when it cannot be looked at.
+HeroChronicle ChronicleIdentity(int fd);
+// The hero's battles are appended to the hero's own file only, never through
+// a link, even one inside Characters/: the refusal of a chronicle that is one.
+[[noreturn]] void RefuseLinkedChronicle(const tk::FilePath& file);
+
 // The recorded texts of a chronicle, one per line. A line that is not a
 // chronicle line throws tk::Error naming the line.
 std::vector<std::string> DecodeChronicle(std::string_view text);

@@ -22,6 +22,7 @@
 #include "toolkit/file_path.h"
 #include "toolkit/input_file.h"
 #include "toolkit/system_reason.h"
+#include "toolkit/temporary_folder.h"
 
 #ifndef VELLORAN_DATA_FROM_BIN
 #define VELLORAN_DATA_FROM_BIN "../share/velloran"
@@ -61,27 +62,6 @@ void CopyTree(const fs::path& from, const fs::path& to) {
   }
 }
 
-// A temporary folder beside `destination`, removed with everything in it
-// unless the copy inside was moved into place.
-class TemporaryFolder {
- public:
-  explicit TemporaryFolder(const fs::path& parent) {
-    std::string pattern = (parent / ".velloran-copy-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) Fail("Не удалось записать в папку", parent, errno);
-    path_ = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 }  // namespace
 
 bool RenameIfAbsent(const fs::path& from, const fs::path& to) {
@@ -100,8 +80,11 @@ namespace {
 // Copies the folder `from` whole to `to`; nothing appears at `to` unless the
 // copy is complete, and nothing that already stands there is replaced.
 void CopyWhole(const fs::path& from, const fs::path& to) {
-  TemporaryFolder temporary(to.parent_path());
-  const fs::path copy = temporary.path() / to.filename();
+  // Beside `to`, and removed with what is left in it unless the copy inside
+  // was moved into place.
+  const std::optional<tk::TemporaryFolder> temporary = tk::TemporaryFolder::make(to.parent_path(), ".velloran-copy-");
+  if (!temporary) Fail("Не удалось записать в папку", to.parent_path(), errno);
+  const fs::path copy = temporary->path() / to.filename();
   try {
     CopyTree(from, copy);
   } catch (const fs::filesystem_error& e) {

@@ -26,6 +26,12 @@ HeroLock LockHero(const OpenCharacter& hero) {
   return Held(tk::FileLock::tryTake(hero.folder(file), file.filename()), hero.name());
 }
 
+void HoldHeroLock(HeroLock& lock, const OpenCharacter& character) {
+  if (lock.held() && lock.path() == HeroLockFile(character.data(), character.name())) return;
+  lock.release();
+  if (character.exists()) lock = LockHero(character);
+}
+
 bool HeroInPlay(const DataFolder& data, std::string_view name) {
   return tk::FileLock::heldElsewhere(HeroLockFile(data, name));
 }

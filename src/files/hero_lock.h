@@ -17,6 +17,10 @@ using HeroLock = tk::FileLock;
 HeroLock LockHero(const DataFolder& data, std::string_view name);
 // The same in the hero's folder opened before.
 HeroLock LockHero(const OpenCharacter& hero);
+// Holds `lock` on the character, before its files are read: a lock already
+// held on it is kept (taking it again would let go of it for an instant),
+// another is let go first. A character without a folder has nothing to guard.
+void HoldHeroLock(HeroLock& lock, const OpenCharacter& character);
 // Whether another process (or another lock of this one) holds the hero's lock
 // now. It takes a shared lock for an instant, which LockHero waits out.
 bool HeroInPlay(const DataFolder& data, std::string_view name);

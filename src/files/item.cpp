@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "toolkit/case_fold.h"
 #include "toolkit/cp1251.h"
@@ -16,25 +17,41 @@
 
 namespace velloran {
 
-const std::array<EquipmentSlot, 7> EquipmentSlots{{{"RightArm", SheetWindow::Image4, U"otw", "Правая рука"},
-                                                   {"LeftArm", SheetWindow::Image5, U"q", "Левая рука"},
-                                                   {"Head", SheetWindow::Image2, U"h", "Голова"},
-                                                   {"Body", SheetWindow::Image3, U"a", "Тело"},
-                                                   {"Foot", SheetWindow::Image6, U"b", "Ноги"},
-                                                   {"Ring", SheetWindow::Image7, U"r", "Кольцо"},
-                                                   {"Talisman", SheetWindow::Image8, U"z", "Талисман"}}};
+const std::array<EquipmentSlot, 7> EquipmentSlots{{{"RightArm", SheetWindow::Image4, {66, 81}, U"otw", "Правая рука"},
+                                                   {"LeftArm", SheetWindow::Image5, {66, 81}, U"q", "Левая рука"},
+                                                   {"Head", SheetWindow::Image2, {46, 46}, U"h", "Голова"},
+                                                   {"Body", SheetWindow::Image3, {66, 81}, U"a", "Тело"},
+                                                   {"Foot", SheetWindow::Image6, {41, 41}, U"b", "Ноги"},
+                                                   {"Ring", SheetWindow::Image7, {21, 21}, U"r", "Кольцо"},
+                                                   {"Talisman", SheetWindow::Image8, {36, 36}, U"z", "Талисман"}}};
 
-const std::array<BonusTag, 6> BonusTags{{{"t;", Field::Health, "health bonus", "прибавка к здоровью"},
-                                         {"tv", Field::Mana, "mana bonus", "прибавка к мане"},
-                                         {"ve", Field::Wisdom, "wisdom bonus", "прибавка к мудрости"},
-                                         {"by", Field::Intellegence, "intelligence bonus", "прибавка к интеллекту"},
-                                         {"kj", Field::Dexterity, "dexterity bonus", "прибавка к ловкости"},
-                                         {"cb", Field::Streight, "strength bonus", "прибавка к силе"}}};
+// clang-format off
+const std::array<BonusTag, 6> BonusTags{{
+    {"t;", Field::Health,       "health",       "ЕЖ",        "health bonus",       "прибавка к здоровью"},
+    {"tv", Field::Mana,         "mana",         "ЕМ",        "mana bonus",         "прибавка к мане"},
+    {"ve", Field::Wisdom,       "wisdom",       "Мудрость",  "wisdom bonus",       "прибавка к мудрости"},
+    {"by", Field::Intellegence, "intelligence", "Интеллект", "intelligence bonus", "прибавка к интеллекту"},
+    {"kj", Field::Dexterity,    "dexterity",    "Ловкость",  "dexterity bonus",    "прибавка к ловкости"},
+    {"cb", Field::Streight,     "strength",     "Сила",      "strength bonus",     "прибавка к силе"},
+}};
+// clang-format on
+
+const BonusTag& BonusTagOf(tk::Name field) {
+  for (const BonusTag& tag : BonusTags)
+    if (tag.field == field) return tag;
+  throw std::out_of_range("no bonus tag for " + field.str());
+}
 
 const EquipmentSlot* FindEquipmentSlot(std::string_view folder) {
   for (const EquipmentSlot& slot : EquipmentSlots)
     if (slot.folder == folder) return &slot;
   return nullptr;
+}
+
+PictureFrame SlotPictureFrame(tk::Name picture) {
+  for (const EquipmentSlot& slot : EquipmentSlots)
+    if (slot.picture == picture) return slot.frame;
+  return {};
 }
 
 namespace {
@@ -206,37 +223,52 @@ ItemReading FromRaw(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::optional<ItemFault> ItemValueFault(const ItemReading& item) {
+std::vector<ItemFault> ItemValueFaults(const ItemReading& item) {
   struct Read {
     const std::string& text;
+    int line;
     std::string english, russian;
+    tk::Name field;
   };
   std::vector<Read> reads;
-  auto bonusWords = [](tk::Name field) -> const BonusTag& {
-    for (const BonusTag& tag : BonusTags)
-      if (tag.field == field) return tag;
-    return BonusTags.back();
-  };
   for (const ItemReading::Found& found : item.bonuses) {
-    const BonusTag& tag = bonusWords(found.field);
-    reads.push_back({found.text, std::string(tag.english), std::string(tag.russian)});
+    const BonusTag& tag = BonusTagOf(found.field);
+    reads.push_back({found.text, 2, std::string(tag.english), std::string(tag.russian), found.field});
   }
   if (IsWeaponKind(item.kind)) {
-    reads.push_back({item.minAt, "minimum attack", "наименьшая атака"});
-    reads.push_back({item.maxAt, "maximum attack", "наибольшая атака"});
+    reads.push_back({item.minAt, 1, "minimum attack", "наименьшая атака", Field::MinAt});
+    reads.push_back({item.maxAt, 1, "maximum attack", "наибольшая атака", Field::MaxAt});
   } else {
-    reads.push_back({item.defence, "defence", "защита"});
+    reads.push_back({item.defence, 1, "defence", "защита", Field::Defence});
   }
   for (const BonusTag& tag : BonusTags)
     if (item.bonus(tag.field) != "0")
-      reads.push_back({item.bonus(tag.field), std::string(tag.english), std::string(tag.russian)});
+      reads.push_back({item.bonus(tag.field), 2, std::string(tag.english), std::string(tag.russian), tag.field});
+  std::vector<ItemFault> faults;
+  std::vector<tk::Name> said;
   for (const Read& read : reads) {
     std::int32_t ignored = 0;
-    if (!tk::tryToInt(read.text, ignored))
-      return ItemFault{read.text, "the " + read.english + " reads as \"" + read.text + "\", not a number",
-                       read.russian + " читается как «" + read.text + "», а это не число"};
+    if (tk::tryToInt(read.text, ignored) || std::find(said.begin(), said.end(), read.field) != said.end()) continue;
+    said.push_back(read.field);
+    const bool tagged =
+        read.line == 1 || std::any_of(item.bonuses.begin(), item.bonuses.end(),
+                                      [&](const ItemReading::Found& f) { return f.field == read.field; });
+    if (!tagged) {
+      const BonusTag& tag = BonusTagOf(read.field);
+      faults.push_back({read.text, 2, "the tag \"" + std::string(tag.tag) + "\" is missing or begins after position 20",
+                        "метки «" + std::string(tag.tag) + "» нет, или она начинается после 20-й позиции"});
+      continue;
+    }
+    faults.push_back({read.text, read.line, "the " + read.english + " reads as \"" + read.text + "\", not a number",
+                      read.russian + " читается как «" + read.text + "», а это не число"});
   }
-  return std::nullopt;
+  return faults;
+}
+
+std::optional<ItemFault> ItemValueFault(const ItemReading& item) {
+  std::vector<ItemFault> faults = ItemValueFaults(item);
+  if (faults.empty()) return std::nullopt;
+  return std::move(faults.front());
 }
 
 ItemReading ReadItemFile(const tk::FilePath& file) { return FromRaw(tk::readFirstLines(file, 2)); }

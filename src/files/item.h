@@ -20,9 +20,17 @@
 
 namespace velloran {
 
+// What a picture control shows of a character's picture: its top left, at
+// most this size. Only that much of the picture is ever decoded.
+struct PictureFrame {
+  int width = 0;
+  int height = 0;
+};
+
 struct EquipmentSlot {
   std::string_view folder;    // below Characters/<name>/Equipement/
   tk::Name picture;           // the sheet window's picture of the slot
+  PictureFrame frame;         // that picture's size
   std::u32string_view kinds;  // kind letters the slot accepts
   std::string_view russian;   // as the workshop names it
 };
@@ -30,6 +38,8 @@ struct EquipmentSlot {
 extern const std::array<EquipmentSlot, 7> EquipmentSlots;
 // The slot of a folder text; null for an unknown one.
 const EquipmentSlot* FindEquipmentSlot(std::string_view folder);
+// The size of a slot's picture on the sheet, by the picture's name.
+PictureFrame SlotPictureFrame(tk::Name picture);
 
 // "o", "t", "w": weapons; every other kind is armour.
 bool IsWeaponKind(char32_t kind);
@@ -68,11 +78,19 @@ inline constexpr std::size_t ItemValueLength = 5;
 struct BonusTag {
   std::string_view tag;
   tk::Name field;            // the sheet field it adds to
+  std::string_view key;      // the plain form's key
+  std::string_view hint;     // what an item's hint calls it: "+ 5 ЕЖ"
   std::string_view english;  // as velloran-forge names the bonus
   std::string_view russian;
 };
 // In the order they must stand in the bonus line.
 extern const std::array<BonusTag, 6> BonusTags;
+// The tag of a bonus by the field it adds to.
+const BonusTag& BonusTagOf(tk::Name field);
+// The bonuses' fields in the order an item's hint and its plain form name
+// them, which is not the bonus line's.
+inline constexpr std::array<tk::Name, 6> ShownBonusOrder{Field::Health,    Field::Mana,         Field::Streight,
+                                                         Field::Dexterity, Field::Intellegence, Field::Wisdom};
 
 // Digits of the code letters among the first five characters.
 std::string DecodeItemNumber(std::string_view text);
@@ -96,12 +114,16 @@ struct ItemReading {
 // A value the equipment step cannot read as a number, which stops the start.
 struct ItemFault {
   std::string text;     // the value as read
+  int line = 0;         // of the item file: 1 the item line, 2 the bonus line
   std::string english;  // "the strength bonus reads as \"\", not a number"
   std::string russian;
 };
-// The first value of an item that fits its slot that the equipment step would
-// fail on, in the order the step reads them: the bonuses found, then the attack
-// or the defence, then every bonus its hint names (a missing tag reads as "").
+// Every value of an item that fits its slot that the equipment step would
+// fail on, each once, in the order the step reads them: the bonuses found,
+// then the attack or the defence, then every bonus its hint names (a missing
+// tag reads as "", and is said to be missing).
+std::vector<ItemFault> ItemValueFaults(const ItemReading& item);
+// The first of them: where the step stops.
 std::optional<ItemFault> ItemValueFault(const ItemReading& item);
 
 // Scans tag positions 1 to 20 of both lines as the equipment step does.

@@ -10,27 +10,20 @@ namespace {
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
-// Every file the game makes for a name must fit a file name: <name>.hed and
-// <name>.chr, and the temporaries ".<name>.hed.tmp" and ".<name>.chr.tmp" a
-// save writes first, the longest of them (the lock, ".<name>.lock", is shorter).
-constexpr std::size_t LongestEnding = 9;
-constexpr std::size_t MaxFileName = 255;
 // Long names are cut in messages, so the box stays readable.
 constexpr std::size_t ShownLength = 40;
 
-bool TooLong(std::string_view name) { return name.size() + LongestEnding > MaxFileName; }
-
-bool Refused(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return true;
-  for (char32_t c : tk::codePoints(name))
-    if (c == U'/' || c == U'\\' || IsControl(c)) return true;
-  // The hero's file keeps the name in Windows-1251; one it cannot hold could never be saved.
+// Whether the hero's file can keep the letter in Windows-1251: one it cannot
+// hold could never be saved.
+bool InWindows1251(char32_t c) {
+  std::string letter;
+  tk::appendUtf8(letter, c);
   try {
-    tk::utf8ToCp1251(name);
-  } catch (const tk::Error&) {
+    tk::utf8ToCp1251(letter);
     return true;
+  } catch (const tk::Error&) {
+    return false;
   }
-  return false;
 }
 
 }  // namespace
@@ -43,11 +36,23 @@ std::string ShownName(std::string_view name) {
   return tk::toUtf8(shown);
 }
 
-std::optional<std::string> CharacterNameProblem(std::string_view name) {
+std::optional<NameRefusal> CharacterNameFault(std::string_view name) {
   // Checked first: the other checks and the file system would choke on it.
-  if (TooLong(name))
+  if (name.size() > LongestCharacterName) return NameRefusal{NameFault::TooLong};
+  if (name.empty() || name == "." || name == "..") return NameRefusal{NameFault::NoName};
+  for (char32_t c : tk::codePoints(name)) {
+    if (c == U'/' || c == U'\\') return NameRefusal{NameFault::Separator, c};
+    if (IsControl(c)) return NameRefusal{NameFault::Control, c};
+    if (!InWindows1251(c)) return NameRefusal{NameFault::NotWindows1251, c};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CharacterNameProblem(std::string_view name) {
+  const auto refusal = CharacterNameFault(name);
+  if (!refusal) return std::nullopt;
+  if (refusal->fault == NameFault::TooLong)
     return "Имя «" + ShownName(name) + "» не годится для персонажа: оно слишком длинное для имени файла.";
-  if (!Refused(name)) return std::nullopt;
   return "Имя «" + ShownName(name) + "» не годится для персонажа.";
 }
 

@@ -15,8 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void LeadsOutside(const DataFolder& data, std::string_view name, const tk::FilePath& path) {
-  throw tk::Error("Персонажа «" + ShownName(name) + "» нельзя взять: \"" + path.text() +
-                  "\" ведёт за пределы папки \"" + data.characters().text() + "\".");
+  throw OutsideCharacters(data, name, path);
 }
 
 const tk::FilePath& Inside(const DataFolder& data, std::string_view name, const tk::FilePath& path) {
@@ -25,6 +24,11 @@ const tk::FilePath& Inside(const DataFolder& data, std::string_view name, const 
 }
 
 }  // namespace
+
+OutsideCharacters::OutsideCharacters(const DataFolder& data, std::string_view name, tk::FilePath path)
+    : tk::Error("Персонажа «" + ShownName(name) + "» нельзя взять: \"" + path.text() + "\" ведёт за пределы папки \"" +
+                data.characters().text() + "\"."),
+      path_(std::move(path)) {}
 
 DataFolder::DataFolder(const fs::path& root, fs::path shownAs)
     : root_(fs::absolute(root)), shownAs_(std::move(shownAs)) {}
@@ -89,15 +93,9 @@ tk::FilePath OpenCharacter::file(std::string_view ending) const {
   const std::string wanted = path_.filename().string() + std::string(ending);
   if (!folder_ || folder_.status(wanted)) return path_ / wanted;
   // The one entry that differs only in letter case, as CharacterFile finds it.
-  const std::string folded = tk::foldCase(wanted);
-  std::string found;
-  int matches = 0;
-  for (const std::string& entry : folder_.entries())
-    if (tk::foldCase(entry) == folded) {
-      found = entry;
-      ++matches;
-    }
-  return path_ / (matches == 1 ? found : wanted);
+  tk::CaseMatch match(wanted);
+  for (const std::string& entry : folder_.entries()) match.see(entry);
+  return path_ / match.found().value_or(wanted);
 }
 
 fs::path OpenCharacter::realPath(const tk::FilePath& path) const {

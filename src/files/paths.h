@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/error.h"
 #include "toolkit/file_path.h"
 #include "toolkit/folder.h"
 #include "toolkit/input_file.h"
@@ -38,6 +39,17 @@ inline constexpr std::string_view PortraitEnding = ".JPG";
 inline constexpr std::string_view ChronicleEnding = ".chr";
 // Below a character's folder, the folder of its slot folders.
 inline constexpr std::string_view EquipmentFolderName = "Equipement";
+
+// The refusal of a path of a character's that leads out of the characters'
+// folder once its links are followed; it names the character and the path.
+class OutsideCharacters : public tk::Error {
+ public:
+  OutsideCharacters(const DataFolder& data, std::string_view name, tk::FilePath path);
+  const tk::FilePath& path() const { return path_; }
+
+ private:
+  tk::FilePath path_;
+};
 
 // Characters/<name>, letter case resolved.
 tk::FilePath CharacterFolder(const DataFolder& data, std::string_view name);
@@ -73,6 +85,8 @@ class OpenCharacter {
   const std::string& name() const { return name_; }
   const DataFolder& data() const { return data_; }
   bool exists() const { return static_cast<bool>(folder_); }
+  // Characters/<name>, as messages name it.
+  const tk::FilePath& path() const { return path_; }
   // The folder itself; throws "Cannot create file <file>. No such file or
   // directory" for `file` when the character has no folder.
   const tk::Folder& folder(const tk::FilePath& file) const;

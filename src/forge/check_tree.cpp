@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forge/check_tree.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
+#include "files/character_reading.h"
 #include "files/character_record.h"
 #include "files/item.h"
 #include "files/names.h"
@@ -16,7 +19,9 @@ namespace forge {
 namespace {
 
 namespace fs = std::filesystem;
+using velloran::CharacterReading;
 using velloran::DataFolder;
+using velloran::OpenCharacter;
 
 class Report {
  public:
@@ -29,160 +34,134 @@ class Report {
   std::vector<Problem> problems;
 };
 
-bool IsInteger(const std::string& text) {
-  std::int32_t ignored = 0;
-  return tk::tryToInt(text, ignored);
-}
-
-bool Exists(const tk::FilePath& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path.full(), ec));
-}
-
-bool IsDirectory(const tk::FilePath& path) {
-  std::error_code ec;
-  return fs::is_directory(path.full(), ec);
-}
-
-// The entries of a folder in name order.
-std::vector<std::string> SortedEntries(const tk::FilePath& folder, bool foldersOnly) {
+// The names of a folder's entries that are folders (a link to one counts), in
+// name order.
+std::vector<std::string> SortedFolders(const tk::Folder& folder) {
   std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder.full(), ec))
-    if (!foldersOnly || entry.is_directory(ec)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
+  for (const std::string& name : folder.entries()) {
+    struct stat st {};
+    if (::fstatat(folder.fd(), name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode)) names.push_back(name);
+  }
   return names;
 }
 
-struct PictureWords {
-  const char* english;
-  const char* missing;  // Russian
-  const char* unreadable;
-  const char* cutShort;
-};
-const PictureWords Portrait{"portrait", "нет портрета", "портрет не читается: ",
-                            "портрет обрывается: файл кончается раньше картинки, игра покажет его низ серым"};
-const PictureWords ItemPicture{
-    "item picture", "нет картинки предмета", "картинка предмета не читается: ",
-    "картинка предмета обрывается: файл кончается раньше картинки, игра покажет её низ серым"};
-
-void CheckPicture(Report& report, const tk::FilePath& path, const PictureWords& words) {
-  const tk::FilePath found = tk::resolveCase(path);
-  if (!Exists(found)) {
-    report.add(path, 0, std::string("the ") + words.english + " is missing", words.missing);
-    return;
-  }
-  try {
-    // Read to its end, its pixels not kept: a file that ends before its
-    // picture does is shown by the game as far as it goes, and reported here.
-    tk::InputFile file(found);
-    if (tk::readJpeg(file, {0, 0, nullptr, false}).cutShort)
-      report.add(found, 0, std::string("the ") + words.english + " is cut short: its file ends before the picture does",
-                 words.cutShort);
-  } catch (const std::exception& e) {
-    report.add(found, 0, std::string("the ") + words.english + " cannot be read: " + e.what(),
-               words.unreadable + std::string(e.what()));
-  }
+bool Faulted(const std::vector<velloran::ReadFault>& faults, const tk::FilePath& file) {
+  return std::any_of(faults.begin(), faults.end(), [&](const velloran::ReadFault& f) { return f.file == file; });
 }
 
-// The game reads nothing whose path leads out of the characters' folder.
-bool Inside(Report& report, const DataFolder& data, const std::string& name, const tk::FilePath& path) {
-  try {
-    velloran::InsideCharacter(data, name, path);
-    return true;
-  } catch (const tk::Error& e) {
-    report.add(path, 0, e.what(), "путь ведёт за пределы папки Characters: игра его не откроет");
-    return false;
-  }
-}
-
-void CheckRecord(Report& report, const tk::FilePath& file) {
-  std::vector<std::string> rawLines;
-  try {
-    rawLines = tk::readFirstLines(file, velloran::RecordLineCount);
-  } catch (const tk::Error& e) {
-    report.add(file, 0, e.what(), std::string("файл не читается: ") + e.what());
-    return;
-  }
-  const std::size_t lines = rawLines.size();
+// What the game reads of a record but lets pass: fewer lines than the record
+// has, negative reserves.
+void CheckRecord(Report& report, const CharacterReading& reading) {
+  if (!reading.recordLines) return;
+  const tk::FilePath file = reading.folder.file(velloran::RecordEnding);
+  const std::size_t lines = *reading.recordLines;
   if (lines < velloran::RecordLineCount)
     report.add(file, 0, "holds " + std::to_string(lines) + " lines; the record has 19",
                "в файле " + std::to_string(lines) + " строк, а запись занимает 19");
-  const velloran::CharacterRecord value = velloran::DecodedCharacterLines(velloran::CharacterLinesFromRaw(rawLines));
-  for (const velloran::RecordLine& line : velloran::RecordLines) {
-    if (line.number < velloran::FirstValueLine) continue;
-    const std::string& text = value[static_cast<std::size_t>(line.number - 1)];
-    if (!IsInteger(text))
-      report.add(file, line.number,
-                 "the " + std::string(line.english) + " decodes to \"" + text + "\", which is not an integer",
-                 std::string(line.russian) + " читается как «" + text + "», а это не целое число");
-    else if (line.number >= velloran::HealReserveLine && tk::toInt(text) < 0)
-      report.add(file, line.number, "the " + std::string(line.english) + " is negative",
+  for (int number : {velloran::HealReserveLine, velloran::ManaReserveLine}) {
+    const velloran::RecordLine& line = velloran::RecordLineAt(number);
+    std::int32_t value = 0;
+    if (tk::tryToInt(reading.lines[static_cast<std::size_t>(number - 1)], value) && value < 0)
+      report.add(file, number, "the " + std::string(line.english) + " is negative",
                  std::string(line.russian) + " меньше нуля");
   }
 }
 
-void CheckItem(Report& report, const DataFolder& data, const velloran::EquipmentSlot& slot, const tk::FilePath& file,
-               const std::string& owner) {
-  velloran::ItemReading item;
+struct PictureWords {
+  const char* english;
+  const char* russian;
+};
+const PictureWords Portrait{"the portrait",
+                            "портрет обрывается: файл кончается раньше картинки, игра покажет его низ серым"};
+const PictureWords ItemPicture{
+    "the item picture", "картинка предмета обрывается: файл кончается раньше картинки, игра покажет её низ серым"};
+
+// A picture the game shows is read to its end too, its pixels not kept: a
+// file that ends before its picture does is shown as far as it goes, grey
+// below, and reported here.
+void CheckCutShort(Report& report, const OpenCharacter& folder, const tk::FilePath& file, const PictureWords& words) {
   try {
-    item = velloran::ReadItemFile(file);
-  } catch (const tk::Error& e) {
-    report.add(file, 0, e.what(), std::string("файл не читается: ") + e.what());
-    return;
+    tk::InputFile picture = folder.read(file);
+    if (tk::readJpeg(picture, {0, 0, nullptr, false}).cutShort)
+      report.add(file, 0, std::string(words.english) + " is cut short: its file ends before the picture does",
+                 words.russian);
+  } catch (const std::exception& e) {
+    report.add(file, 0, std::string(words.english) + " cannot be read to its end: " + e.what(),
+               "картинка не читается до конца: " + std::string(e.what()));
   }
-  if (item.kind == 0) {
-    report.add(file, 1, "no kind letter; the game ignores the item", "нет буквы вида: игра пропустит предмет");
-    return;
-  }
-  if (slot.kinds.find(item.kind) == std::u32string_view::npos) {
-    report.add(file, 1, "its kind does not fit the slot " + std::string(slot.folder) + "; the game ignores it",
-               "вид не подходит к ячейке «" + std::string(slot.russian) + "»: игра пропустит предмет");
-    return;
-  }
-  auto value = [&](int line, const std::string& text, const std::string& what, const std::string& russian) {
-    if (!IsInteger(text))
-      report.add(file, line, "the " + what + " reads as \"" + text + "\", not a number",
-                 russian + " читается как «" + text + "», а это не число");
-  };
-  if (velloran::IsWeaponKind(item.kind)) {
-    value(1, item.minAt, "minimum attack", "наименьшая атака");
-    value(1, item.maxAt, "maximum attack", "наибольшая атака");
-  } else {
-    value(1, item.defence, "defence", "защита");
-  }
-  for (const velloran::BonusTag& tag : velloran::BonusTags) {
-    const bool found = std::any_of(item.bonuses.begin(), item.bonuses.end(),
-                                   [&](const velloran::ItemReading::Found& f) { return f.field == tag.field; });
-    if (!found)
-      report.add(file, 2, "the tag \"" + std::string(tag.tag) + "\" is missing or begins after position 20",
-                 "метки «" + std::string(tag.tag) + "» нет, или она начинается после 20-й позиции");
-  }
-  for (const auto& found : item.bonuses)
-    for (const velloran::BonusTag& tag : velloran::BonusTags)
-      if (tag.field == found.field) value(2, found.text, "bonus for " + found.field.str(), std::string(tag.russian));
-  const tk::FilePath picture = velloran::ItemPictureFile(file);
-  if (Inside(report, data, owner, picture)) CheckPicture(report, picture, ItemPicture);
 }
 
-void CheckEquipment(Report& report, const DataFolder& data, const tk::FilePath& folder, const std::string& owner) {
-  if (!IsDirectory(folder)) return;
-  for (const std::string& slotName : SortedEntries(folder, false)) {
-    const tk::FilePath slotFolder = folder / slotName;
-    const velloran::EquipmentSlot* slot = velloran::FindEquipmentSlot(slotName);
+// What the game passes by in the equipment: an item without a kind letter or
+// of a kind its slot does not take, a folder that is no slot, the items a slot
+// keeps behind the one it wears, a left arm behind a weapon for both hands.
+void CheckItems(Report& report, const CharacterReading& reading, const std::vector<velloran::ReadFault>& faults) {
+  const OpenCharacter& folder = reading.folder;
+  bool leftArmRead = false;
+  for (const velloran::SlotReading& slot : reading.equipment) {
+    leftArmRead = leftArmRead || slot.slot->folder == "LeftArm";
+    if (!slot.file || Faulted(faults, *slot.file)) continue;
+    if (slot.item.kind == 0)
+      report.add(*slot.file, 1, "no kind letter; the game ignores the item", "нет буквы вида: игра пропустит предмет");
+    else if (!slot.equips())
+      report.add(*slot.file, 1,
+                 "its kind does not fit the slot " + std::string(slot.slot->folder) + "; the game ignores it",
+                 "вид не подходит к ячейке «" + std::string(slot.slot->russian) + "»: игра пропустит предмет");
+    else if (slot.picture)
+      CheckCutShort(report, folder, *slot.pictureFile, ItemPicture);
+  }
+
+  tk::FilePath equipment;
+  std::optional<tk::Folder> opened;
+  try {
+    equipment = velloran::InsideCharacter(folder.data(), folder.name(),
+                                          folder.path() / std::string(velloran::EquipmentFolderName));
+    opened = folder.openFolder(equipment);
+  } catch (const std::exception&) {
+    return;  // the reading said why
+  }
+  if (!opened) return;
+  for (const std::string& entry : opened->entries()) {
+    const velloran::EquipmentSlot* slot = nullptr;
+    for (const velloran::EquipmentSlot& s : velloran::EquipmentSlots)
+      if (velloran::EquipmentFolder(folder.data(), folder.name(), s.folder).filename() == entry) slot = &s;
+    const tk::FilePath slotFolder = equipment / entry;
     if (!slot) {
       report.add(slotFolder, 0, "not an equipment slot; the game never looks here",
                  "это не ячейка снаряжения: игра сюда не заглядывает");
       continue;
     }
-    if (!Inside(report, data, owner, slotFolder)) continue;
-    const std::vector<tk::FilePath> items = velloran::ItemFiles(slotFolder);
-    if (items.empty() || !Inside(report, data, owner, items.front())) continue;
+    std::vector<std::string> items;
+    try {
+      if (const auto slotOpened = folder.openFolder(slotFolder)) items = velloran::ItemFileNames(*slotOpened);
+    } catch (const std::exception&) {
+      continue;  // the reading said why
+    }
+    if (items.empty()) continue;
+    if (slot->folder == "LeftArm" && !leftArmRead) {
+      report.note(slotFolder / items.front(), "not worn: the right arm holds a weapon for both hands",
+                  "не надет: в правой руке оружие для обеих рук");
+      continue;
+    }
     for (std::size_t i = 1; i < items.size(); ++i)
-      report.note(items[i], "spare: the slot uses " + items.front().filename().string(),
-                  "лежит в запасе: в ячейке надет " + items.front().filename().string());
-    CheckItem(report, data, *slot, items.front(), owner);
+      report.note(slotFolder / items[i], "spare: the slot uses " + items.front(),
+                  "лежит в запасе: в ячейке надет " + items.front());
   }
+}
+
+// One character as the game's start reads its hero, every fault it would
+// stop at, and then what the game lets pass.
+void CheckCharacter(Report& report, const DataFolder& data, const std::string& name) {
+  tk::PictureBudget budget(tk::GamePictureBudget);
+  velloran::ReadFaults faults(velloran::ReadFaults::Mode::TakeAll);
+  const std::optional<CharacterReading> reading =
+      velloran::ReadCharacter(data, name, velloran::ReadAs::Hero, budget, faults);
+  for (const velloran::ReadFault& fault : faults.all())
+    report.add(fault.file, fault.line, fault.english, fault.russian);
+  if (!reading) return;
+  CheckRecord(report, *reading);
+  const tk::FilePath portrait = reading->folder.file(velloran::PortraitEnding);
+  if (reading->portrait) CheckCutShort(report, reading->folder, portrait, Portrait);
+  CheckItems(report, *reading, faults.all());
 }
 
 }  // namespace
@@ -202,31 +181,19 @@ std::vector<std::string> CheckTree(const fs::path& dir) {
 std::vector<Problem> CheckTreeProblems(const DataFolder& data) {
   Report report;
   const tk::FilePath root = data.characters();
-  if (!IsDirectory(root)) {
+  tk::Folder characters;
+  try {
+    characters = tk::Folder::open(root);
+  } catch (const tk::OpenError&) {
     report.add(root, 0, "no Characters folder", "нет папки Characters");
     return report.problems;
   }
-  for (const std::string& name : SortedEntries(root, true)) {
-    const tk::FilePath folder = root / name;
+  for (const std::string& name : SortedFolders(characters)) {
     if (auto problem = velloran::CharacterNameProblem(name)) {
-      report.add(folder, 0, *problem, "такое имя нельзя дать персонажу");
+      report.add(root / name, 0, *problem, "такое имя нельзя дать персонажу");
       continue;
     }
-    try {
-      velloran::CheckCharacterPaths(data, name, /*withChronicle=*/true);
-    } catch (const tk::Error& e) {
-      report.add(folder, 0, e.what(), "путь ведёт за пределы папки Characters: игра не откроет персонажа");
-      continue;
-    }
-    const tk::FilePath record = tk::resolveCase(folder / (name + std::string(velloran::RecordEnding)));
-    if (!Exists(record))
-      report.add(folder / (name + std::string(velloran::RecordEnding)), 0, "the character file is missing",
-                 "нет файла персонажа");
-    else
-      CheckRecord(report, record);
-    CheckPicture(report, folder / (name + std::string(velloran::PortraitEnding)), Portrait);
-    const tk::FilePath equipment = tk::resolveCase(folder / std::string(velloran::EquipmentFolderName));
-    if (Inside(report, data, name, equipment)) CheckEquipment(report, data, equipment, name);
+    CheckCharacter(report, data, name);
   }
   return report.problems;
 }

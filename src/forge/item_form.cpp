@@ -12,15 +12,9 @@ namespace forge {
 using velloran::ItemValues;
 
 std::string EncodeItem(std::string_view plain, std::vector<std::string>* warnings) {
-  const std::vector<Entry> entries = ParsePlainForm(plain, {{"kind"},
-                                                            {"attack", true},
-                                                            {"defence", true},
-                                                            {"health"},
-                                                            {"mana"},
-                                                            {"strength"},
-                                                            {"dexterity"},
-                                                            {"intelligence"},
-                                                            {"wisdom"}});
+  std::vector<KeyRule> rules{{"kind"}, {"attack", true}, {"defence", true}};
+  for (tk::Name field : velloran::ShownBonusOrder) rules.push_back({velloran::BonusTagOf(field).key});
+  const std::vector<Entry> entries = ParsePlainForm(plain, rules);
   ItemValues item;
   const std::string& kind = *Find(entries, "kind");
   if (kind.size() != 1 || velloran::KindWord(static_cast<unsigned char>(kind[0])).empty())
@@ -36,12 +30,7 @@ std::string EncodeItem(std::string_view plain, std::vector<std::string>* warning
     if (!defence || attack) throw tk::Error("armour (kind " + kind + ") takes \"defence=N\" and no attack");
     item.defence = *defence;
   }
-  item.health = *Find(entries, "health");
-  item.mana = *Find(entries, "mana");
-  item.streight = *Find(entries, "strength");
-  item.dexterity = *Find(entries, "dexterity");
-  item.intellegence = *Find(entries, "intelligence");
-  item.wisdom = *Find(entries, "wisdom");
+  for (tk::Name field : velloran::ShownBonusOrder) item.bonus(field) = *Find(entries, velloran::BonusTagOf(field).key);
   std::string bytes = velloran::ItemBytes(item);
   // The game takes an inverted range as it stands: the attack rolls run from
   // the minimum down. Kept, since files may rely on it, but seldom meant.
@@ -59,12 +48,8 @@ std::string DecodeItem(std::string_view bytes) {
     out += "attack=" + item.minAt + "-" + item.maxAt + "\n";
   else
     out += "defence=" + item.defence + "\n";
-  out += "health=" + item.health + "\n";
-  out += "mana=" + item.mana + "\n";
-  out += "strength=" + item.streight + "\n";
-  out += "dexterity=" + item.dexterity + "\n";
-  out += "intelligence=" + item.intellegence + "\n";
-  out += "wisdom=" + item.wisdom + "\n";
+  for (tk::Name field : velloran::ShownBonusOrder)
+    out += std::string(velloran::BonusTagOf(field).key) + "=" + item.bonus(field) + "\n";
   return out;
 }
 

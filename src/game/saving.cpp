@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/saving.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
@@ -40,27 +38,13 @@ std::int32_t SavedHealth(std::int32_t health, std::int32_t withoutEquipment) {
   return static_cast<std::int32_t>(std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max()));
 }
 
-// The hero's battles are appended to the hero's own file only, never through
-// a link, even one inside Characters/.
-[[noreturn]] void LinkedChronicle(const tk::FilePath& file) {
-  throw tk::Error("Не удалось открыть \"" + file.text() +
-                  "\": это ссылка, а бои героя дописываются только в его собственный файл.");
-}
-
-HeroChronicle Identity(int fd) {
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return {};
-  const auto size = static_cast<std::uint64_t>(st.st_size);
-  return {true, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), size, size};
-}
-
 // Where the battles the record holds end in the chronicle the save appends to:
 // as the start found it, or, for a chronicle the start did not see (or one
 // changed since), as the record on disk says now.
 std::uint64_t SavedLength(const std::optional<HeroChronicle>& known, const OpenCharacter& hero,
                           const tk::LineAppender& chronicle) {
   if (!chronicle.fd()) return 0;
-  const HeroChronicle now = Identity(chronicle.fd().get());
+  const HeroChronicle now = ChronicleIdentity(chronicle.fd().get());
   if (known && known->exists && known->device == now.device && known->inode == now.inode && known->size == now.size)
     return known->saved;
   CharacterRecord raw;
@@ -82,55 +66,27 @@ CharacterRecord BuildSheetRecord(const CharacterSheet& sheet, const EquipmentBon
   CharacterRecord r;
   r[0] = std::string(line1);
   r[1] = std::string(name);
-  r[2] = Encoded(sheet.text(Field::Gold), 3);
-  // The current values are saved without the equipment's totals.
-  const struct {
-    tk::Name current;
-    tk::Name maximum;
-    std::int32_t bonus;
-    int line;
-  } values[] = {{Field::Health, Field::MaxHealth, bonus.Health, 4},
-                {Field::Mana, Field::MaxMana, bonus.Mana, 6},
-                {Field::Streight, Field::MaxStreight, bonus.Streight, 8},
-                {Field::Dexterity, Field::MaxDexterity, bonus.Dexterity, 10},
-                {Field::Intellegence, Field::MaxIntellegence, bonus.Intellegence, 12},
-                {Field::Wisdom, Field::MaxWisdom, bonus.Wisdom, 14}};
-  for (const auto& v : values) {
-    const std::int32_t current = sheet.get(v.current);
-    std::int32_t saved = tk::sub(current, v.bonus);
-    if (v.current == Field::Health) saved = SavedHealth(current, saved);
-    r[static_cast<std::size_t>(v.line - 1)] = Encoded(tk::fromInt(saved), v.line);
-    r[static_cast<std::size_t>(v.line)] = Encoded(sheet.text(v.maximum), v.line + 1);
+  for (int line = FirstValueLine; line <= LastSheetLine; ++line) {
+    const tk::Name field = RecordLineAt(line).field;
+    std::string text = sheet.text(field);
+    // A current value the equipment adds to is saved without the equipment's total.
+    if (const std::int32_t* total = bonus.of(field)) {
+      const std::int32_t current = sheet.get(field);
+      std::int32_t saved = tk::sub(current, *total);
+      if (field == Field::Health) saved = SavedHealth(current, saved);
+      text = tk::fromInt(saved);
+    }
+    r[static_cast<std::size_t>(line - 1)] = Encoded(text, line);
   }
-  r[15] = Encoded(sheet.text(Field::Now), 16);
-  r[16] = Encoded(sheet.text(Field::Next), 17);
   return r;
 }
 
 CharacterRecord BuildHeroRecord(World& world, std::string_view line1) {
   CharacterRecord r =
       BuildSheetRecord(world.hero(), world.HeroBonus, (*world.Form1)[BattleWindow::Label1].text(), line1);
-  r[17] = Encoded(tk::fromInt(world.HealPotions), HealReserveLine);
-  r[18] = Encoded(tk::fromInt(world.ManaPotions), ManaReserveLine);
+  r[HealReserveLine - 1] = Encoded(tk::fromInt(world.HealPotions), HealReserveLine);
+  r[ManaReserveLine - 1] = Encoded(tk::fromInt(world.ManaPotions), ManaReserveLine);
   return r;
-}
-
-HeroChronicle ReadHeroChronicle(const OpenCharacter& hero, const CharacterRecord& raw) {
-  if (IsTemplateName(hero.name()) || !hero.exists()) return {};
-  const tk::FilePath file = hero.file(ChronicleEnding);
-  try {
-    // In the hero's folder itself, where the save appends, no link followed.
-    tk::InputFile read(hero.folder(file), file.filename(), file);
-    HeroChronicle found = Identity(read.fd());
-    const SavedChronicle saved = FindSavedChronicle(read, raw);
-    found.saved = saved.length;
-    found.stampAlone = saved.byStampAlone;
-    return found;
-  } catch (const tk::OpenError& e) {
-    if (e.code() == ENOENT) return {};
-    if (e.code() == ELOOP) LinkedChronicle(file);
-    throw;
-  }
 }
 
 CharacterRecord EarlySaveRecord(const CharacterRecord& raw, std::string_view name, std::string_view noise,
@@ -185,7 +141,7 @@ void WriteBattle(const OpenCharacter& character, const CharacterRecord& lines, c
       // No link is followed; one made during the battle is named as the start would name it.
       if (e.code() != ELOOP) throw;
       InsideCharacter(character.data(), name, file);
-      LinkedChronicle(file);
+      RefuseLinkedChronicle(file);
     }
     // What an earlier save left that its record never got goes first, and a
     // chronicle with another name (a backup made with cp -al) becomes a file
@@ -203,7 +159,7 @@ void WriteBattle(const OpenCharacter& character, const CharacterRecord& lines, c
     if (chronicle) chronicle->takeBack();
     throw;
   }
-  if (chronicle && chronicle->fd()) known = Identity(chronicle->fd().get());
+  if (chronicle && chronicle->fd()) known = ChronicleIdentity(chronicle->fd().get());
 }
 
 }  // namespace

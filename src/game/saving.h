@@ -4,6 +4,7 @@
 // dialog, and the battle-end save when the battle window closes.
 #include <string_view>
 
+#include "files/character_reading.h"
 #include "files/character_record.h"
 #include "files/paths.h"
 #include "game/world.h"
@@ -20,12 +21,6 @@ CharacterRecord BuildSheetRecord(const CharacterSheet& sheet, const EquipmentBon
 // The 19 file lines from the hero's sheet: line 2 the battle window's Label1,
 // the reserves as the hero has them.
 CharacterRecord BuildHeroRecord(World& world, std::string_view line1);
-
-// The start's look at the hero's chronicle, made with the record just read:
-// a chronicle that cannot be appended to stops the start (a FIFO, a folder, a
-// link in its place), and it finds where the battles the record holds end.
-// Templates keep none, and theirs is not looked at.
-HeroChronicle ReadHeroChronicle(const OpenCharacter& hero, const CharacterRecord& raw);
 
 // The early save's record: the hero's record as the start read it (`raw`,
 // its lines as in the file), line 1 a noise code, line 2 the name, and lines 3

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "files/character_record.h"
+#include "files/chronicle.h"
 #include "files/paths.h"
 #include "sheet/character_sheet.h"
 #include "toolkit/application.h"
@@ -29,17 +30,6 @@ struct BattleState {
   std::int32_t MonsterHasteTurns = 0;
 };
 
-// What the start found of the hero's chronicle: which file it was, and where
-// the battles the hero's record holds end in it (the rest is a save's that was
-// cut off before its record was in place, or a line a kill tore).
-struct HeroChronicle {
-  bool exists = false;
-  std::uint64_t device = 0, inode = 0;
-  std::uint64_t size = 0;  // as it was then: a file changed since is looked at again
-  std::uint64_t saved = 0;
-  bool stampAlone = false;  // the last battle counts by the record's stamp alone (SavedChronicle)
-};
-
 struct World {
   World(tk::Application& application, DataFolder dataFolder)
       : app(application), data(std::move(dataFolder)), heroData(data), monsterData(data) {}
@@ -55,7 +45,6 @@ struct World {
   // guest's Monster on the host, the host's hero on the guest).
   DataFolder heroData;
   DataFolder monsterData;
-  const DataFolder& folderOf(const CharacterSheet& sheet) const { return sheet.isHero() ? heroData : monsterData; }
   // The hero is this game's own to lock and save: not the host's on a guest.
   bool playsOwnHero() const { return heroData.root() == data.root(); }
   // Created in this order: Form3 (start dialog, the main window), Form2 (the

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <type_traits>
 
+#include "files/character_reading.h"
 #include "files/character_record.h"
 #include "files/item.h"
 #include "toolkit/lines.h"
@@ -36,7 +37,7 @@ inline constexpr std::size_t RecordLines = RecordLineCount;
 inline constexpr std::size_t ItemLines =
     std::tuple_size_v<std::invoke_result_t<decltype(EncodeItemLines), const ItemValues&>>;
 inline constexpr std::size_t MaxLineBytes = tk::MaxLineLength;
-inline constexpr std::size_t MaxFolderPictureBytes = 8u << 20;
+inline constexpr std::size_t MaxFolderPictureBytes = MaxPictureFileBytes;
 inline constexpr std::size_t MaxFolderBytes = 32u << 20;
 
 // The battle computed on both sides: a secret each, its commitment, a digest

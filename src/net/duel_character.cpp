@@ -9,11 +9,14 @@
 #include <cstring>
 #include <ctime>
 
+#include "files/character_reading.h"
 #include "files/item.h"
 #include "files/names.h"
 #include "toolkit/error.h"
 #include "toolkit/input_file.h"
+#include "toolkit/system_calls.h"
 #include "toolkit/system_reason.h"
+#include "toolkit/temporary_folder.h"
 
 namespace velloran::net {
 namespace {
@@ -22,21 +25,9 @@ namespace fs = std::filesystem;
 
 std::string Megabytes(std::size_t bytes) { return std::to_string(bytes >> 20) + " МБ"; }
 
-// A picture file within the byte bound, read whole.
-std::string ReadPicture(const tk::FilePath& path) {
-  tk::InputFile file(path);
-  if (file.size() > MaxFolderPictureBytes)
-    throw tk::Error("Картинка \"" + path.text() + "\" больше " + Megabytes(MaxFolderPictureBytes));
-  std::string bytes(static_cast<std::size_t>(file.size()), '\0');
-  std::size_t have = 0;
-  while (have < bytes.size()) {
-    const std::ptrdiff_t n = file.read(bytes.data() + have, bytes.size() - have);
-    if (n < 0) throw tk::OpenError(path, errno);
-    if (n == 0) break;
-    have += static_cast<std::size_t>(n);
-  }
-  bytes.resize(have);
-  return bytes;
+std::vector<std::string> ReadLines(const OpenCharacter& folder, const tk::FilePath& path, std::size_t count) {
+  tk::InputFile file = folder.read(path);
+  return tk::readFirstLines(file, count, MaxLineBytes);
 }
 
 std::size_t LinesBytes(const std::vector<std::string>& lines) {
@@ -48,23 +39,27 @@ std::size_t LinesBytes(const std::vector<std::string>& lines) {
 }  // namespace
 
 DuelCharacter ReadDuelCharacter(const DataFolder& data, std::string_view name) {
-  CheckCharacterName(name);
-  CheckCharacterPaths(data, name, /*withChronicle=*/false);
+  // What the start reads of it, read and checked as the start reads it; then
+  // the bytes of those files, and of no other.
+  tk::PictureBudget budget(tk::GamePictureBudget);
+  ReadFaults faults;
+  const CharacterReading reading = *ReadCharacter(data, name, ReadAs::Monster, budget, faults);
+  const OpenCharacter& folder = reading.folder;
   DuelCharacter c;
   c.name = std::string(name);
-  c.record = tk::readFirstLines(CharacterFile(data, name, RecordEnding), RecordLines, MaxLineBytes);
-  c.portrait = ReadPicture(CharacterFile(data, name, PortraitEnding));
+  c.record = ReadLines(folder, folder.file(RecordEnding), RecordLines);
+  c.portrait = ReadCharacterBytes(folder, folder.file(PortraitEnding));
   std::size_t total = LinesBytes(c.record) + c.portrait.size();
-  for (const EquipmentSlot& slot : EquipmentSlots) {
-    const auto found = FirstItemFile(EquipmentFolder(data, name, slot.folder));
-    if (!found) continue;
-    const tk::FilePath file = InsideCharacter(data, name, *found);
+  // An item its slot does not take, and a left arm behind a weapon for both
+  // hands, change nothing of the battle: they stay behind.
+  for (const SlotReading& slot : reading.equipment) {
+    if (!slot.equips()) continue;
     CharacterItem item;
-    item.slot = std::string(slot.folder);
-    item.name = ItemName(file);
+    item.slot = std::string(slot.slot->folder);
+    item.name = ItemName(*slot.file);
     CheckCharacterName(item.name);
-    item.lines = tk::readFirstLines(file, ItemLines, MaxLineBytes);
-    item.picture = ReadPicture(InsideCharacter(data, name, ItemPictureFile(file)));
+    item.lines = ReadLines(folder, *slot.file, ItemLines);
+    item.picture = ReadCharacterBytes(folder, *slot.pictureFile);
     total += LinesBytes(item.lines) + item.picture.size();
     c.items.push_back(std::move(item));
   }
@@ -138,29 +133,23 @@ PrivateFolder::PrivateFolder() {
   fs::path base = fs::temp_directory_path(ec);
   if (ec) base = "/tmp";
   RemoveLeftoverFolders(base);
-  std::string pattern = (base / (std::string(kFolderPrefix) + "XXXXXX")).string();
-  // mkdtemp makes the folder with mode 0700 under a name nobody can guess.
-  if (!::mkdtemp(pattern.data())) NoPrivateFolder(errno);
-  path_ = pattern;
+  // Mode 0700, under a name nobody can guess.
+  std::optional<tk::TemporaryFolder> made = tk::TemporaryFolder::make(base, kFolderPrefix);
+  if (!made) NoPrivateFolder(errno);
+  folder_ = std::move(*made);
+  path_ = folder_.path();
   try {
     inUse_ = tk::FileLock::tryTake(tk::FilePath(path_ / kInUseBeingMade));
   } catch (const std::exception&) {
   }
   const bool locked = inUse_.held() && ::rename((path_ / kInUseBeingMade).c_str(), (path_ / kInUse).c_str()) == 0;
-  if (!locked || ::mkdir(charactersRoot().c_str(), 0700) != 0) {
-    const int error = !inUse_.held() ? EACCES : errno;
-    fs::remove_all(path_, ec);
-    NoPrivateFolder(error);
-  }
+  // On a failure the folder goes with folder_.
+  if (!locked || ::mkdir(charactersRoot().c_str(), 0700) != 0) NoPrivateFolder(inUse_.held() ? errno : EACCES);
 }
 
-PrivateFolder::~PrivateFolder() {
-  std::error_code ec;
-  // remove_all never follows a link: it removes the link itself. The lock is
-  // let go only after, so another game's sweep never removes the folder too.
-  fs::remove_all(path_, ec);
-  inUse_.release();
-}
+// The folder goes first, with everything in it, and the lock only after, so
+// another game's sweep never takes the folder too (folder_ is the last member).
+PrivateFolder::~PrivateFolder() = default;
 
 CharacterReceiver::CharacterReceiver(fs::path charactersRoot) : root_(std::move(charactersRoot)) {}
 
@@ -191,15 +180,10 @@ void CharacterReceiver::count(std::size_t bytes) {
 void CharacterReceiver::write(const fs::path& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) throw tk::Error("Не удалось создать файл \"" + tk::displayPath(path) + "\": " + tk::systemReason(errno));
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = errno;
-      ::close(fd);
-      throw tk::Error("Не удалось записать файл \"" + tk::displayPath(path) + "\": " + tk::systemReason(error));
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+  if (!tk::writeAll(fd, bytes)) {
+    const int error = errno;
+    ::close(fd);
+    throw tk::Error("Не удалось записать файл \"" + tk::displayPath(path) + "\": " + tk::systemReason(error));
   }
   ::close(fd);
 }

@@ -11,6 +11,7 @@
 #include "files/paths.h"
 #include "net/messages.h"
 #include "toolkit/file_lock.h"
+#include "toolkit/temporary_folder.h"
 
 namespace velloran::net {
 
@@ -21,11 +22,11 @@ struct DuelCharacter {
   std::vector<CharacterItem> items;  // the first item of each slot, in the slots' order
 };
 
-// Reads a character from a data folder as the start sequence would: the first
-// 19 lines of the record, the portrait, the first item file of each slot (two
-// lines) and its picture; every path checked to stay inside its Characters
-// folder. Throws tk::Error with the readers' messages, or when a picture or
-// the whole folder is above its bound.
+// Reads a character from a data folder as the start reads it (see
+// files/character_reading), and then the files it read: the first 19 lines of
+// the record, the portrait, and for each slot step that equips an item the
+// item file's two lines and its picture. Throws tk::Error with the start's
+// messages, or when a picture or the whole folder is above its bound.
 DuelCharacter ReadDuelCharacter(const DataFolder& data, std::string_view name);
 // The messages that carry it, in their order.
 std::vector<Message> CharacterMessages(const DuelCharacter& character);
@@ -52,8 +53,10 @@ class PrivateFolder {
   DataFolder data() const { return DataFolder(path_, "соперник"); }
 
  private:
-  std::filesystem::path path_;
+  // In this order: the folder is removed before its lock is let go.
   tk::FileLock inUse_;
+  std::filesystem::path path_;
+  tk::TemporaryFolder folder_;
 };
 
 // Removes the private folders under `base` that no live game holds. Folders

@@ -5,6 +5,31 @@
 
 namespace velloran {
 
+namespace {
+
+constexpr struct {
+  tk::Name field;
+  std::int32_t EquipmentBonus::*total;
+} Totals[] = {{Field::Health, &EquipmentBonus::Health},
+              {Field::Mana, &EquipmentBonus::Mana},
+              {Field::Streight, &EquipmentBonus::Streight},
+              {Field::Dexterity, &EquipmentBonus::Dexterity},
+              {Field::Intellegence, &EquipmentBonus::Intellegence},
+              {Field::Wisdom, &EquipmentBonus::Wisdom},
+              {Field::MinAt, &EquipmentBonus::MinAt},
+              {Field::MaxAt, &EquipmentBonus::MaxAt},
+              {Field::Defence, &EquipmentBonus::Defence}};
+
+}  // namespace
+
+std::int32_t* EquipmentBonus::of(tk::Name field) {
+  for (const auto& t : Totals)
+    if (t.field == field) return &(this->*t.total);
+  return nullptr;
+}
+
+const std::int32_t* EquipmentBonus::of(tk::Name field) const { return const_cast<EquipmentBonus*>(this)->of(field); }
+
 std::int32_t CharacterSheet::get(tk::Name name) const { return tk::toInt(field(name).text()); }
 
 void CharacterSheet::set(tk::Name name, std::int32_t value) const { field(name).setText(tk::fromInt(value)); }

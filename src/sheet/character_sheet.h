@@ -21,6 +21,10 @@ struct EquipmentBonus {
   std::int32_t MinAt = 0;
   std::int32_t MaxAt = 0;
   std::int32_t Defence = 0;
+
+  // The total of the field an item adds to; none for a field no item adds to.
+  std::int32_t* of(tk::Name field);
+  const std::int32_t* of(tk::Name field) const;
 };
 
 // A sheet is a view of its window's labels: every read parses the caption, so

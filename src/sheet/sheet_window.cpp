@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 
+#include "files/item.h"
 #include "names/fields.h"
 
 namespace velloran {
@@ -71,13 +72,16 @@ class Layout {
     const int goldTop = hero ? 250 : 246;
     t_.push_back({"Label14", Kind::Label, 70, goldTop, 60, 13, "Золото"});
     t_.push_back({Field::Gold, Kind::Label, 150, goldTop, 50, 13, "0"});
-    t_.push_back({W::Image8, Kind::Picture, 245, 5, 36, 36});
-    t_.push_back({W::Image2, Kind::Picture, 295, 0, 46, 46});
-    t_.push_back({W::Image4, Kind::Picture, 220, 45, 66, 81});
-    t_.push_back({W::Image3, Kind::Picture, 285, 45, 66, 81});
-    t_.push_back({W::Image5, Kind::Picture, 350, 45, 66, 81});
-    t_.push_back({W::Image6, Kind::Picture, 295, 125, 41, 41});
-    t_.push_back({W::Image7, Kind::Picture, 350, 130, 21, 21});
+    // The slots' pictures, at the sizes the equipment's pictures are read for.
+    const struct {
+      tk::Name picture;
+      int left, top;
+    } slots[] = {{W::Image8, 245, 5},  {W::Image2, 295, 0},   {W::Image4, 220, 45}, {W::Image3, 285, 45},
+                 {W::Image5, 350, 45}, {W::Image6, 295, 125}, {W::Image7, 350, 130}};
+    for (const auto& slot : slots) {
+      const PictureFrame frame = SlotPictureFrame(slot.picture);
+      t_.push_back({slot.picture, Kind::Picture, slot.left, slot.top, frame.width, frame.height});
+    }
     boxed("BoxDefenceCaption", 210, 170, "CaptionDefence", "Защита");
     boxed("BoxDefence", 210, 200, Field::Defence, "0");
     boxed("BoxAttackCaption", 280, 170, "CaptionAttack", "Атака");
@@ -99,12 +103,14 @@ class Layout {
   std::vector<tk::ControlSpec> t_;
 };
 
-}  // namespace
-
+// A sheet window's layout: the controls of the hero's (with the skill point
+// buttons) or the Monster's.
 const std::vector<tk::ControlSpec>& SheetWindowLayout(bool hero) {
   static const Layout heroLayout(true), monsterLayout(false);
   return (hero ? heroLayout : monsterLayout).table();
 }
+
+}  // namespace
 
 void BuildSheetWindow(tk::Form& form, bool hero) {
   if (hero)
@@ -122,12 +128,6 @@ void BuildSheetWindow(tk::Form& form, bool hero) {
   form[W::Timer1].setInterval(1);
   form[W::Timer1].setEnabled(true);
   form.tabOrder = {&form[W::Button1]};
-}
-
-std::pair<int, int> SheetPictureSize(tk::Name picture) {
-  for (const tk::ControlSpec& spec : SheetWindowLayout(false))
-    if (spec.name == picture.text()) return {spec.width, spec.height};
-  return {0, 0};
 }
 
 }  // namespace velloran

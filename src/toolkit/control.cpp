@@ -7,9 +7,7 @@
 #include "toolkit/application.h"
 #include "toolkit/error.h"
 #include "toolkit/form.h"
-#include "toolkit/input_file.h"
 #include "toolkit/lines.h"
-#include "toolkit/paths.h"
 
 namespace tk {
 
@@ -51,9 +49,6 @@ void Control::setBounds(int left, int top, int width, int height) {
   height_ = height;
   changed(Change::Bounds);
 }
-
-int Control::clientLeft() const { return left_ + (parent_ ? parent_->clientLeft() : 0); }
-int Control::clientTop() const { return top_ + (parent_ ? parent_->clientTop() : 0); }
 
 void Control::setVisible(bool v) {
   if (v == visible_) return;
@@ -124,23 +119,6 @@ void Control::setPicture(std::shared_ptr<const Image> image) {
   picture_ = std::move(image);
   surface_.reset();
   changed(Change::Picture);
-}
-
-std::shared_ptr<const Image> Control::pictureFrom(InputFile& file) const {
-  JpegPicture read = readJpeg(file, {width_, height_, &form_.app().pictureBudget});
-  // The picture's part of the budget goes with its last holder.
-  return std::shared_ptr<const Image>(new Image(std::move(read.image)),
-                                      [share = std::move(read.share)](const Image* image) { delete image; });
-}
-
-void Control::loadPicture(const FilePath& path) {
-  std::optional<InputFile> file;
-  try {
-    file.emplace(resolveCase(path));
-  } catch (const OpenError& e) {
-    throw OpenError(path, e.code());  // named as asked for
-  }
-  setPicture(pictureFrom(*file));
 }
 
 Image& Control::surface() {

@@ -75,12 +75,6 @@ class Control {
   int height() const { return height_; }
   void setBounds(int left, int top, int width, int height);
   void setLeft(int v) { setBounds(v, top_, width_, height_); }
-  void setTop(int v) { setBounds(left_, v, width_, height_); }
-  void setWidth(int v) { setBounds(left_, top_, v, height_); }
-  void setHeight(int v) { setBounds(left_, top_, width_, v); }
-  // Position within the window's client area, group boxes included.
-  int clientLeft() const;
-  int clientTop() const;
 
   bool visible() const { return visible_; }
   void setVisible(bool v);
@@ -118,12 +112,6 @@ class Control {
   // A picture made only when first asked for: a window's design pictures are
   // decoded when the window is first made, not all at start.
   void setPictureLater(std::function<std::shared_ptr<const Image>()> make);
-  // A picture from a character's file as this control shows it: the top left
-  // corner of the control's size only is decoded, counted in the application's
-  // picture budget for as long as the picture is held. Throws tk::Error.
-  std::shared_ptr<const Image> pictureFrom(InputFile& file) const;
-  // The file's picture, so decoded, shown.
-  void loadPicture(const FilePath& path);
   bool hasSurface() const { return surface_ != nullptr; }
   // The drawing surface, created white at the control's size on first use.
   Image& surface();

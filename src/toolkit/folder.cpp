@@ -90,12 +90,6 @@ Folder Folder::duplicate() const {
   return folder;
 }
 
-bool Folder::sameAs(const Folder& other) const {
-  struct stat a {
-  }, b{};
-  return ::fstat(fd(), &a) == 0 && ::fstat(other.fd(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 std::optional<struct stat> Folder::status(const fs::path& name) const {
   struct stat st {};
   if (::fstatat(fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;

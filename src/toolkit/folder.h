@@ -36,8 +36,6 @@ class Folder {
   // How messages name the folder, and a file in it.
   const FilePath& path() const { return path_; }
   FilePath operator/(const std::filesystem::path& name) const { return path_ / name; }
-  // Whether it is the same folder on the disk as `other`.
-  bool sameAs(const Folder& other) const;
 
   // An entry's status, a link's own; nothing when it is missing (or cannot be
   // looked at).

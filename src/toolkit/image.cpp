@@ -278,6 +278,11 @@ void attachFile(jpeg_decompress_struct& info, FileSource& source, InputFile& fil
 
 }  // namespace
 
+std::shared_ptr<const Image> heldPicture(JpegPicture picture) {
+  return std::shared_ptr<const Image>(new Image(std::move(picture.image)),
+                                      [share = std::move(picture.share)](const Image* image) { delete image; });
+}
+
 JpegPicture readJpeg(InputFile& file, const PictureRequest& request) {
   auto source = std::make_unique<FileSource>();
   return decode([&](jpeg_decompress_struct& info) { attachFile(info, *source, file); }, file.path().text(), request);

@@ -95,6 +95,9 @@ struct JpegPicture {
 // reason; a picture above the size bound, or beyond the budget, is refused
 // from its header, before any pixel memory is taken.
 JpegPicture readJpeg(InputFile& file, const PictureRequest& request = {});
+// The decoded picture to show, holding its part of the budget for as long as
+// it (or a copy of the pointer) lives.
+std::shared_ptr<const Image> heldPicture(JpegPicture picture);
 Image decodeJpeg(std::string_view bytes, const std::string& sourceName);
 // The whole picture of a JPEG file, only a regular one, read as it decodes: a
 // missing or special file throws `Cannot open file "<path>". <reason>`.

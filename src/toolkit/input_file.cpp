@@ -2,13 +2,16 @@
 #include "toolkit/input_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "toolkit/folder.h"
+#include "toolkit/system_calls.h"
 
 namespace tk {
 namespace {
@@ -55,6 +58,21 @@ InputFile::InputFile(const Folder& folder, const std::filesystem::path& relative
   fd_.reset(place.open(ReadFlags));
   if (!fd_) throw OpenError(path_, errno);
   checkOpened();
+}
+
+InputFile::InputFile(FileDescriptor fd, FilePath shown) : fd_(std::move(fd)), path_(std::move(shown)) {
+  if (!fd_) throw OpenError(path_, errno);
+  checkOpened();
+}
+
+InputFile InputFile::inMemory(std::string_view bytes, FilePath shown) {
+  FileDescriptor fd(::memfd_create("velloran", MFD_CLOEXEC));
+  if (fd && (!writeAll(fd.get(), bytes) || ::lseek(fd.get(), 0, SEEK_SET) != 0)) {
+    const int error = errno;
+    fd.reset();
+    errno = error;
+  }
+  return InputFile(std::move(fd), std::move(shown));
 }
 
 void InputFile::checkOpened() {
@@ -111,6 +129,22 @@ std::string readFileBytes(InputFile& file) {
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
   return bytes;
+}
+
+std::optional<std::string> readFileBytes(InputFile& file, std::size_t limit) {
+  // Its size as it was opened says so before any byte is read; one that grows
+  // meanwhile is stopped past the bound.
+  if (file.size() > limit) return std::nullopt;
+  std::string bytes;
+  char buffer[64 * 1024];
+  for (;;) {
+    const std::size_t left = limit - bytes.size();
+    const std::ptrdiff_t n = file.read(buffer, left < sizeof buffer ? left + 1 : sizeof buffer);
+    if (n < 0) file.readFailed();
+    if (n == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (bytes.size() > limit) return std::nullopt;
+  }
 }
 
 std::string readFileBytes(const FilePath& path) {

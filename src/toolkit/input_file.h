@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/error.h"
@@ -37,6 +39,9 @@ class InputFile {
   // The file `relative` below a folder opened before, no link followed on the
   // way; messages name it `shown`. Throws OpenError.
   InputFile(const Folder& folder, const std::filesystem::path& relative, FilePath shown);
+  // A file in memory holding `bytes`, read like any other; messages name it
+  // `shown`. What a preview reads in place of a file not saved yet.
+  static InputFile inMemory(std::string_view bytes, FilePath shown);
 
   // Up to `size` bytes; 0 at the end, -1 with errno set on a read error.
   std::ptrdiff_t read(char* buffer, std::size_t size);
@@ -49,6 +54,7 @@ class InputFile {
   [[noreturn]] void readFailed() const;
 
  private:
+  InputFile(FileDescriptor fd, FilePath shown);
   void checkOpened();
 
   FileDescriptor fd_;
@@ -65,6 +71,10 @@ std::vector<std::string> readFirstLines(InputFile& file, std::size_t count, std:
 // A whole regular file. Throws OpenError, or a read error.
 std::string readFileBytes(const FilePath& path);
 std::string readFileBytes(InputFile& file);
+// The same for a file of at most `limit` bytes, reading no more than one byte
+// past it: nothing for a larger one (its size says so before anything is
+// read). Throws a read error.
+std::optional<std::string> readFileBytes(InputFile& file, std::size_t limit);
 
 // The lines of a file one at a time, as they are read: memory for one line at
 // most, whatever the file's size.

@@ -29,9 +29,11 @@ bool tryToInt(std::string_view text, std::int32_t& out) {
   return true;
 }
 
+std::string notAnInteger(std::string_view text) { return "'" + std::string(text) + "' is not a valid integer value"; }
+
 std::int32_t toInt(std::string_view text) {
   std::int32_t value = 0;
-  if (!tryToInt(text, value)) throw Error("'" + std::string(text) + "' is not a valid integer value");
+  if (!tryToInt(text, value)) throw Error(notAnInteger(text));
   return value;
 }
 

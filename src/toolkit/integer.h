@@ -12,6 +12,8 @@ namespace tk {
 std::int32_t toInt(std::string_view text);
 // Same, but reports failure instead of throwing.
 bool tryToInt(std::string_view text, std::int32_t& out);
+// What toInt says of a text that is no such integer.
+std::string notAnInteger(std::string_view text);
 std::string fromInt(std::int32_t value);
 
 // The game's 32-bit operations: a result beyond the 32-bit range stops at its

@@ -25,17 +25,11 @@ FilePath resolveCase(const FilePath& path) {
     // A dangling link is an entry as written too.
     if (!missing && !plain && !fs::exists(fs::symlink_status(onDisk(next), ec))) {
       const fs::path folder = current.empty() ? (base.empty() ? fs::path(".") : base) : onDisk(current);
-      const std::string wanted = foldCase(part.string());
-      fs::path found;
-      int matches = 0;
-      for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (foldCase(it->path().filename().string()) == wanted) {
-          found = it->path().filename();
-          ++matches;
-        }
-      }
-      if (matches == 1)
-        next = current.empty() ? found : current / found;
+      CaseMatch match(part.string());
+      for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        match.see(it->path().filename().string());
+      if (const auto found = match.found())
+        next = current.empty() ? fs::path(*found) : current / *found;
       else
         missing = true;
     }

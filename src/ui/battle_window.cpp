@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "files/character_reading.h"
 #include "toolkit/integer.h"
 
 namespace velloran {
@@ -70,13 +71,13 @@ const ButtonSpec kMonsterButtons[] = {
 std::vector<tk::ControlSpec> layout() {
   std::vector<tk::ControlSpec> t = {
       {W::Label1, Kind::Label, 0, 0, 91, 13, "Имя"},
-      {W::Image1, Kind::Picture, 0, 15, 90, 90},
+      {W::Image1, Kind::Picture, 0, 15, PortraitFrame.width, PortraitFrame.height},
       {W::Health, Kind::Picture, 0, 105, 90, 40},
       {W::Image2, Kind::Picture, 95, 0, 400, 100, "", "", true, true, {}, "field"},
       {W::Hero, Kind::Picture, 165, 40, 15, 15, "", "", true, true, {}, "figure"},
       {W::Monster, Kind::Picture, 415, 40, 15, 15, "", "", true, true, {}, "figure"},
       {W::Label2, Kind::Label, 505, 0, 91, 13, "Имя"},
-      {W::Image3, Kind::Picture, 505, 15, 90, 90},
+      {W::Image3, Kind::Picture, 505, 15, PortraitFrame.width, PortraitFrame.height},
       {W::HealthM, Kind::Picture, 505, 105, 90, 40},
       {"GroupBox1", Kind::GroupBox, 90, 100, 31, 31},
       {"Label3", Kind::Label, 5, 10, 21, 13, "Е.Х.", "", true, true, "GroupBox1"},
@@ -122,8 +123,6 @@ const tk::ControlSpec& Spec(tk::Name name) {
 }  // namespace
 
 NameLabel FighterNameLabel() { return {Spec(W::Label1).width, tk::WindowFont}; }
-
-std::pair<int, int> PortraitSize() { return {Spec(W::Image1).width, Spec(W::Image1).height}; }
 
 void BuildBattleWindow(World& world) {
   tk::Form& f = *world.Form1;

@@ -14,15 +14,14 @@ namespace velloran {
 // Builds Form1's controls from its layout table.
 void BuildBattleWindow(World& world);
 
-// What the window shows of a fighter's name and portrait: the name centred
-// in its label (Label1, Label2 alike), cut at both sides when it is longer, in
-// the window's font; the portrait's top left, at most its size.
+// What the window shows of a fighter's name: centred in its label (Label1,
+// Label2 alike), cut at both sides when it is longer, in the window's font.
+// Of the portrait it shows the top left, PortraitFrame (files/character_reading).
 struct NameLabel {
   int width;
   tk::Font font;
 };
 NameLabel FighterNameLabel();
-std::pair<int, int> PortraitSize();
 
 // Shows an event text in LastEvent and appends it, with a line break, to the log.
 void LogLine(World& world, std::string_view text);

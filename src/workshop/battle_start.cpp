@@ -1,55 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workshop/battle_start.h"
 
-#include <stdlib.h>  // mkdtemp
-
-#include <cerrno>
-#include <cstdlib>
-#include <fstream>
-#include <optional>
-
-#include "app/game.h"
+#include "app/headless_game.h"
+#include "app/start_sequence.h"
 #include "battle/action_table.h"
 #include "files/data_folder.h"
-#include "files/paths.h"
 #include "game/equipment.h"
-#include "game/loading.h"
 #include "names/battle_window.h"
-#include "sheet/preparation.h"
-#include "toolkit/error.h"
-#include "toolkit/input_file.h"
-#include "toolkit/paths.h"
-#include "toolkit/services.h"
-#include "toolkit/system_reason.h"
 #include "ui/battle_window.h"
-#include "workshop/errors.h"
 
 namespace workshop {
 namespace {
 
-// The whole game on the headless toolkit, as velloran-script runs it, playing
-// in the folder it is given.
-struct HeadlessGame {
-  explicit HeadlessGame(const fs::path& data) : world(velloran::createGame(app, velloran::DataFolder(data))) {}
-  tk::SilentMessages messages;  // a preview shows no boxes: the first error is the answer
-  tk::FixedClock clock;
-  tk::LinearRandom random{1};
-  tk::Application app{messages, clock, random};
-  std::unique_ptr<velloran::World> world;
-};
-
-BattleStart Run(const fs::path& data, const std::string& name) {
+// The hero's side of the game's start, on the headless game playing in
+// `data`: read and checked, then shown. Its start dialog's names stay empty,
+// and nothing is saved.
+BattleStart Run(const fs::path& data, const std::string& name, const FileOverrides& overrides) {
   namespace W = velloran::BattleWindow;
-  HeadlessGame game(data);
+  const velloran::DataFolder folder(data);
+  velloran::HeadlessGame game(folder);
   velloran::World& world = *game.world;
   tk::Form& battle = *world.Form1;
   BattleStart start;
   try {
-    // The start dialog's names stay empty, so its early save does nothing.
+    velloran::ReadFaults faults;
+    const auto hero =
+        velloran::ReadCharacter(folder, name, velloran::ReadAs::Hero, game.app.pictureBudget, faults, overrides);
     velloran::ResetEquipment(world);
-    velloran::LoadCharacter(world, battle[W::Image1], battle[W::Label1], world.hero(), name);
-    velloran::EquipSide(world, world.hero(), name);
-    velloran::PrepareSide(world.hero(), battle[W::HeroAP]);
+    velloran::ShowSide(world, velloran::ReadAs::Hero, *hero);
     velloran::UnlockActions(world);
   } catch (const std::exception& e) {
     start.error = e.what();
@@ -69,54 +47,6 @@ BattleStart Run(const fs::path& data, const std::string& name) {
   return start;
 }
 
-bool IsRegularFile(const fs::path& path) {
-  std::error_code ec;
-  return fs::is_regular_file(fs::symlink_status(path, ec));
-}
-
-// A scratch copy is thrown away after the preview: a plain write serves, with
-// no temporary and no flush to the disk.
-void WriteScratch(const fs::path& file, std::string_view bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out.flush()) throw tk::Error("Не удалось записать файл предпросмотра «" + tk::displayPath(file) + "».");
-}
-
-// Copies the regular files of a folder tree; links stay behind.
-void CopyTree(const tk::FilePath& from, const fs::path& to) {
-  fs::create_directories(to);
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(from.full(), ec)) {
-    const std::string name = entry.path().filename().string();
-    const fs::file_status status = fs::symlink_status(entry.path(), ec);
-    if (fs::is_directory(status))
-      CopyTree(from / name, to / name);
-    else if (IsRegularFile(entry.path()))
-      WriteScratch(to / name, tk::readFileBytes(from / name));
-  }
-}
-
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = (fs::path(tmp && *tmp ? tmp : "/tmp") / "velloran-workshop-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-      throw tk::Error("Не удалось создать временную папку для предпросмотра: " + tk::systemReason(errno) + ".");
-    path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 }  // namespace
 
 std::string ActionName(std::string_view hint) {
@@ -132,42 +62,10 @@ const std::string& BattleStart::field(std::string_view name) const {
   return it == sheet.end() ? none : it->second;
 }
 
-BattleStart PreviewBattleStart(const fs::path& data, const std::string& name) { return Run(data, name); }
+BattleStart PreviewBattleStart(const fs::path& data, const std::string& name) { return Run(data, name, {}); }
 
 BattleStart PreviewBattleStart(const fs::path& data, const std::string& name, const FileOverrides& overrides) {
-  std::optional<ScratchFolder> scratch;
-  try {
-    scratch.emplace();
-    const fs::path copy = scratch->path() / "Characters" / name;
-    const tk::FilePath folder = velloran::CharacterFolder(velloran::DataFolder(data), name);
-    std::error_code ec;
-    fs::create_directories(copy);
-    // Only what loading reads: the chronicle beside them may be huge.
-    if (fs::is_directory(folder.full(), ec)) {
-      const std::string spelled = folder.filename().string();
-      for (std::string_view ending : {velloran::RecordEnding, velloran::PortraitEnding}) {
-        const tk::FilePath file = tk::resolveCase(folder / (spelled + std::string(ending)));
-        if (IsRegularFile(file.full())) WriteScratch(copy / file.filename(), tk::readFileBytes(file));
-      }
-      const tk::FilePath equipment = tk::resolveCase(folder / std::string(velloran::EquipmentFolderName));
-      if (fs::is_directory(fs::symlink_status(equipment.full(), ec))) CopyTree(equipment, copy / equipment.filename());
-    }
-    for (const auto& [path, bytes] : overrides) {
-      const fs::path target = tk::resolveCase(tk::FilePath(copy, {}, path)).full();
-      if (bytes.empty()) {
-        fs::remove(target, ec);
-        continue;
-      }
-      fs::create_directories(target.parent_path());
-      WriteScratch(target, bytes);
-    }
-  } catch (const std::exception& e) {
-    BattleStart failed;
-    failed.error = ReasonOf(e);
-    failed.previewFailed = true;
-    return failed;
-  }
-  return Run(scratch->path(), name);
+  return Run(data, name, overrides);
 }
 
 }  // namespace workshop

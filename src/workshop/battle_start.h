@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a battle with a hero would start with, found by the game's own start:
-// the hero loaded, equipped and prepared on a headless copy of the game's
-// windows, exactly as "Принять" does it. Nothing is written.
+// the hero read and checked, then loaded, equipped and prepared on a headless
+// copy of the game's windows, exactly as "Принять" does it. Nothing is
+// written.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/character_reading.h"
 #include "sheet/character_sheet.h"
 
 namespace workshop {
@@ -19,9 +21,6 @@ namespace fs = std::filesystem;
 
 struct BattleStart {
   std::string error;  // the error box the game would show; empty when the hero starts
-  // The scratch copy of a preview could not be made: `error` says why, and
-  // nothing is known of the game's start.
-  bool previewFailed = false;
   // The hero's sheet after preparation: every field by name (Health, Defence, MinAt, ...).
   std::map<std::string, std::string, std::less<>> sheet;
   std::string actionPoints;
@@ -41,12 +40,10 @@ std::string ActionName(std::string_view hint);
 // The hero as its files in <data> stand.
 BattleStart PreviewBattleStart(const fs::path& data, const std::string& name);
 
-// Files the preview sees in place of the saved ones, by path below the hero's
-// folder ("<name>.hed", "Equipement/RightArm/Меч.wep"); an empty text stands
-// for a file taken away.
-using FileOverrides = std::map<fs::path, std::string>;
-// The hero as it would start with unsaved changes: a scratch copy of its
-// folder with the overrides applied, removed again afterwards.
+// Files the preview sees in place of the saved ones (velloran::FileOverrides).
+using velloran::FileOverrides;
+// The hero as it would start with unsaved changes: its own folder read with
+// the overrides in place of the files they name, nothing written.
 BattleStart PreviewBattleStart(const fs::path& data, const std::string& name, const FileOverrides& overrides);
 
 }  // namespace workshop

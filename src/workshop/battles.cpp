@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "files/character_reading.h"
 #include "files/character_record.h"
 #include "files/chronicle.h"
 #include "files/paths.h"
@@ -195,10 +196,6 @@ class Reader {
   std::vector<Battle> battles_;
 };
 
-tk::FilePath ChronicleFile(const std::filesystem::path& data, const std::string& hero) {
-  return velloran::CharacterFile(velloran::DataFolder(data), hero, velloran::ChronicleEnding);
-}
-
 }  // namespace
 
 std::vector<Battle> ReadBattles(std::string_view chronicle, std::string_view hero) {
@@ -208,36 +205,36 @@ std::vector<Battle> ReadBattles(std::string_view chronicle, std::string_view her
 }
 
 std::vector<Battle> ReadHeroBattles(const std::filesystem::path& data, const std::string& hero) {
-  const tk::FilePath file = ChronicleFile(data, hero);
+  // The hero's folder opened once: the chronicle and the record are read in it.
+  auto folder =
+      std::make_shared<const velloran::OpenCharacter>(velloran::OpenCharacter::Open(velloran::DataFolder(data), hero));
+  const tk::FilePath file = folder->file(velloran::ChronicleEnding);
+  std::optional<tk::InputFile> in;
   std::uint64_t saved = 0;
   try {
-    tk::InputFile look(file);
-    const velloran::DataFolder folder(data);
+    in.emplace(folder->read(file));
     try {
-      saved = velloran::SavedChronicleLength(
-          look, velloran::ReadCharacterFile(velloran::CharacterFile(folder, hero, velloran::RecordEnding)));
+      saved = velloran::SavedChronicleLength(*in, velloran::ReadCharacterFile(*folder));
     } catch (const tk::OpenError&) {
-      saved = velloran::WholeChronicleLength(look);
+      saved = velloran::WholeChronicleLength(*in);
     }
   } catch (const tk::OpenError& e) {
     if (e.code() == ENOENT) return {};
     throw;
   }
-  tk::InputFile in(file);
-  velloran::ChronicleReader lines(in);
+  velloran::ChronicleReader lines(*in);
   Reader reader(hero, saved, false);
   velloran::ChronicleLine line;
   std::uint64_t from = 0;
   while (lines.next(line, from)) reader.line(line, from, lines.end());
   std::vector<Battle> battles = reader.finished();
-  const auto shared = std::make_shared<const tk::FilePath>(file);
-  for (Battle& b : battles) b.chronicle = shared;
+  for (Battle& b : battles) b.chronicle = folder;
   return battles;
 }
 
 std::vector<std::string> BattleLines(const Battle& battle) {
   if (!battle.chronicle) return battle.lines;
-  tk::InputFile in(*battle.chronicle);
+  tk::InputFile in = battle.chronicle->read(battle.chronicle->file(velloran::ChronicleEnding));
   // A marked battle begins at its mark, the line before its first.
   velloran::ChronicleReader lines(in, battle.from, battle.firstLine - (battle.when ? 2 : 1));
   std::vector<std::string> out;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/paths.h"
 #include "toolkit/file_path.h"
 #include "toolkit/services.h"
 
@@ -25,12 +26,13 @@ struct Battle {
   std::optional<tk::DateTime> when;  // from the battle's mark; older chronicles have none
   std::string opponent;              // as the chronicle keeps it (Cyrillic letters only); may be empty
   Outcome outcome = Outcome::Undecided;
-  std::int64_t dealt = 0, taken = 0;              // damage of the hero's and the opponent's lines
-  std::int64_t experience = 0, gold = 0;          // what the hero won
-  std::vector<std::string> lines;                 // the decoded lines, mark left out (ReadBattles only)
-  int firstLine = 0;                              // 1-based line of the file where the battle begins
-  std::uint64_t from = 0, to = 0;                 // its bytes in the file, mark included
-  std::shared_ptr<const tk::FilePath> chronicle;  // the file, when its lines are read from it (ReadHeroBattles)
+  std::int64_t dealt = 0, taken = 0;      // damage of the hero's and the opponent's lines
+  std::int64_t experience = 0, gold = 0;  // what the hero won
+  std::vector<std::string> lines;         // the decoded lines, mark left out (ReadBattles only)
+  int firstLine = 0;                      // 1-based line of the file where the battle begins
+  std::uint64_t from = 0, to = 0;         // its bytes in the file, mark included
+  // The hero's folder, opened once, when its lines are read from its chronicle (ReadHeroBattles).
+  std::shared_ptr<const velloran::OpenCharacter> chronicle;
 };
 
 struct BattleTotals {
@@ -51,7 +53,6 @@ std::vector<Battle> ReadBattles(std::string_view chronicle, std::string_view her
 // lines of each battle are not kept: see BattleLines); those the hero's record
 // does not hold are NotSaved. None when there is no chronicle.
 std::vector<Battle> ReadHeroBattles(const std::filesystem::path& data, const std::string& hero);
-// The decoded lines of one battle of ReadHeroBattles, mark left out.
 // The decoded lines of a battle, mark left out: those kept, or for a battle of
 // ReadHeroBattles, read from its chronicle now. Throws tk::Error.
 std::vector<std::string> BattleLines(const Battle& battle);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "files/character_reading.h"
 #include "files/character_record.h"
 #include "files/data_folder.h"
 #include "files/hero_lock.h"
@@ -33,20 +34,20 @@ bool IsRegularFile(const tk::FilePath& path) {
 }
 
 // Copies of the regular files in the seven slot folders, by path below the
-// character's folder. Links are left behind: they may lead anywhere.
-std::vector<std::pair<fs::path, std::string>> EquipmentFiles(const tk::FilePath& folder) {
+// character's folder, read through its folder opened once. Links are left
+// behind: they may lead anywhere.
+std::vector<std::pair<fs::path, std::string>> EquipmentFiles(const velloran::OpenCharacter& source) {
   std::vector<std::pair<fs::path, std::string>> files;
-  const tk::FilePath equipment = tk::resolveCase(folder / std::string(velloran::EquipmentFolderName));
   for (const velloran::EquipmentSlot& slot : velloran::EquipmentSlots) {
-    const tk::FilePath slotFolder = tk::resolveCase(equipment / std::string(slot.folder));
-    std::error_code ec;
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(slotFolder.full(), ec))
-      if (IsRegularFile(slotFolder / entry.path().filename())) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
+    const tk::FilePath slotFolder = velloran::EquipmentFolder(source.data(), source.name(), slot.folder);
+    const std::optional<tk::Folder> opened = source.openFolder(slotFolder);
+    if (!opened) continue;
+    for (const std::string& name : opened->entries()) {
+      const auto status = opened->status(name);
+      if (!status || !S_ISREG(status->st_mode)) continue;
       files.push_back({fs::path(velloran::EquipmentFolderName) / std::string(slot.folder) / name,
-                       tk::readFileBytes(slotFolder / name)});
+                       velloran::ReadCharacterBytes(source, slotFolder / name)});
+    }
   }
   return files;
 }
@@ -70,8 +71,8 @@ std::optional<CharacterEntry> ReadCharacter(const fs::path& data, const std::str
   try {
     entry.portrait = velloran::CharacterFile(folder, name, velloran::PortraitEnding).full();
     entry.inPlay = velloran::HeroInPlay(folder, name);
-    entry.values = velloran::DecodeCharacterValues(
-        velloran::ReadCharacterFile(velloran::CharacterFile(folder, name, velloran::RecordEnding)));
+    entry.values =
+        velloran::DecodeCharacterValues(velloran::ReadCharacterFile(velloran::OpenCharacter::Open(folder, name)));
     if (auto refusal = RecordProblem(*entry.values)) entry.refusal = *refusal;
   } catch (const std::exception& e) {
     entry.problem = e.what();
@@ -145,15 +146,13 @@ namespace {
 
 void MakeFolder(const DataFolder& folder, const NewCharacter& request) {
   const tk::FilePath root = folder.characters();
-  const tk::FilePath source = velloran::CharacterFolder(folder, request.source);
-  RecordValues values = velloran::DecodeCharacterValues(
-      velloran::ReadCharacterFile(velloran::CharacterFile(folder, request.source, velloran::RecordEnding)));
+  const velloran::OpenCharacter source = velloran::OpenCharacter::Open(folder, request.source);
+  RecordValues values = velloran::DecodeCharacterValues(velloran::ReadCharacterFile(source));
   values.name = request.name;
   values.lineOne = std::string(velloran::NoiseCodes[0]);
   const std::string record = RecordFileBytes(values);
   std::string portrait = request.portraitJpeg;
-  if (portrait.empty())
-    portrait = tk::readFileBytes(velloran::CharacterFile(folder, request.source, velloran::PortraitEnding));
+  if (portrait.empty()) portrait = velloran::ReadCharacterBytes(source, source.file(velloran::PortraitEnding));
   std::vector<std::pair<fs::path, std::string>> equipment;
   if (request.copyEquipment) equipment = EquipmentFiles(source);
 
@@ -197,7 +196,8 @@ void WriteCharacter(const DataFolder& folder, const std::string& name, const Rec
   const velloran::HeroLock lock = LockForWriting(data, name);
   const tk::FilePath file = velloran::CharacterFile(folder, name, velloran::RecordEnding);
   // Under the lock no game can save the hero between this look and the write.
-  if (opened && velloran::DecodeCharacterValues(velloran::ReadCharacterFile(file)) != *opened)
+  if (opened && velloran::DecodeCharacterValues(
+                    velloran::ReadCharacterFile(velloran::OpenCharacter::Open(folder, name))) != *opened)
     throw Refusal("Файл героя «" + name +
                   "» изменился, пока он был открыт здесь (игра сохранила героя после боя?). Изменения не "
                   "записаны, чтобы не стереть сохранённое; откройте героя заново.");
@@ -226,16 +226,15 @@ void RenameFolder(const fs::path& data, const std::string& name, const std::stri
   if (newName == folderName) return;
   if (auto problem = NewCharacterNameProblem(root.full(), newName, folderName)) throw Refusal(*problem);
   // The record's own lines, line 2 the new name.
-  velloran::CharacterRecord lines =
-      velloran::ReadCharacterFile(velloran::CharacterFile(dataFolder, name, velloran::RecordEnding));
+  velloran::CharacterRecord lines = velloran::ReadCharacterFile(velloran::OpenCharacter::Open(dataFolder, name));
   lines[1] = newName;
   const std::string renamed = velloran::RecordBytes(lines);
 
   velloran::HeroLock lock = LockForWriting(data, name);
   const tk::FilePath target = root / newName;
   std::error_code ec;
-  fs::rename(folder.full(), target.full(), ec);
-  if (ec) throw std::filesystem::filesystem_error("rename", folder.full(), target.full(), ec);
+  // Never over a folder that appeared meanwhile, nor over a file in it.
+  if (!velloran::RenameIfAbsent(folder.full(), target.full())) throw Refusal("Имя «" + newName + "» уже занято.");
   // Inside the folder, each file named after the character follows it.
   std::vector<std::pair<fs::path, fs::path>> moved;
   try {
@@ -243,7 +242,9 @@ void RenameFolder(const fs::path& data, const std::string& name, const std::stri
       const fs::path from = tk::resolveCase(target / (folderName + std::string(ending))).full();
       if (!fs::exists(fs::symlink_status(from, ec))) continue;
       const fs::path to = (target / (newName + std::string(ending))).full();
-      fs::rename(from, to);
+      if (!velloran::RenameIfAbsent(from, to))
+        throw Refusal("В папке персонажа уже есть файл «" + velloran::ShownName(to.filename().string()) +
+                      "»: переименование его не заменяет. Уберите его сначала.");
       moved.push_back({from, to});
     }
     tk::writeFileAtomically(target / (newName + std::string(velloran::RecordEnding)), renamed);
@@ -281,8 +282,8 @@ fs::path MoveToDeleted(const fs::path& data, const std::string& name) {
   fs::path place = DeletedPlace(data, folderName);
   std::error_code ec;
   fs::create_directories(place.parent_path(), ec);
-  fs::rename(folder.full(), place, ec);
-  if (ec) throw std::filesystem::filesystem_error("rename", folder.full(), place, ec);
+  // Never over a folder that appeared there meanwhile.
+  if (!velloran::RenameIfAbsent(folder.full(), place)) throw tk::Error(tk::systemReason(EEXIST));
   const fs::path lockFile = place / lock.path().filename();
   lock.release();
   fs::remove(lockFile, ec);

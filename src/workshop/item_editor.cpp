@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "workshop/item_editor.h"
 
+#include "files/character_reading.h"
 #include "files/paths.h"
 #include "toolkit/input_file.h"
 #include "workshop/errors.h"
@@ -115,7 +116,9 @@ std::optional<FileOverrides> ItemEditor::previewOverrides() const {
   std::string picture = picture_;
   if (picture.empty() && !isNew() && IsRegularFile(pictureFile_)) {
     try {
-      picture = tk::readFileBytes(pictureFile_);
+      const velloran::DataFolder data(data_);
+      picture = velloran::ReadCharacterBytes(velloran::OpenCharacter::Open(data, character_),
+                                             data.folder() / pictureFile_.lexically_relative(data_));
     } catch (const std::exception&) {
       // Without it the preview says what the game would: the picture cannot be opened.
     }

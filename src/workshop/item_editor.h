@@ -49,9 +49,7 @@ class ItemEditor {
 
   // The picture chosen here (JPEG at the frame's size); none: the item's own.
   void setPicture(std::string jpeg) { picture_ = std::move(jpeg); }
-  const std::string& newPicture() const { return picture_; }
-  // The item's own picture file; it may be missing.
-  const std::filesystem::path& pictureFile() const { return pictureFile_; }
+  // Whether it has one, chosen here or its own file.
   bool hasPicture() const;
   // The item's own picture as the game shows it in its slot's frame.
   ShownPicture readPicture(tk::PictureBudget& budget) const;

@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "files/character_reading.h"
 #include "files/data_folder.h"
 #include "files/hero_lock.h"
 #include "files/names.h"
@@ -31,19 +32,27 @@ std::string_view SlotTitle(const velloran::EquipmentSlot& slot) { return slot.ru
 
 std::string_view KindTitle(char kind) { return velloran::KindWord(static_cast<unsigned char>(kind)); }
 
-std::pair<int, int> SlotFrameSize(const velloran::EquipmentSlot& slot) {
-  return velloran::SheetPictureSize(slot.picture);
-}
+std::pair<int, int> SlotFrameSize(const velloran::EquipmentSlot& slot) { return {slot.frame.width, slot.frame.height}; }
 
 std::vector<SlotView> ReadEquipment(const fs::path& data, const std::string& character) {
   const velloran::DataFolder folder(data);
+  // The character's folder opened once: every item is read through it.
+  const velloran::OpenCharacter opened = velloran::OpenCharacter::Open(folder, character);
   std::vector<SlotView> slots;
   for (const velloran::EquipmentSlot& slot : velloran::EquipmentSlots) {
     const auto [width, height] = SlotFrameSize(slot);
     const tk::FilePath slotFolder = velloran::EquipmentFolder(folder, character, slot.folder);
     SlotView view{&slot, SlotTitle(slot), width, height, slotFolder.full(), {}};
+    std::vector<std::string> names;
+    try {
+      if (const std::optional<tk::Folder> items = opened.openFolder(slotFolder))
+        names = velloran::ItemFileNames(*items);
+    } catch (const tk::OpenError&) {
+      // a slot folder that cannot be opened shows no item
+    }
     // The game takes the first in this same order.
-    for (const tk::FilePath& file : velloran::ItemFiles(slotFolder)) {
+    for (const std::string& name : names) {
+      const tk::FilePath file = slotFolder / name;
       ItemEntry item;
       item.name = velloran::ItemName(file);
       item.file = file.full();
@@ -51,7 +60,8 @@ std::vector<SlotView> ReadEquipment(const fs::path& data, const std::string& cha
       item.equipped = view.items.empty();
       try {
         // The game's own bounded reader: what it refuses is refused here too.
-        item.reading = velloran::ReadItemFile(file);
+        tk::InputFile in = opened.read(file);
+        item.reading = velloran::ReadItemFile(in);
         item.fits = item.reading.kind != 0 && slot.kinds.find(item.reading.kind) != std::u32string_view::npos;
         std::error_code ec;
         if (!item.fits) {
@@ -199,7 +209,8 @@ void WriteItem(const fs::path& data, const std::string& character, const vellora
   const tk::FilePath oldPicture = tk::resolveCase(velloran::ItemPictureFile(oldFile));
   if (picture.empty()) {
     if (change.previousName.empty() || !IsRegularFile(oldPicture)) throw Refusal(std::string(PictureMissing));
-    picture = tk::readFileBytes(oldPicture);
+    picture =
+        velloran::ReadCharacterBytes(velloran::OpenCharacter::Open(velloran::DataFolder(data), character), oldPicture);
   }
   if (auto refusal = WriteRefusal(data, character)) throw Refusal(*refusal);
   const velloran::HeroLock lock = velloran::LockHero(velloran::DataFolder(data), character);

@@ -16,19 +16,8 @@ bool IsSpace(char32_t c) { return c == U' ' || c == U'\u00A0'; }
 
 std::string Quoted(std::string_view name) { return "«" + velloran::ShownName(name) + "»"; }
 
-// The longest name, in bytes, the game takes with `ending` after it. The game's
-// own rule is asked, so that the limit said is the one it keeps.
-std::size_t LongestName(std::string_view ending) {
-  std::size_t low = 0, high = 4096;
-  while (low < high) {
-    const std::size_t middle = (low + high + 1) / 2;
-    if (velloran::CharacterNameProblem(std::string(middle, 'a') + std::string(ending)))
-      high = middle - 1;
-    else
-      low = middle;
-  }
-  return low;
-}
+// The longest name, in bytes, the game takes with `ending` after it.
+std::size_t LongestName(std::string_view ending) { return velloran::LongestCharacterName - ending.size(); }
 
 // The rules of the workshop's own, for what it makes: names a maker could not
 // tell apart in the list, or that the system treats as no name at all.
@@ -55,34 +44,33 @@ std::optional<std::string> OwnRuleProblem(std::string_view name) {
   return std::nullopt;
 }
 
-// The game decides whether it takes a name; when it refuses, its rule is
-// found by asking it again about the length alone and about each letter
-// alone, so that the refusal names the one rule broken.
+// The game decides whether it takes a name, and says which of its rules a
+// name breaks; the refusal says that one rule.
 std::optional<std::string> GameRuleProblem(std::string_view name, std::string_view ending) {
-  const auto refusal = velloran::CharacterNameProblem(std::string(name) + std::string(ending));
+  const std::string named = std::string(name) + std::string(ending);
+  const auto refusal = velloran::CharacterNameFault(named);
   if (!refusal) return std::nullopt;
   const std::size_t longest = LongestName(ending);
-  if (name.size() > longest)
-    return "Имя слишком длинное: имя файла вмещает не больше " + std::to_string(longest) +
-           " байт, а русская буква занимает два байта, так что русских букв в имени может быть не больше " +
-           std::to_string(longest / 2) + " (здесь " + std::to_string(name.size()) + " байт).";
-  for (char32_t c : tk::codePoints(name)) {
-    std::string alone = "a";
-    tk::appendUtf8(alone, c);
-    if (!velloran::CharacterNameProblem(alone + std::string(ending))) continue;
-    if (c == U'/' || c == U'\\')
-      return "В имени не может быть знака «" + std::string(1, static_cast<char>(c)) +
-             "»: он делит путь к файлу на папки.";
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+  std::string letter;
+  tk::appendUtf8(letter, refusal->letter);
+  switch (refusal->fault) {
+    case velloran::NameFault::TooLong:
+      return "Имя слишком длинное: имя файла вмещает не больше " + std::to_string(longest) +
+             " байт, а русская буква занимает два байта, так что русских букв в имени может быть не больше " +
+             std::to_string(longest / 2) + " (здесь " + std::to_string(name.size()) + " байт).";
+    case velloran::NameFault::Separator:
+      return "В имени не может быть знака «" + letter + "»: он делит путь к файлу на папки.";
+    case velloran::NameFault::Control:
       return "В имени " + Quoted(name) +
              " есть управляющий знак (табуляция, перевод строки): его нельзя записать в "
              "имя файла.";
-    std::string letter;
-    tk::appendUtf8(letter, c);
-    return "Знака «" + letter + "» нет в кодировке Windows-1251, в которой игра хранит имена: выберите другой.";
+    case velloran::NameFault::NotWindows1251:
+      return "Знака «" + letter + "» нет в кодировке Windows-1251, в которой игра хранит имена: выберите другой.";
+    case velloran::NameFault::NoName:
+      break;
   }
-  // A rule the probes above do not single out: the game's own words say it.
-  return "Игра не примет имя " + Quoted(name) + ": " + *refusal + ".";
+  // No name at all: the game's own words say it.
+  return "Игра не примет имя " + Quoted(name) + ": " + *velloran::CharacterNameProblem(named) + ".";
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 
 #include <functional>
 
+#include "files/character_reading.h"
 #include "files/paths.h"
 #include "toolkit/input_file.h"
-#include "ui/battle_window.h"
 #include "workshop/errors.h"
 
 namespace workshop {
@@ -27,13 +27,12 @@ ShownPicture Decoded(const std::function<tk::InputFile()>& open, int width, int 
 }  // namespace
 
 ShownPicture ReadPortrait(const fs::path& data, const std::string& character, tk::PictureBudget& budget) {
-  const auto [width, height] = velloran::PortraitSize();
   return Decoded(
       [&] {
         const auto opened = velloran::OpenCharacter::Open(velloran::DataFolder(data), character);
         return opened.read(opened.file(velloran::PortraitEnding));
       },
-      width, height, budget);
+      velloran::PortraitFrame.width, velloran::PortraitFrame.height, budget);
 }
 
 ShownPicture ReadItemPicture(const fs::path& data, const std::string& character, const fs::path& picture, int width,

@@ -80,7 +80,6 @@ std::string StartActions(const BattleStart& s) {
 
 std::string StartRefusal(const BattleStart& s) {
   if (s.error.empty()) return {};
-  if (s.previewFailed) return "Не удалось показать начало боя: " + s.error;
   return "Игра не начнёт бой с этим героем: " + InRussian(s.error);
 }
 

@@ -6,11 +6,11 @@
 #include <ostream>
 #include <set>
 
+#include "files/character_reading.h"
 #include "files/character_record.h"
 #include "files/digit_tables.h"
 #include "files/paths.h"
 #include "files_fixture.h"
-#include "game/loading.h"
 #include "support/as_player.h"
 #include "toolkit/error.h"
 
@@ -188,14 +188,25 @@ TEST(DecodedCharacterLines, DecodesEveryLineWithItsTableAndEmptiesTheName) {
   for (std::size_t line = 3; line <= 19; ++line) EXPECT_EQ(decoded[line - 1], std::to_string(line * 11)) << line;
 }
 
-TEST(ReadCharacterLines, FindsTheFileByNameAndDecodesInPlace) {
+// The record as the start reads it, in its lines as the file holds them; the
+// start's fault about the record (or the name) is thrown.
+CharacterRecord StartRecord(const World& world, const std::string& name) {
+  ReadFaults faults(ReadFaults::Mode::TakeAll);
+  const auto reading = ReadCharacter(world.data, name, ReadAs::Monster, world.app.pictureBudget, faults);
+  if (!reading) throw ReadRefusal(faults.all().front());
+  for (const ReadFault& fault : faults.all())
+    if (fault.file == reading->folder.file(RecordEnding) && fault.line == 0) throw ReadRefusal(fault);
+  return reading->raw;
+}
+
+TEST(ReadingTheRecord, FindsTheFileByNameAndDecodesInPlace) {
   ScratchFolder scratch;
   FilesWorld w;
   std::vector<std::string> lines{"xv", "Воин", Codes(GoldDigits, "10"), Codes(HealthDigits, "120")};
   WriteBytes("Characters/Воин/Воин.hed", FileText(lines));
-  ReadCharacterLines(w.world, "Воин");
+  w.world.CharacterLines = StartRecord(w.world, "Воин");
   EXPECT_EQ(w.world.CharacterLines[1], "Воин");
-  DecodeCharacterLines(w.world);
+  w.world.CharacterLines = DecodedCharacterLines(w.world.CharacterLines);
   EXPECT_EQ(w.world.CharacterLines[0], "xv");
   EXPECT_EQ(w.world.CharacterLines[1], "");
   EXPECT_EQ(w.world.CharacterLines[2], "10");
@@ -203,28 +214,27 @@ TEST(ReadCharacterLines, FindsTheFileByNameAndDecodesInPlace) {
   EXPECT_EQ(w.world.CharacterLines[18], "");
 }
 
-TEST(ReadCharacterLines, ToleratesLetterCaseOfTheFolderAndFile) {
+TEST(ReadingTheRecord, ToleratesLetterCaseOfTheFolderAndFile) {
   ScratchFolder scratch;
   FilesWorld w;
   WriteBytes("characters/воин/ВОИН.HED", FileText({"a", "b", Codes(GoldDigits, "7")}));
-  ReadCharacterLines(w.world, "Воин");
-  DecodeCharacterLines(w.world);
+  w.world.CharacterLines = DecodedCharacterLines(StartRecord(w.world, "Воин"));
   EXPECT_EQ(w.world.CharacterLines[2], "7");
 }
 
-TEST(ReadCharacterLines, MissingFileOrRefusedNameLeavesTheBufferAlone) {
+TEST(ReadingTheRecord, MissingFileOrRefusedNameLeavesTheBufferAlone) {
   ScratchFolder scratch;
   FilesWorld w;
   w.world.CharacterLines[4] = "kept";
   try {
-    ReadCharacterLines(w.world, "Никто");
+    w.world.CharacterLines = StartRecord(w.world, "Никто");
     FAIL() << "no error";
   } catch (const tk::Error& e) {
     EXPECT_STREQ(e.what(), "File not found");
   }
   WriteBytes("Characters/x.hed", "a\r\n");
-  EXPECT_THROW(ReadCharacterLines(w.world, ".."), tk::Error);
-  EXPECT_THROW(ReadCharacterLines(w.world, ""), tk::Error);
+  EXPECT_THROW(w.world.CharacterLines = StartRecord(w.world, ".."), tk::Error);
+  EXPECT_THROW(w.world.CharacterLines = StartRecord(w.world, ""), tk::Error);
   EXPECT_EQ(w.world.CharacterLines[4], "kept");
 }
 
@@ -265,7 +275,7 @@ TEST(CheckCharacterValues, AValueThatIsNoIntegerNamesTheFileAndTheLine) {
 }
 
 // The file's own trouble, each told in the words the player sees.
-TEST(ReadCharacterLines, SpecialUnreadableAndOverlongFilesSayWhat) {
+TEST(ReadingTheRecord, SpecialUnreadableAndOverlongFilesSayWhat) {
   ScratchFolder scratch;
   FilesWorld w;
   const struct {
@@ -284,7 +294,7 @@ TEST(ReadCharacterLines, SpecialUnreadableAndOverlongFilesSayWhat) {
     std::filesystem::create_directories(std::filesystem::path("Characters") / c.name);
     c.make(CharacterFile(w.world.data, c.name, ".hed").full());
     try {
-      ReadCharacterLines(w.world, c.name);
+      StartRecord(w.world, c.name);
       ADD_FAILURE() << c.name;
     } catch (const tk::Error& e) {
       EXPECT_EQ(e.what(), c.message);
@@ -292,7 +302,7 @@ TEST(ReadCharacterLines, SpecialUnreadableAndOverlongFilesSayWhat) {
   }
 }
 
-TEST(ReadCharacterLines, AFileThePlayerMayNotReadSaysPermissionDenied) {
+TEST(ReadingTheRecord, AFileThePlayerMayNotReadSaysPermissionDenied) {
   ScratchFolder scratch;
   WriteBytes("Characters/Ян/Ян.hed", "ab\r\n");
   std::filesystem::permissions("Characters", std::filesystem::perms::all, std::filesystem::perm_options::add);
@@ -301,7 +311,7 @@ TEST(ReadCharacterLines, AFileThePlayerMayNotReadSaysPermissionDenied) {
   const std::string message = testing::AsPlayer([] {
     FilesWorld w;
     try {
-      ReadCharacterLines(w.world, "Ян");
+      StartRecord(w.world, "Ян");
     } catch (const tk::Error& e) {
       return std::string(e.what());
     }

@@ -50,10 +50,12 @@ struct EquipmentTest : ::testing::Test {
   const CharacterSheet& hero = world.hero();
   const CharacterSheet& monster = world.monster();
   tk::Control& heroPicture(const char* name) { return ByName(*world.Form2, name); }
+  // The slot step as the start takes it: read and checked first, then shown.
   void equip(const CharacterSheet& sheet, const char* owner, const char* slot) {
     const EquipmentSlot* s = FindEquipmentSlot(slot);
     ASSERT_NE(s, nullptr);
-    EquipSlot(world, sheet, owner, slot, sheet.form()[s->picture]);
+    ReadFaults faults;
+    EquipSlot(world, sheet, ReadSlot(OpenCharacter::Open(world.data, owner), *s, w.app.pictureBudget, faults));
   }
 };
 
@@ -182,7 +184,7 @@ TEST_F(EquipmentTest, AMissingFolderLeavesTheSlotEmpty) {
   EXPECT_TRUE(world.Form1->visible());
 }
 
-TEST_F(EquipmentTest, AMissingPictureFailsAfterTheValuesAndBeforeTheSwitch) {
+TEST_F(EquipmentTest, AMissingPictureFailsBeforeAnythingIsShown) {
   Item("Ян", "Head", "Шлем", Armour('h', "3"), false);
   try {
     equip(hero, "Ян", "Head");
@@ -191,8 +193,10 @@ TEST_F(EquipmentTest, AMissingPictureFailsAfterTheValuesAndBeforeTheSwitch) {
     EXPECT_EQ(std::string(e.what()).rfind("Cannot open file \"Characters/Ян/Equipement/Head/Шлем.jpg\"", 0), 0u)
         << e.what();
   }
-  EXPECT_EQ(hero.text(Field::Defence), "3");
-  EXPECT_EQ(world.HeroBonus.Defence, 3);
+  // The picture is read with the values, before the step applies any.
+  EXPECT_EQ(hero.text(Field::Defence), "0");
+  EXPECT_EQ(world.HeroBonus.Defence, 0);
+  EXPECT_EQ(heroPicture("Image2").hint(), "");
   EXPECT_FALSE(world.Form1->visible());
 }
 
@@ -213,7 +217,7 @@ TEST_F(EquipmentTest, ADamagedItemFailsWithTheConversionError) {
 TEST_F(EquipmentTest, ANameThatLeavesTheFolderIsRefused) {
   Item("x", "Head", "Шлем", Armour('h', "3"));
   EXPECT_THROW(equip(hero, "../Characters/x", "Head"), tk::Error);
-  EXPECT_THROW(EquipSlot(world, hero, "Ян", "../../x", heroPicture("Image2")), tk::Error);
+  EXPECT_EQ(FindEquipmentSlot("../../x"), nullptr);
   EXPECT_EQ(world.HeroBonus.Defence, 0);
 }
 
@@ -267,12 +271,13 @@ TEST_F(EquipmentTest, AnItemOrPictureLinkedOutOfCharactersIsRefused) {
                  "Персонажа «Ян» нельзя взять: \"Characters/Ян/Equipement/RightArm/Меч.wep\" ведёт за пределы "
                  "папки \"Characters\".");
   }
-  EXPECT_THROW(CheckEquipmentPaths(world.data, "Ян"), tk::Error);
+  ReadFaults faults;
+  EXPECT_THROW(OpenToRead(world.data, "Ян", ReadAs::Monster, faults), ReadRefusal);
   std::filesystem::remove("Characters/Ян/Equipement/RightArm/Меч.wep");
   Item("Ян", "RightArm", "Меч", Weapon('o', "1", "2"), /*picture=*/false);
   WriteJpeg("outside/Меч.jpg");
   std::filesystem::create_symlink("../../../../outside/Меч.jpg", "Characters/Ян/Equipement/RightArm/Меч.jpg");
-  EXPECT_THROW(CheckEquipmentPaths(world.data, "Ян"), tk::Error);
+  EXPECT_THROW(OpenToRead(world.data, "Ян", ReadAs::Monster, faults), ReadRefusal);
   EXPECT_THROW(equip(hero, "Ян", "RightArm"), tk::Error);
   EXPECT_FALSE(heroPicture("Image4").picture());
 }

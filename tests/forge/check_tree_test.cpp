@@ -76,7 +76,7 @@ TEST(CheckTree, ReportsEachProblemWithItsFileAndLine) {
   EXPECT_TRUE(Mentions(problems, c + "Equipement/Head/Шлем2.wep: note: ", "spare: the slot uses Шлем.wep"));
   EXPECT_TRUE(Mentions(problems, c + "Equipement/Ring/Кольцо.wep:1: ", "defence"));
   EXPECT_TRUE(Mentions(problems, c + "Equipement/Ring/Кольцо.wep:2: ", "\"ve\" is missing"));
-  EXPECT_TRUE(Mentions(problems, c + "Equipement/Ring/Кольцо.wep:2: ", "bonus for Mana"));
+  EXPECT_TRUE(Mentions(problems, c + "Equipement/Ring/Кольцо.wep:2: ", "mana bonus"));
   EXPECT_TRUE(Mentions(problems, c + "Equipement/Hands: ", "not an equipment slot"));
   EXPECT_TRUE(Mentions(problems, "data/Characters/Пустой/Пустой.hed: ", "missing"));
   for (const std::string& p : problems) EXPECT_EQ(p.find("RightArm/Щит.jpg"), std::string::npos) << p;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "files/hero_lock.h"
 #include "support/file_limit.h"
@@ -15,6 +17,7 @@
 namespace workshop::testing {
 namespace {
 
+using velloran::testing::WriteFile;
 using WorkshopCharacters = DataFolderTest;
 
 TEST_F(WorkshopCharacters, ListsEveryCharacterWithItsLine) {
@@ -164,6 +167,55 @@ TEST_F(WorkshopCharacters, ARefusedOrFailedMakingLeavesNothing) {
   EXPECT_TRUE(fs::exists(hero("Воин") / "Воин.hed"));
 }
 
+// The source's files are read as the game reads them: nothing through a link
+// out of Characters/, no special file, nothing above the picture bound; the
+// maker is told why, and nothing is made.
+TEST_F(WorkshopCharacters, MakingFromACharacterWithFilesTheGameWouldNotReadMakesNothing) {
+  WriteFile(data / "outside/RightArm/Меч.wep", bytes(hero("Воин") / "Equipement/RightArm/Меч.wep"));
+  WriteFile(data / "outside/RightArm/Меч.jpg", velloran::testing::TinyJpeg());
+  fs::create_directories(hero("Ян"));
+  fs::copy(hero("Воин"), hero("Ян"), fs::copy_options::recursive);
+  fs::rename(hero("Ян") / "Воин.hed", hero("Ян") / "Ян.hed");
+  fs::rename(hero("Ян") / "Воин.JPG", hero("Ян") / "Ян.JPG");
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+    const char* said;
+  } cases[] = {
+      {"a slot folder linked outside",
+       [&] {
+         fs::remove_all(hero("Ян") / "Equipement/RightArm");
+         fs::create_directory_symlink("../../../outside/RightArm", hero("Ян") / "Equipement/RightArm");
+       },
+       "ведёт за пределы папки"},
+      {"a FIFO as the portrait",
+       [&] {
+         fs::remove_all(hero("Ян") / "Equipement/RightArm");
+         fs::remove(hero("Ян") / "Ян.JPG");
+         ASSERT_EQ(::mkfifo((hero("Ян") / "Ян.JPG").c_str(), 0644), 0);
+       },
+       "это не обычный файл"},
+      {"a portrait above the bound",
+       [&] {
+         fs::remove(hero("Ян") / "Ян.JPG");
+         WriteFile(hero("Ян") / "Ян.JPG", velloran::testing::TinyJpeg());
+         fs::resize_file(hero("Ян") / "Ян.JPG", (std::uintmax_t{8} << 20) + 1);
+       },
+       "больше 8 МБ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.damage();
+    try {
+      MakeCharacter(data, {"Ива", "Ян", true, ""});
+      ADD_FAILURE() << "made";
+    } catch (const tk::Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(hero("Ива")));
+  }
+}
+
 TEST_F(WorkshopCharacters, SavesEditedValuesAndAFailedSaveKeepsTheOldFile) {
   RecordValues values = *ReadCharacter(data, "Маг")->values;
   values.value(3) = "123456";
@@ -218,6 +270,26 @@ TEST_F(WorkshopCharacters, RenamesTheFolderItsFilesAndLineTwo) {
   EXPECT_TRUE(fs::exists(hero("ЯРОСЛАВ") / "ЯРОСЛАВ.hed"));
   for (const auto& entry : fs::directory_iterator(hero("ЯРОСЛАВ")))
     EXPECT_EQ(entry.path().filename().string().find(".lock"), std::string::npos) << entry.path();
+}
+
+// A file of the new name already in the folder is never replaced: the rename
+// is refused and everything is put back as it was.
+TEST_F(WorkshopCharacters, ARenameNeverReplacesAFileOfTheNewName) {
+  MakeCharacter(data, {"Ян", "Воин", true, ""});
+  velloran::testing::WriteFile(hero("Ян") / "Ян.chr", "chronicle");
+  velloran::testing::WriteFile(hero("Ян") / "Ярослав.chr", "another chronicle");
+  const std::string record = bytes(hero("Ян") / "Ян.hed");
+  try {
+    RenameCharacter(data, "Ян", "Ярослав");
+    ADD_FAILURE() << "renamed";
+  } catch (const tk::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("«Ярослав.chr»"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(fs::exists(hero("Ярослав")));
+  EXPECT_EQ(bytes(hero("Ян") / "Ян.hed"), record);
+  EXPECT_EQ(bytes(hero("Ян") / "Ян.chr"), "chronicle");
+  EXPECT_EQ(bytes(hero("Ян") / "Ярослав.chr"), "another chronicle");
+  EXPECT_TRUE(fs::exists(hero("Ян") / "Ян.JPG"));
 }
 
 TEST_F(WorkshopCharacters, DeletesIntoTheDeletedFolderKeepingEarlierOnes) {

@@ -24,6 +24,7 @@
 #include "toolkit/folder.h"
 #include "toolkit/input_file.h"
 #include "toolkit/line_appender.h"
+#include "toolkit/temporary_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -380,6 +381,56 @@ TEST_F(FileWrite, AnAppendThatFailsMidwayIsTakenBack) {
     }
   }
   EXPECT_EQ(read(file), "one\r\ntw");
+}
+
+// A folder of the moment is this user's alone, and goes with everything in
+// it, a link inside removed and never followed; one moved on goes once, with
+// its last holder.
+TEST_F(FileWrite, ATemporaryFolderIsPrivateAndGoesWithEverythingInIt) {
+  write(dir / "kept", "kept");
+  fs::path made;
+  {
+    std::optional<tk::TemporaryFolder> folder = tk::TemporaryFolder::make(dir, "scratch-");
+    ASSERT_TRUE(folder);
+    made = folder->path();
+    EXPECT_EQ(made.parent_path(), dir);
+    EXPECT_EQ(made.filename().string().rfind("scratch-", 0), 0u);
+    EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all);
+    fs::create_directories(made / "a" / "b");
+    write(made / "a" / "b" / "c", "c");
+    fs::create_directory_symlink(dir, made / "link");
+    tk::TemporaryFolder moved = std::move(*folder);
+    EXPECT_EQ(moved.path(), made);
+  }
+  EXPECT_FALSE(fs::exists(made));
+  EXPECT_EQ(read(dir / "kept"), "kept");
+  EXPECT_FALSE(tk::TemporaryFolder::make(dir / "missing", "scratch-"));
+  EXPECT_EQ(errno, ENOENT);
+}
+
+// What a preview reads in place of a file is read like a file; a whole file
+// is read within a bound, which its size tells before anything is read.
+TEST_F(FileWrite, AFileInMemoryReadsLikeAFileAndAWholeFileIsReadWithinItsBound) {
+  tk::InputFile memory = tk::InputFile::inMemory("one\r\ntwo\r\nthree\r\n", tk::FilePath("Characters/Ян/Ян.hed"));
+  EXPECT_EQ(memory.path().text(), "Characters/Ян/Ян.hed");
+  EXPECT_EQ(memory.size(), 17u);
+  EXPECT_EQ(tk::readFirstLines(memory, 2), (std::vector<std::string>{"one", "two"}));
+  tk::InputFile empty = tk::InputFile::inMemory("", tk::FilePath("x"));
+  EXPECT_EQ(tk::readFileBytes(empty, 0), std::optional<std::string>(""));
+
+  write(dir / "ten", "0123456789");
+  for (const auto& [limit, whole] : {std::pair{10u, true}, std::pair{9u, false}, std::pair{100u, true}}) {
+    tk::InputFile file(tk::FilePath(dir / "ten"));
+    const std::optional<std::string> bytes = tk::readFileBytes(file, limit);
+    EXPECT_EQ(bytes.has_value(), whole) << limit;
+    if (whole) {
+      EXPECT_EQ(*bytes, "0123456789");
+    }
+  }
+  // A file that grows after it was opened is still stopped past the bound.
+  tk::InputFile growing(tk::FilePath(dir / "ten"));
+  write(dir / "ten", std::string(1000, 'x'));
+  EXPECT_FALSE(tk::readFileBytes(growing, 20));
 }
 
 }  // namespace

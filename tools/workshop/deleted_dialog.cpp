@@ -10,9 +10,9 @@
 
 #include "boxes.h"
 #include "desktop/text.h"
+#include "files/character_reading.h"
 #include "look.h"
 #include "pictures.h"
-#include "ui/battle_window.h"
 #include "workshop/shown.h"
 
 namespace workshop::ui {
@@ -40,7 +40,7 @@ DeletedDialog::DeletedDialog(const std::filesystem::path& dataFolder, Boxes& box
   list_->setIconSize(QSize(45, 45));
   list_->setTextElideMode(Qt::ElideRight);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  const auto [portraitWidth, portraitHeight] = velloran::PortraitSize();
+  const auto [portraitWidth, portraitHeight] = velloran::PortraitFrame;
   for (const DeletedCharacter& d : deleted_) {
     auto* item = new QListWidgetItem(toQt(DeletedLine(d)), list_);
     item->setIcon(QIcon(pixmapOf(ReadPictureFile(d.portrait, portraitWidth, portraitHeight, pictureBudget()))));
