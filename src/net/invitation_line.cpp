@@ -58,6 +58,24 @@ std::optional<std::string> Decoded(std::string_view part) {
   return out;
 }
 
+// The address as a line holds it: what would end its part, or read as an
+// escape, escaped itself.
+std::string Escaped(std::string_view part) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : part) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '%' || c == '/' || c == '?' || c == '#' || u <= 0x20 || u == 0x7F) {
+      out += '%';
+      out += Hex[u >> 4];
+      out += Hex[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 [[noreturn]] void NotAnInvitation() { throw tk::Error("Это не приглашение в сетевой бой"); }
 
 }  // namespace
@@ -69,7 +87,7 @@ bool IsInvitationLine(std::string_view text) {
 
 std::string FormatInvitationLine(const DuelAddress& address, const InvitationCode& code) {
   std::string line = std::string(InvitationScheme) + "://" + std::string(JoinPath) + "/";
-  line += ShownDuelAddress(address) + "/";
+  line += Escaped(ShownDuelAddress(address)) + "/";
   for (std::size_t i = 0; i < code.words.size(); ++i) {
     if (i > 0) line += '-';
     line += CodeWordList[code.words[i]];

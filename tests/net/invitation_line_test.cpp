@@ -37,7 +37,9 @@ TEST(InvitationLineTest, TheLineTheHostCopiesReadsBack) {
   EXPECT_EQ(FormatInvitationLine({"2001:db8::1", 47471}, kCode),
             "velloran://join/[2001:db8::1]:47471/кот-мост-гора-лес");
   for (const DuelAddress& address :
-       {DuelAddress{"192.168.1.5", 47470}, DuelAddress{"2001:db8::1", 1}, DuelAddress{"duel.example.org", 65535}}) {
+       {DuelAddress{"192.168.1.5", 47470}, DuelAddress{"2001:db8::1", 1}, DuelAddress{"duel.example.org", 65535},
+        // A zone: its "%" is escaped in the line, so it reads back the same.
+        DuelAddress{"fe80::1%eth0", 2}, DuelAddress{"K::1%D", 2}}) {
     const Invitation read = ParseInvitationLine(FormatInvitationLine(address, kCode));
     EXPECT_EQ(read.address.host, address.host);
     EXPECT_EQ(read.address.port, address.port);
