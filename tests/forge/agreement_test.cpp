@@ -28,8 +28,8 @@
 #include "support/game_fixture.h"
 #include "workshop/battle_start.h"
 #include "workshop/characters.h"
+#include "workshop/data_folder_fixture.h"
 #include "workshop/items.h"
-#include "workshop_fixture.h"
 
 namespace workshop::testing {
 namespace {
