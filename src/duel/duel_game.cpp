@@ -5,9 +5,9 @@
 
 #include "battle/action_table.h"
 #include "files/hero_lock.h"
-#include "names/battle_window.h"
-#include "names/sheet_window.h"
-#include "names/start_dialog.h"
+#include "names/battle_window_names.h"
+#include "names/sheet_window_names.h"
+#include "names/start_dialog_names.h"
 #include "opponent/turn_controller.h"
 #include "ui/battle_window.h"
 

@@ -5,7 +5,7 @@
 
 #include "files/chronicle.h"
 #include "files/files_fixture.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 
 namespace velloran {
 namespace {

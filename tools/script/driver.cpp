@@ -19,7 +19,7 @@
 #include "app/duel_options.h"
 #include "app/game.h"
 #include "duel/duel.h"
-#include "names/duel_window.h"
+#include "names/duel_window_names.h"
 #include "net/duel_address.h"
 #include "net/invitation_line.h"
 #include "net/tcp_network.h"
