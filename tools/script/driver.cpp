@@ -272,7 +272,7 @@ class Driver {
       openDuel({DuelRole::Host, port});
       // The router's answer first, so the window shows where a guest reaches it.
       duel_->waitForRouter();
-      const tk::Form& window = form("Form5");
+      const tk::Form& window = form(DuelWindow::Form5);
       if (window[DuelWindow::Code].text().empty()) throw ScriptError("the duel did not open");
       out_ << "host: " << window[DuelWindow::Port].text() << " " << window[DuelWindow::Code].text() << "\n";
     } else if (command == "join") {
@@ -293,9 +293,9 @@ class Driver {
           throw ScriptError(e.what());
         }
         openDuel({DuelRole::Guest, net::ShownDuelAddress({address, portNumber})});
-        app_.type(form("Form5")[DuelWindow::Code], tk::codePoints(code));
+        app_.type(form(DuelWindow::Form5)[DuelWindow::Code], tk::codePoints(code));
       }
-      app_.click(form("Form5")[DuelWindow::Button1]);
+      app_.click(form(DuelWindow::Form5)[DuelWindow::Button1]);
     } else if (command == "clipboard") {
       out_ << app_.clipboard() << "\n";
     } else if (command == "wait") {
@@ -312,9 +312,9 @@ class Driver {
   }
 
  private:
-  tk::Form& form(const std::string& name) {
+  tk::Form& form(std::string_view name) {
     if (tk::Form* f = app_.findForm(name)) return *f;
-    throw ScriptError("no window " + name);
+    throw ScriptError("no window " + std::string(name));
   }
 
   tk::Control& control(const std::string& name) {
