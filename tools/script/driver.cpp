@@ -397,8 +397,10 @@ void State(Driver& d, Words&) {
         << "\nMonsterProtectionTurns=" << b.MonsterProtectionTurns << "\nMonsterHasteTurns=" << b.MonsterHasteTurns
         << "\n";
   auto bonus = [&](const char* name, const EquipmentBonus& e) {
-    d.out << name << "=" << e.Health << " " << e.Mana << " " << e.Streight << " " << e.Dexterity << " "
-          << e.Intellegence << " " << e.Wisdom << " " << e.MinAt << " " << e.MaxAt << " " << e.Defence << "\n";
+    d.out << name << "=";
+    for (const EquipmentTotal& total : EquipmentTotals)
+      d.out << (&total == &EquipmentTotals.front() ? "" : " ") << e.*total.total;
+    d.out << "\n";
   };
   bonus("HeroBonus", d.world->HeroBonus);
   bonus("MonsterBonus", d.world->MonsterBonus);
