@@ -246,6 +246,12 @@ net::PayloadWriter Item(const char* slot, const char* name) {
   return w;
 }
 
+std::string ShortField(const std::string& bytes) {
+  net::PayloadWriter w;
+  w.shortBytes(bytes);
+  return w.take();
+}
+
 std::string ItemPayload(const char* slot, const char* name, std::vector<std::string> lines, std::string picture) {
   net::PayloadWriter w = Item(slot, name);
   w.u8(static_cast<std::uint8_t>(lines.size()));
@@ -300,6 +306,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "сообщение оборвано на поле digest"},
         BadPayload{"EmptyButton", net::MessageType::Click, std::string("\x00\x00", 2),
                    "недопустимое имя в поле button"},
+        BadPayload{"NameAByteOverTheLongest", net::MessageType::HeroName,
+                   ShortField(std::string(LongestCharacterName + 1, 'N')), "недопустимое имя персонажа"},
+        BadPayload{"SlotOverItsBound", net::MessageType::CharacterItem,
+                   ItemPayload(std::string(net::MaxSlotBytes + 1, 'S').c_str(), "Меч", {}, TinyJpeg()),
+                   "слишком длинное поле slot"},
         BadPayload{"OfferWithoutItsKey", net::MessageType::KeyOffer, std::string(net::SessionIdBytes + 2, 'o'),
                    "сообщение оборвано на поле offer"},
         BadPayload{"AnswerCutShort", net::MessageType::KeyAnswer, std::string(net::PointBytes, 'a'),
