@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/start_sequence.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "names/fields.h"
-#include "names/start_dialog.h"
+#include "names/start_dialog_names.h"
 #include "support/game_fixture.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "battle/actions.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "support/game_fixture.h"
 #include "ui/battle_window.h"
 

@@ -17,8 +17,8 @@
 #include "files/chronicle.h"
 #include "game/recording.h"
 #include "game/saving.h"
-#include "names/battle_window.h"
-#include "names/start_dialog.h"
+#include "names/battle_window_names.h"
+#include "names/start_dialog_names.h"
 #include "toolkit/application.h"
 
 namespace fs = std::filesystem;

@@ -29,7 +29,7 @@
 
 #include "app/game.h"
 #include "files/item.h"
-#include "names/start_dialog.h"
+#include "names/start_dialog_names.h"
 #include "support/jpeg.h"
 #include "toolkit/application.h"
 

@@ -17,9 +17,9 @@
 
 #include "app/game.h"
 #include "duel/duel.h"
-#include "names/battle_window.h"
-#include "names/duel_window.h"
-#include "names/start_dialog.h"
+#include "names/battle_window_names.h"
+#include "names/duel_window_names.h"
+#include "names/start_dialog_names.h"
 #include "net/memory_network.h"
 #include "net/messages.h"
 #include "net/secure_channel.h"

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "app/game.h"
-#include "names/battle_window.h"
-#include "names/sheet_window.h"
+#include "names/battle_window_names.h"
+#include "names/sheet_window_names.h"
 #include "toolkit/application.h"
 
 namespace {

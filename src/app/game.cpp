@@ -4,6 +4,9 @@
 #include "app/art.h"
 #include "app/start_dialog.h"
 #include "app/wiring.h"
+#include "names/battle_window_names.h"
+#include "names/sheet_window_names.h"
+#include "names/start_dialog_names.h"
 #include "sheet/character_sheet.h"
 #include "sheet/sheet_window.h"
 #include "ui/battle_window.h"
@@ -27,10 +30,10 @@ std::unique_ptr<World> createGame(tk::Application& app, DataFolder data) {
   app.title = "Velloran";
   if (!app.pictures) app.pictures = DesignPictures();
 
-  world->Form3 = &app.createForm("Form3");
-  world->Form2 = &app.createForm("Form2");
-  world->Form1 = &app.createForm("Form1");
-  world->Form4 = &app.createForm("Form4");
+  world->Form3 = &app.createForm(StartDialog::Form3.str());
+  world->Form2 = &app.createForm(SheetWindow::Form2.str());
+  world->Form1 = &app.createForm(BattleWindow::Form1.str());
+  world->Form4 = &app.createForm(SheetWindow::Form4.str());
 
   BuildStartDialog(*world);
   BuildSheetWindow(*world->Form2, true);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/start_dialog.h"
 
-#include "names/start_dialog.h"
+#include "names/start_dialog_names.h"
 #include "ui/battle_window.h"
 
 namespace velloran {

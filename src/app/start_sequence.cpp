@@ -8,8 +8,8 @@
 #include "game/equipment.h"
 #include "game/loading.h"
 #include "game/saving.h"
-#include "names/battle_window.h"
-#include "names/start_dialog.h"
+#include "names/battle_window_names.h"
+#include "names/start_dialog_names.h"
 #include "sheet/preparation.h"
 
 namespace velloran {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/wiring.h"
 #include "battle/action_table.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "opponent/turn_controller.h"
 
 namespace velloran {

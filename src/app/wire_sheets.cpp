@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "app/wiring.h"
-#include "names/sheet_window.h"
+#include "names/sheet_window_names.h"
 #include "sheet/skill_points.h"
 #include "sheet/sliding.h"
 

@@ -2,7 +2,7 @@
 #include "app/start_dialog.h"
 #include "app/start_sequence.h"
 #include "app/wiring.h"
-#include "names/start_dialog.h"
+#include "names/start_dialog_names.h"
 
 namespace velloran {
 

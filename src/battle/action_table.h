@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "battle/actions.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 
 namespace velloran {
 

@@ -6,7 +6,7 @@
 #include "battle/actions.h"
 #include "battle/fighter.h"
 #include "game/loading.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "toolkit/integer.h"
 #include "ui/battle_window.h"
 

@@ -3,8 +3,8 @@
 
 #include "app/headless_game.h"
 #include "app/start_sequence.h"
-#include "names/battle_window.h"
-#include "names/sheet_window.h"
+#include "names/battle_window_names.h"
+#include "names/sheet_window_names.h"
 #include "toolkit/integer.h"
 
 namespace velloran {

@@ -5,9 +5,9 @@
 
 #include "battle/action_table.h"
 #include "files/hero_lock.h"
-#include "names/battle_window.h"
-#include "names/sheet_window.h"
-#include "names/start_dialog.h"
+#include "names/battle_window_names.h"
+#include "names/sheet_window_names.h"
+#include "names/start_dialog_names.h"
 #include "opponent/turn_controller.h"
 #include "ui/battle_window.h"
 
@@ -78,10 +78,7 @@ net::BattleDigest BattleDigestOf(const World& world, const net::SharedRandom& dr
   for (tk::Name name : {B::Image42, B::Image43}) h.add(f[name].hint());
   for (const CharacterSheet* sheet : {&world.hero(), &world.monster()}) {
     for (tk::Name field : Field::SheetValues) h.add(sheet->text(field));
-    const EquipmentBonus& t = sheet->bonus();
-    for (std::int64_t v :
-         {t.Health, t.Mana, t.Streight, t.Dexterity, t.Intellegence, t.Wisdom, t.MinAt, t.MaxAt, t.Defence})
-      h.add(v);
+    for (const EquipmentTotal& total : EquipmentTotals) h.add(std::int64_t{sheet->bonus().*total.total});
   }
   h.add(world.hero().text(Field::NewLevel));
   for (tk::Name plus : {SheetWindow::P1, SheetWindow::P2, SheetWindow::P3, SheetWindow::P4})

@@ -7,7 +7,7 @@ namespace D = DuelWindow;
 
 tk::Form& BuildDuelWindow(tk::Application& app, DuelRole role) {
   using tk::Kind;
-  tk::Form& f = app.createForm("Form5");
+  tk::Form& f = app.createForm(D::Form5.str());
   f.border = tk::Border::Dialog;
   f.setTitle("Сетевой бой");
   if (role == DuelRole::Host) {

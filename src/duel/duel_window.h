@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/duel_options.h"
-#include "names/duel_window.h"
+#include "names/duel_window_names.h"
 #include "toolkit/application.h"
 
 namespace velloran {

@@ -6,7 +6,7 @@
 #include "files/names.h"
 #include "files/paths.h"
 #include "game/saving.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 
 namespace velloran {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "names/fields.h"
-#include "names/sheet_window.h"
+#include "names/sheet_window_names.h"
 #include "toolkit/file_path.h"
 #include "toolkit/folder.h"
 #include "toolkit/input_file.h"

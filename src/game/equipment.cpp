@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/equipment.h"
 
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "toolkit/integer.h"
 
 namespace velloran {

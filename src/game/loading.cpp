@@ -2,8 +2,8 @@
 #include "game/loading.h"
 
 #include "files/character_record.h"
-#include "names/battle_window.h"
-#include "names/sheet_window.h"
+#include "names/battle_window_names.h"
+#include "names/sheet_window_names.h"
 #include "toolkit/integer.h"
 
 namespace velloran {

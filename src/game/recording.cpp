@@ -2,7 +2,7 @@
 #include "game/recording.h"
 
 #include "files/chronicle.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 
 namespace velloran {
 

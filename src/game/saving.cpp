@@ -8,8 +8,8 @@
 
 #include "files/chronicle.h"
 #include "files/names.h"
-#include "names/battle_window.h"
-#include "names/start_dialog.h"
+#include "names/battle_window_names.h"
+#include "names/start_dialog_names.h"
 #include "toolkit/atomic_write.h"
 #include "toolkit/cp1251.h"
 #include "toolkit/input_file.h"

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/messages.h"
 
+#include <concepts>
+#include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "files/item.h"
 #include "files/names.h"
@@ -17,214 +20,201 @@ void Check(bool ok, const char* field) {
   if (!ok) throw std::logic_error(std::string("field beyond its bound: ") + field);
 }
 
-void PutText(PayloadWriter& w, std::string_view text, std::size_t max, const char* field) {
-  Check(text.size() <= max, field);
-  w.shortBytes(text);
-}
+// What a text must be besides UTF-8 within its bound, and what the reader says
+// of one that is not.
+struct TextRule {
+  bool (*holds)(std::string_view text);
+  const char* refusal;
+};
+constexpr TextRule AnyText{nullptr, nullptr};
+constexpr TextRule CharacterName{[](std::string_view name) { return !CharacterNameProblem(name); },
+                                 "недопустимое имя персонажа"};
+// The item's files are named after it, like a character's.
+constexpr TextRule ItemName{[](std::string_view name) { return !CharacterNameProblem(name); },
+                            "недопустимое имя предмета"};
+constexpr TextRule SlotName{[](std::string_view slot) { return FindEquipmentSlot(slot) != nullptr; },
+                            "неизвестное место предмета"};
+constexpr TextRule ButtonName{IsControlName, "недопустимое имя в поле button"};
 
-void PutLong(PayloadWriter& w, std::string_view bytes, std::size_t max, const char* field) {
-  Check(bytes.size() <= max, field);
-  w.longBytes(bytes);
-}
+// The kinds of field, as each of the three walks over a layout takes them:
+// writing a message, reading one, and measuring the largest payload.
 
-void PutLines(PayloadWriter& w, const std::vector<std::string>& lines, std::size_t maxLines) {
-  Check(lines.size() <= maxLines, "lines");
-  w.u8(static_cast<std::uint8_t>(lines.size()));
-  for (const std::string& line : lines) PutLong(w, line, MaxLineBytes, "line");
-}
-
-std::vector<std::string> GetLines(PayloadReader& r, std::size_t maxLines) {
-  const std::size_t count = r.u8("lines");
-  if (count > maxLines) throw ProtocolError("слишком много строк");
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view line = r.longBytes(MaxLineBytes, "line");
-    // A line break would make two lines of one when the file is written.
-    if (line.find('\n') != std::string_view::npos) throw ProtocolError("перевод строки внутри строки файла");
-    lines.emplace_back(line);
+class Writing {
+ public:
+  explicit Writing(PayloadWriter& w) : w_(w) {}
+  void magic() { w_.raw(Magic); }
+  void u16(std::uint16_t v, const char*) { w_.u16(v); }
+  void u32(std::uint32_t v, const char*) { w_.u32(v); }
+  template <typename E>
+  void choice(E v, E, E, const char*) {
+    w_.u8(static_cast<std::uint8_t>(v));
   }
-  return lines;
-}
-
-std::string GetCharacterName(PayloadReader& r, const char* field) {
-  std::string name = r.text(MaxNameBytes, field);
-  if (CharacterNameProblem(name)) throw ProtocolError("недопустимое имя персонажа");
-  return name;
-}
-
-std::string GetControlName(PayloadReader& r, const char* field) {
-  std::string name = r.text(MaxControlNameBytes, field);
-  if (!IsControlName(name)) throw ProtocolError(std::string("недопустимое имя в поле ") + field);
-  return name;
-}
-
-bool LooksLikeJpeg(std::string_view bytes) {
-  return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-         static_cast<unsigned char>(bytes[1]) == 0xD8;
-}
-
-std::string GetJpeg(PayloadReader& r, std::size_t max, const char* field) {
-  const std::string_view bytes = r.longBytes(max, field);
-  if (!LooksLikeJpeg(bytes)) throw ProtocolError(std::string("поле ") + field + " не картинка JPEG");
-  return std::string(bytes);
-}
-
-// A message of the key exchange: the rest of the payload, which the frame's
-// bound keeps within its largest size.
-std::string GetExchangeBytes(PayloadReader& r, std::size_t least, const char* field) {
-  const std::string_view bytes = r.rest();
-  if (bytes.size() < least) throw ProtocolError(std::string("сообщение оборвано на поле ") + field);
-  return std::string(bytes);
-}
-
-template <std::size_t N>
-void PutBytes(PayloadWriter& w, const std::array<std::uint8_t, N>& bytes) {
-  w.raw(std::string_view(reinterpret_cast<const char*>(bytes.data()), N));
-}
-
-template <std::size_t N>
-std::array<std::uint8_t, N> GetBytes(PayloadReader& r, const char* field) {
-  const std::string_view bytes = r.raw(N, field);
-  std::array<std::uint8_t, N> out{};
-  for (std::size_t i = 0; i < N; ++i) out[i] = static_cast<std::uint8_t>(bytes[i]);
-  return out;
-}
-
-template <typename E>
-E GetEnum(PayloadReader& r, std::uint8_t first, std::uint8_t last, const char* field) {
-  const std::uint8_t v = r.u8(field);
-  if (v < first || v > last) throw ProtocolError(std::string("неверное значение поля ") + field);
-  return static_cast<E>(v);
-}
-
-struct Encoder {
-  PayloadWriter& w;
-  void operator()(const Hello& m) {
-    w.raw(Magic);
-    w.u16(m.version);
-    PutText(w, m.code, MaxCodeBytes, "code");
+  void text(const std::string& text, std::size_t max, const char* field, TextRule = AnyText) {
+    Check(text.size() <= max, field);
+    w_.shortBytes(text);
   }
-  void operator()(const Welcome& m) { w.u16(m.version); }
-  void operator()(const Refused& m) { w.u8(static_cast<std::uint8_t>(m.reason)); }
-  void operator()(const Ping&) {}
-  void operator()(const End& m) { w.u8(static_cast<std::uint8_t>(m.reason)); }
-  void operator()(const KeyOffer& m) { w.raw(m.bytes); }
-  void operator()(const KeyAnswer& m) { w.raw(m.bytes); }
-  void operator()(const KeyProof& m) { w.raw(m.bytes); }
-  void operator()(const HeroName& m) { PutText(w, m.name, MaxNameBytes, "name"); }
-  void operator()(const CharacterBegin& m) { PutText(w, m.name, MaxNameBytes, "name"); }
-  void operator()(const CharacterRecord& m) { PutLines(w, m.lines, RecordLines); }
-  void operator()(const CharacterPortrait& m) { PutLong(w, m.jpeg, MaxFolderPictureBytes, "portrait"); }
-  void operator()(const CharacterItem& m) {
-    PutText(w, m.slot, MaxSlotBytes, "slot");
-    PutText(w, m.name, MaxNameBytes, "item");
-    PutLines(w, m.lines, ItemLines);
-    PutLong(w, m.picture, MaxFolderPictureBytes, "picture");
+  // A long text is cut rather than refused, on a whole character: it is only shown.
+  void shown(const std::string& text, std::size_t max, const char*) {
+    std::string_view cut = text;
+    if (cut.size() > max) cut = cut.substr(0, max);
+    while (!cut.empty() && !tk::isUtf8(cut)) cut.remove_suffix(1);
+    w_.shortBytes(cut);
   }
-  void operator()(const CharacterEnd&) {}
-  void operator()(const CharacterAccepted&) {}
-  void operator()(const CharacterRefused& m) {
-    // A long reason is cut rather than refused: it is only shown.
-    std::string_view reason = m.reason;
-    if (reason.size() > MaxReasonBytes) reason = reason.substr(0, MaxReasonBytes);
-    while (!reason.empty() && !tk::isUtf8(reason)) reason.remove_suffix(1);
-    w.shortBytes(reason);
+  void jpeg(const std::string& bytes, const char* field) {
+    Check(bytes.size() <= MaxFolderPictureBytes, field);
+    w_.longBytes(bytes);
   }
-  void operator()(const Committed& m) { PutBytes(w, m.commitment); }
-  void operator()(const Revealed& m) { PutBytes(w, m.secret); }
-  void operator()(const BattleStart& m) { PutBytes(w, m.digest); }
-  void operator()(const Click& m) { PutText(w, m.button, MaxControlNameBytes, "button"); }
-  void operator()(const Action& m) {
-    w.u32(m.sequence);
-    PutText(w, m.button, MaxControlNameBytes, "button");
-    PutBytes(w, m.digest);
+  void lines(const std::vector<std::string>& lines, std::size_t maxLines) {
+    Check(lines.size() <= maxLines, "lines");
+    w_.u8(static_cast<std::uint8_t>(lines.size()));
+    for (const std::string& line : lines) {
+      Check(line.size() <= MaxLineBytes, "line");
+      w_.longBytes(line);
+    }
   }
-  void operator()(const Confirmed& m) {
-    w.u32(m.sequence);
-    PutBytes(w, m.digest);
+  template <std::size_t N>
+  void bytes(const std::array<std::uint8_t, N>& bytes, const char*) {
+    w_.raw(std::string_view(reinterpret_cast<const char*>(bytes.data()), N));
   }
+  void exchange(const std::string& bytes, std::size_t, std::size_t max, const char* field) {
+    Check(bytes.size() <= max, field);
+    w_.raw(bytes);
+  }
+
+ private:
+  PayloadWriter& w_;
 };
 
-Message DecodePayload(MessageType type, PayloadReader& r) {
-  switch (type) {
-    case MessageType::Hello: {
-      if (r.raw(Magic.size(), "magic") != Magic) throw ProtocolError("это не игра Velloran");
-      Hello m;
-      m.version = r.u16("version");
-      m.code = r.text(MaxCodeBytes, "code");
-      return m;
-    }
-    case MessageType::Welcome:
-      return Welcome{r.u16("version")};
-    case MessageType::Refused:
-      return Refused{GetEnum<Refusal>(r, 1, 4, "reason")};
-    case MessageType::Ping:
-      return Ping{};
-    case MessageType::End:
-      return End{GetEnum<EndReason>(r, 1, 3, "reason")};
-    case MessageType::KeyOffer:
-      return KeyOffer{GetExchangeBytes(r, SessionIdBytes + PointBytes + 2, "offer")};
-    case MessageType::KeyAnswer:
-      return KeyAnswer{GetExchangeBytes(r, PointBytes + 2, "answer")};
-    case MessageType::KeyProof:
-      return KeyProof{GetExchangeBytes(r, ProofBytes, "proof")};
-    case MessageType::HeroName:
-      return HeroName{GetCharacterName(r, "name")};
-    case MessageType::CharacterBegin:
-      return CharacterBegin{GetCharacterName(r, "name")};
-    case MessageType::CharacterRecord:
-      return CharacterRecord{GetLines(r, RecordLines)};
-    case MessageType::CharacterPortrait:
-      return CharacterPortrait{GetJpeg(r, MaxFolderPictureBytes, "portrait")};
-    case MessageType::CharacterItem: {
-      CharacterItem m;
-      m.slot = r.text(MaxSlotBytes, "slot");
-      if (!FindEquipmentSlot(m.slot)) throw ProtocolError("неизвестное место предмета");
-      m.name = r.text(MaxNameBytes, "item");
-      // The item's files are named after it, like a character's.
-      if (CharacterNameProblem(m.name)) throw ProtocolError("недопустимое имя предмета");
-      m.lines = GetLines(r, ItemLines);
-      m.picture = GetJpeg(r, MaxFolderPictureBytes, "picture");
-      return m;
-    }
-    case MessageType::CharacterEnd:
-      return CharacterEnd{};
-    case MessageType::CharacterAccepted:
-      return CharacterAccepted{};
-    case MessageType::CharacterRefused:
-      return CharacterRefused{r.text(MaxReasonBytes, "reason")};
-    case MessageType::Committed:
-      return Committed{GetBytes<CommitmentBytes>(r, "commitment")};
-    case MessageType::Revealed:
-      return Revealed{GetBytes<SecretBytes>(r, "secret")};
-    case MessageType::BattleStart:
-      return BattleStart{GetBytes<DigestBytes>(r, "digest")};
-    case MessageType::Click:
-      return Click{GetControlName(r, "button")};
-    case MessageType::Action: {
-      Action m;
-      m.sequence = r.u32("sequence");
-      m.button = GetControlName(r, "button");
-      m.digest = GetBytes<DigestBytes>(r, "digest");
-      return m;
-    }
-    case MessageType::Confirmed: {
-      Confirmed m;
-      m.sequence = r.u32("sequence");
-      m.digest = GetBytes<DigestBytes>(r, "digest");
-      return m;
+class Reading {
+ public:
+  explicit Reading(PayloadReader& r) : r_(r) {}
+  void magic() {
+    if (r_.raw(Magic.size(), "magic") != Magic) throw ProtocolError("это не игра Velloran");
+  }
+  void u16(std::uint16_t& v, const char* field) { v = r_.u16(field); }
+  void u32(std::uint32_t& v, const char* field) { v = r_.u32(field); }
+  template <typename E>
+  void choice(E& v, E first, E last, const char* field) {
+    const std::uint8_t byte = r_.u8(field);
+    if (byte < static_cast<std::uint8_t>(first) || byte > static_cast<std::uint8_t>(last))
+      throw ProtocolError(std::string("неверное значение поля ") + field);
+    v = static_cast<E>(byte);
+  }
+  void text(std::string& text, std::size_t max, const char* field, TextRule rule = AnyText) {
+    text = r_.text(max, field);
+    if (rule.holds && !rule.holds(text)) throw ProtocolError(rule.refusal);
+  }
+  void shown(std::string& text, std::size_t max, const char* field) { text = r_.text(max, field); }
+  void jpeg(std::string& bytes, const char* field) {
+    const std::string_view read = r_.longBytes(MaxFolderPictureBytes, field);
+    if (read.size() < 2 || static_cast<unsigned char>(read[0]) != 0xFF || static_cast<unsigned char>(read[1]) != 0xD8)
+      throw ProtocolError(std::string("поле ") + field + " не картинка JPEG");
+    bytes = std::string(read);
+  }
+  void lines(std::vector<std::string>& lines, std::size_t maxLines) {
+    const std::size_t count = r_.u8("lines");
+    if (count > maxLines) throw ProtocolError("слишком много строк");
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string_view line = r_.longBytes(MaxLineBytes, "line");
+      // A line break would make two lines of one when the file is written.
+      if (line.find('\n') != std::string_view::npos) throw ProtocolError("перевод строки внутри строки файла");
+      lines.emplace_back(line);
     }
   }
-  throw ProtocolError("неизвестное сообщение");
-}
+  template <std::size_t N>
+  void bytes(std::array<std::uint8_t, N>& bytes, const char* field) {
+    const std::string_view read = r_.raw(N, field);
+    for (std::size_t i = 0; i < N; ++i) bytes[i] = static_cast<std::uint8_t>(read[i]);
+  }
+  // A message of the key exchange: the rest of the payload, which the frame's
+  // bound keeps within its largest size. Its insides are the exchange's to read.
+  void exchange(std::string& bytes, std::size_t least, std::size_t, const char* field) {
+    const std::string_view read = r_.rest();
+    if (read.size() < least) throw ProtocolError(std::string("сообщение оборвано на поле ") + field);
+    bytes = std::string(read);
+  }
 
-template <typename T>
-constexpr MessageType TypeFor();
-#define VELLORAN_MESSAGE(T)            \
-  template <>                          \
-  constexpr MessageType TypeFor<T>() { \
-    return MessageType::T;             \
+ private:
+  PayloadReader& r_;
+};
+
+class Measuring {
+ public:
+  std::size_t largest = 0;
+  void magic() { largest += Magic.size(); }
+  void u16(std::uint16_t, const char*) { largest += 2; }
+  void u32(std::uint32_t, const char*) { largest += 4; }
+  template <typename E>
+  void choice(E, E, E, const char*) {
+    largest += 1;
   }
+  void text(const std::string&, std::size_t max, const char*, TextRule = AnyText) { largest += 2 + max; }
+  void shown(const std::string&, std::size_t max, const char*) { largest += 2 + max; }
+  void jpeg(const std::string&, const char*) { largest += 4 + MaxFolderPictureBytes; }
+  void lines(const std::vector<std::string>&, std::size_t maxLines) { largest += 1 + maxLines * (4 + MaxLineBytes); }
+  template <std::size_t N>
+  void bytes(const std::array<std::uint8_t, N>&, const char*) {
+    largest += N;
+  }
+  void exchange(const std::string&, std::size_t, std::size_t max, const char*) { largest += max; }
+};
+
+// The layout of every message: its fields in their order on the wire, each
+// with its bound and its rule. Written once, it is what a message is written
+// by, read by, and what the largest payload of its type is measured from.
+template <typename M, typename T>
+concept Is = std::same_as<std::remove_const_t<M>, T>;
+
+// The least of the exchange's messages: what they hold before their data.
+constexpr std::size_t OfferLeast = SessionIdBytes + PointBytes + 2;
+constexpr std::size_t AnswerLeast = PointBytes + 2;
+
+// clang-format off
+void Layout(auto& f, Is<Hello> auto& m) {
+  f.magic(); f.u16(m.version, "version"); f.text(m.code, MaxCodeBytes, "code");
+}
+void Layout(auto& f, Is<Welcome> auto& m)           { f.u16(m.version, "version"); }
+void Layout(auto& f, Is<Refused> auto& m) {
+  f.choice(m.reason, Refusal::WrongCode, Refusal::Version, "reason");
+}
+void Layout(auto&, Is<Ping> auto&)                  {}
+void Layout(auto& f, Is<End> auto& m) {
+  f.choice(m.reason, EndReason::Closed, EndReason::Fault, "reason");
+}
+void Layout(auto& f, Is<KeyOffer> auto& m)          { f.exchange(m.bytes, OfferLeast, MaxOfferBytes, "offer"); }
+void Layout(auto& f, Is<KeyAnswer> auto& m)         { f.exchange(m.bytes, AnswerLeast, MaxAnswerBytes, "answer"); }
+void Layout(auto& f, Is<KeyProof> auto& m)          { f.exchange(m.bytes, ProofBytes, ProofBytes, "proof"); }
+void Layout(auto& f, Is<HeroName> auto& m)          { f.text(m.name, MaxNameBytes, "name", CharacterName); }
+void Layout(auto& f, Is<CharacterBegin> auto& m)    { f.text(m.name, MaxNameBytes, "name", CharacterName); }
+void Layout(auto& f, Is<CharacterRecord> auto& m)   { f.lines(m.lines, RecordLines); }
+void Layout(auto& f, Is<CharacterPortrait> auto& m) { f.jpeg(m.jpeg, "portrait"); }
+void Layout(auto& f, Is<CharacterItem> auto& m) {
+  f.text(m.slot, MaxSlotBytes, "slot", SlotName); f.text(m.name, MaxNameBytes, "item", ItemName);
+  f.lines(m.lines, ItemLines); f.jpeg(m.picture, "picture");
+}
+void Layout(auto&, Is<CharacterEnd> auto&)          {}
+void Layout(auto&, Is<CharacterAccepted> auto&)     {}
+void Layout(auto& f, Is<CharacterRefused> auto& m)  { f.shown(m.reason, MaxReasonBytes, "reason"); }
+void Layout(auto& f, Is<Committed> auto& m)         { f.bytes(m.commitment, "commitment"); }
+void Layout(auto& f, Is<Revealed> auto& m)          { f.bytes(m.secret, "secret"); }
+void Layout(auto& f, Is<BattleStart> auto& m)       { f.bytes(m.digest, "digest"); }
+void Layout(auto& f, Is<Click> auto& m)             { f.text(m.button, MaxControlNameBytes, "button", ButtonName); }
+void Layout(auto& f, Is<Action> auto& m) {
+  f.u32(m.sequence, "sequence"); f.text(m.button, MaxControlNameBytes, "button", ButtonName);
+  f.bytes(m.digest, "digest");
+}
+void Layout(auto& f, Is<Confirmed> auto& m)         { f.u32(m.sequence, "sequence"); f.bytes(m.digest, "digest"); }
+// clang-format on
+
+// Each message's type and name.
+template <typename T>
+struct Named;
+#define VELLORAN_MESSAGE(T)                             \
+  template <>                                           \
+  struct Named<T> {                                     \
+    static constexpr MessageType type = MessageType::T; \
+    static constexpr const char* name = #T;             \
+  };
 VELLORAN_MESSAGE(Hello)
 VELLORAN_MESSAGE(Welcome)
 VELLORAN_MESSAGE(Refused)
@@ -249,6 +239,39 @@ VELLORAN_MESSAGE(Action)
 VELLORAN_MESSAGE(Confirmed)
 #undef VELLORAN_MESSAGE
 
+struct TypeInfo {
+  MessageType type;
+  const char* name;
+  std::size_t maxPayload;
+  Message (*read)(PayloadReader& r);
+};
+
+template <typename T>
+TypeInfo InfoOf() {
+  Measuring measure;
+  T none{};
+  Layout(measure, none);
+  return {Named<T>::type, Named<T>::name, measure.largest, [](PayloadReader& r) -> Message {
+            T m{};
+            Reading reading(r);
+            Layout(reading, m);
+            return m;
+          }};
+}
+
+template <std::size_t... I>
+std::array<TypeInfo, sizeof...(I)> InfoOfEvery(std::index_sequence<I...>) {
+  return {InfoOf<std::variant_alternative_t<I, Message>>()...};
+}
+
+// Every type of message, with what its layout says of it.
+const TypeInfo* Find(std::uint8_t type) {
+  static const auto types = InfoOfEvery(std::make_index_sequence<std::variant_size_v<Message>>{});
+  for (const TypeInfo& t : types)
+    if (static_cast<std::uint8_t>(t.type) == type) return &t;
+  return nullptr;
+}
+
 }  // namespace
 
 bool IsControlName(std::string_view name) {
@@ -258,19 +281,32 @@ bool IsControlName(std::string_view name) {
   return true;
 }
 
+std::optional<std::size_t> MaxPayload(std::uint8_t type) {
+  if (const TypeInfo* t = Find(type)) return t->maxPayload;
+  return std::nullopt;
+}
+
+const char* TypeName(MessageType type) {
+  const TypeInfo* t = Find(static_cast<std::uint8_t>(type));
+  return t ? t->name : "?";
+}
+
 MessageType TypeOf(const Message& message) {
-  return std::visit([](const auto& m) { return TypeFor<std::decay_t<decltype(m)>>(); }, message);
+  return std::visit([](const auto& m) { return Named<std::decay_t<decltype(m)>>::type; }, message);
 }
 
 std::string Encode(const Message& message) {
   PayloadWriter w;
-  std::visit(Encoder{w}, message);
+  Writing writing(w);
+  std::visit([&](const auto& m) { Layout(writing, m); }, message);
   return EncodeFrame(TypeOf(message), w.bytes());
 }
 
 Message Decode(const Frame& frame) {
+  const TypeInfo* t = Find(static_cast<std::uint8_t>(frame.type));
+  if (!t) throw ProtocolError("неизвестное сообщение");
   PayloadReader r(frame.payload);
-  Message m = DecodePayload(frame.type, r);
+  Message m = t->read(r);
   r.end();
   return m;
 }

@@ -5,6 +5,7 @@
 // returns needs no further check of its form.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -129,6 +130,12 @@ using Message =
     std::variant<Hello, Welcome, Refused, Ping, End, KeyOffer, KeyAnswer, KeyProof, HeroName, CharacterBegin,
                  CharacterRecord, CharacterPortrait, CharacterItem, CharacterEnd, CharacterAccepted, CharacterRefused,
                  Committed, Revealed, BattleStart, Click, Action, Confirmed>;
+
+// The largest payload of a type, measured from its layout; nothing for a type
+// that does not exist.
+std::optional<std::size_t> MaxPayload(std::uint8_t type);
+// The type's name for messages ("Hello").
+const char* TypeName(MessageType type);
 
 MessageType TypeOf(const Message& message);
 // A whole frame. Throws std::logic_error for a field beyond its bound.

@@ -1,54 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/wire.h"
 
-#include "net/bounds.h"
-#include "net/pake.h"
+#include "net/messages.h"
 #include "toolkit/utf8.h"
 
 namespace velloran::net {
 namespace {
-
-struct TypeInfo {
-  MessageType type;
-  const char* name;
-  std::size_t maxPayload;
-};
-
-// A name and the largest payload of every type, from the fields each holds.
-constexpr std::size_t Short(std::size_t max) { return 2 + max; }
-constexpr std::size_t Long(std::size_t max) { return 4 + max; }
-
-const TypeInfo kTypes[] = {
-    {MessageType::Hello, "Hello", Magic.size() + 2 + Short(MaxCodeBytes)},
-    {MessageType::Welcome, "Welcome", 2},
-    {MessageType::Refused, "Refused", 1},
-    {MessageType::Ping, "Ping", 0},
-    {MessageType::End, "End", 1},
-    {MessageType::KeyOffer, "KeyOffer", MaxOfferBytes},
-    {MessageType::KeyAnswer, "KeyAnswer", MaxAnswerBytes},
-    {MessageType::KeyProof, "KeyProof", ProofBytes},
-    {MessageType::HeroName, "HeroName", Short(MaxNameBytes)},
-    {MessageType::CharacterBegin, "CharacterBegin", Short(MaxNameBytes)},
-    {MessageType::CharacterRecord, "CharacterRecord", 1 + RecordLines* Long(MaxLineBytes)},
-    {MessageType::CharacterPortrait, "CharacterPortrait", Long(MaxFolderPictureBytes)},
-    {MessageType::CharacterItem, "CharacterItem",
-     Short(MaxSlotBytes) + Short(MaxNameBytes) + 1 + ItemLines* Long(MaxLineBytes) + Long(MaxFolderPictureBytes)},
-    {MessageType::CharacterEnd, "CharacterEnd", 0},
-    {MessageType::CharacterAccepted, "CharacterAccepted", 0},
-    {MessageType::CharacterRefused, "CharacterRefused", Short(MaxReasonBytes)},
-    {MessageType::Committed, "Committed", CommitmentBytes},
-    {MessageType::Revealed, "Revealed", SecretBytes},
-    {MessageType::BattleStart, "BattleStart", DigestBytes},
-    {MessageType::Click, "Click", Short(MaxControlNameBytes)},
-    {MessageType::Action, "Action", 4 + Short(MaxControlNameBytes) + DigestBytes},
-    {MessageType::Confirmed, "Confirmed", 4 + DigestBytes},
-};
-
-const TypeInfo* Find(std::uint8_t type) {
-  for (const TypeInfo& t : kTypes)
-    if (static_cast<std::uint8_t>(t.type) == type) return &t;
-  return nullptr;
-}
 
 std::uint32_t BigEndian32(const char* p) {
   const auto* b = reinterpret_cast<const unsigned char*>(p);
@@ -61,16 +18,6 @@ std::string Hex(std::uint8_t v) {
 }
 
 }  // namespace
-
-std::optional<std::size_t> MaxPayload(std::uint8_t type) {
-  if (const TypeInfo* t = Find(type)) return t->maxPayload;
-  return std::nullopt;
-}
-
-const char* TypeName(MessageType type) {
-  const TypeInfo* t = Find(static_cast<std::uint8_t>(type));
-  return t ? t->name : "?";
-}
 
 std::string EncodeFrame(MessageType type, std::string_view payload) {
   const auto max = MaxPayload(static_cast<std::uint8_t>(type));

@@ -48,22 +48,18 @@ enum class MessageType : std::uint8_t {
 
 inline constexpr std::size_t FrameHeaderSize = 5;
 
-// The largest payload of a type; nothing for a type that does not exist.
-std::optional<std::size_t> MaxPayload(std::uint8_t type);
-// The type's name for messages ("Hello").
-const char* TypeName(MessageType type);
-
 struct Frame {
   MessageType type;
   std::string payload;
 };
 
-// The frame as bytes. Throws std::logic_error for a payload above its bound:
-// the game never makes one.
+// The frame as bytes. Throws std::logic_error for a payload above its type's
+// largest (MaxPayload): the game never makes one.
 std::string EncodeFrame(MessageType type, std::string_view payload);
 
-// Cuts a byte stream into frames. The payload buffer grows only as bytes come,
-// so a header that announces a large frame reserves nothing.
+// Cuts a byte stream into frames, each within its type's largest payload
+// (MaxPayload). The payload buffer grows only as bytes come, so a header that
+// announces a large frame reserves nothing.
 class FrameReader {
  public:
   // Takes bytes; throws ProtocolError for an unknown type or a length above

@@ -3,7 +3,7 @@
 
 #include "battle/actions.h"
 #include "game/recording.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "opponent/opponent.h"
 #include "toolkit/integer.h"
 

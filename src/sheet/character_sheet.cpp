@@ -1,29 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/character_sheet.h"
 
+#include "files/item.h"
 #include "toolkit/integer.h"
 
 namespace velloran {
 
 namespace {
 
-constexpr struct {
-  tk::Name field;
-  std::int32_t EquipmentBonus::*total;
-} Totals[] = {{Field::Health, &EquipmentBonus::Health},
-              {Field::Mana, &EquipmentBonus::Mana},
-              {Field::Streight, &EquipmentBonus::Streight},
-              {Field::Dexterity, &EquipmentBonus::Dexterity},
-              {Field::Intellegence, &EquipmentBonus::Intellegence},
-              {Field::Wisdom, &EquipmentBonus::Wisdom},
-              {Field::MinAt, &EquipmentBonus::MinAt},
-              {Field::MaxAt, &EquipmentBonus::MaxAt},
-              {Field::Defence, &EquipmentBonus::Defence}};
+constexpr bool BonusesComeFirstAsShown() {
+  for (std::size_t i = 0; i < ShownBonusOrder.size(); ++i)
+    if (EquipmentTotals[i].field != ShownBonusOrder[i]) return false;
+  return true;
+}
+static_assert(BonusesComeFirstAsShown());
 
 }  // namespace
 
 std::int32_t* EquipmentBonus::of(tk::Name field) {
-  for (const auto& t : Totals)
+  for (const EquipmentTotal& t : EquipmentTotals)
     if (t.field == field) return &(this->*t.total);
   return nullptr;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One character's values, held as the captions of its sheet window.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,23 @@ struct EquipmentBonus {
   std::int32_t* of(tk::Name field);
   const std::int32_t* of(tk::Name field) const;
 };
+
+// Each total by the field it adds to, in the struct's order: the bonuses in
+// the order an item's hint names them (ShownBonusOrder), then the attack and
+// the defence.
+struct EquipmentTotal {
+  tk::Name field;
+  std::int32_t EquipmentBonus::*total;
+};
+inline constexpr std::array<EquipmentTotal, 9> EquipmentTotals{{{Field::Health, &EquipmentBonus::Health},
+                                                                {Field::Mana, &EquipmentBonus::Mana},
+                                                                {Field::Streight, &EquipmentBonus::Streight},
+                                                                {Field::Dexterity, &EquipmentBonus::Dexterity},
+                                                                {Field::Intellegence, &EquipmentBonus::Intellegence},
+                                                                {Field::Wisdom, &EquipmentBonus::Wisdom},
+                                                                {Field::MinAt, &EquipmentBonus::MinAt},
+                                                                {Field::MaxAt, &EquipmentBonus::MaxAt},
+                                                                {Field::Defence, &EquipmentBonus::Defence}}};
 
 // A sheet is a view of its window's labels: every read parses the caption, so
 // damaged text fails exactly where a rule reads it.

@@ -2,7 +2,7 @@
 #pragma once
 // The two character sheet windows: Form2 for the hero, Form4 for the Monster.
 
-#include "names/sheet_window.h"
+#include "names/sheet_window_names.h"
 #include "toolkit/form.h"
 
 namespace velloran {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet/skill_points.h"
 
-#include "names/sheet_window.h"
+#include "names/sheet_window_names.h"
 #include "toolkit/integer.h"
 
 namespace velloran {

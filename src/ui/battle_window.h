@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/world.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 
 namespace velloran {
 

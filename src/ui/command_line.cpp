@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/command_line.h"
 
-#include "names/battle_window.h"
-#include "names/start_dialog.h"
+#include "names/battle_window_names.h"
+#include "names/start_dialog_names.h"
 #include "toolkit/control.h"
 
 namespace velloran {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "toolkit/integer.h"
 
 namespace velloran {

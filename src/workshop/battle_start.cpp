@@ -6,7 +6,7 @@
 #include "battle/action_table.h"
 #include "files/data_folder.h"
 #include "game/equipment.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "ui/battle_window.h"
 
 namespace workshop {

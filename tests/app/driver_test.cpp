@@ -6,6 +6,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 
 #include "support/program.h"
@@ -118,6 +121,23 @@ TEST(Driver, AQuotedTextItCannotReadStopsAtTheLine) {
     EXPECT_EQ(r.status, 2) << line;
     EXPECT_EQ(r.out.rfind("222\nscript error line 2: ", 0), 0u) << r.out;
   }
+}
+
+// The manual names every command the help lists.
+TEST(Driver, TheManualNamesEveryCommand) {
+  std::ifstream file(fs::path(VELLORAN_SOURCE_DIR) / "data" / "man" / "velloran-script.1");
+  const std::string manual{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_FALSE(manual.empty());
+  std::istringstream help(CommandHelp());
+  std::set<std::string> words;
+  for (std::string line; std::getline(help, line);) {
+    if (!line.starts_with("  ") || line[2] == ' ') continue;
+    const std::string word = line.substr(2, line.find(' ', 2) - 2);
+    words.insert(word);
+    EXPECT_NE(manual.find("\n.BR " + word + " "), std::string::npos) << word;
+  }
+  // The game's first and the duel's last: the help was read to its end.
+  EXPECT_TRUE(words.count("type") && words.count("wait"));
 }
 
 TEST(Driver, ClosingTheMainWindowEndsTheScript) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "names/battle_window.h"
-#include "names/start_dialog.h"
+#include "names/battle_window_names.h"
+#include "names/start_dialog_names.h"
 #include "support/control_names.h"
 #include "support/game_fixture.h"
 #include "ui/battle_window.h"

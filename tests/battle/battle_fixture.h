@@ -7,7 +7,7 @@
 #include <string>
 
 #include "battle/actions.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "support/game_fixture.h"
 #include "toolkit/integer.h"
 #include "ui/battle_window.h"

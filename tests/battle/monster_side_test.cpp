@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Monster's actions are the same code with the sides exchanged.
 #include "battle_fixture.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "names/fields.h"
 
 namespace velloran::testing {

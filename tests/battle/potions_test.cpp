@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "battle_fixture.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "names/fields.h"
 
 namespace velloran::testing {

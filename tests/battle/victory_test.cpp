@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "battle_fixture.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "names/fields.h"
-#include "names/sheet_window.h"
+#include "names/sheet_window_names.h"
 #include "toolkit/error.h"
 #include "ui/battle_window.h"
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "battle_fixture.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "names/fields.h"
 
 namespace velloran::testing {

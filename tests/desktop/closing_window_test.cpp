@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "desktop/desktop.h"
-#include "names/start_dialog.h"
+#include "names/start_dialog_names.h"
 #include "qt_environment.h"
 #include "support/character_folder.h"
 #include "support/game_fixture.h"

@@ -12,8 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "names/battle_window.h"
-#include "names/sheet_window.h"
+#include "names/battle_window_names.h"
+#include "names/sheet_window_names.h"
 #include "qt_environment.h"
 #include "toolkit/image.h"
 

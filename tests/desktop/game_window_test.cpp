@@ -8,9 +8,9 @@
 #include <QToolTip>
 
 #include "desktop/desktop.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "names/fields.h"
-#include "names/sheet_window.h"
+#include "names/sheet_window_names.h"
 #include "qt_environment.h"
 #include "sheet/character_sheet.h"
 #include "support/game_fixture.h"

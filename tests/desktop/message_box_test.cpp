@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <utility>
 
-#include "names/sheet_window.h"
+#include "names/sheet_window_names.h"
 #include "qt_environment.h"
 #include "toolkit/error.h"
 

@@ -18,18 +18,20 @@
 #include <memory>
 #include <string>
 
+#include "duel/duel_game.h"
 #include "files/character_record.h"
 #include "files/chronicle.h"
 #include "files/hero_lock.h"
 #include "files/item.h"
 #include "files/paths.h"
-#include "names/battle_window.h"
-#include "names/duel_window.h"
+#include "names/battle_window_names.h"
+#include "names/duel_window_names.h"
 #include "names/fields.h"
-#include "names/sheet_window.h"
-#include "names/start_dialog.h"
+#include "names/sheet_window_names.h"
+#include "names/start_dialog_names.h"
 #include "net/bounds.h"
 #include "net/duel_fixture.h"
+#include "net/hex.h"
 #include "net/invitation_line.h"
 #include "net/memory_network.h"
 #include "net/tampering_network.h"
@@ -983,6 +985,24 @@ TEST_F(DuelGames, AnInvitationFillsTheGuestsWindow) {
   auto none = OpenDuel(*refused.world, otherNet, {DuelRole::Guest, "", "", "Это не приглашение в сетевой бой"});
   EXPECT_EQ(refused.app.form("Form5")[D::Status].text(), "Это не приглашение в сетевой бой");
   EXPECT_EQ(refused.app.form("Form5")[D::Code].text(), "");
+}
+
+// Both sides compare this digest after every click, so what it covers and in
+// which order is part of what two games must share: a change shows here.
+TEST(BattleDigest, IsTheSameForTheSameBattle) {
+  GameFixture g;
+  World& world = *g.world;
+  world.HeroBonus = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  world.MonsterBonus = {-10, 20, -30, 40, -50, 60, -70, 80, -90};
+  world.battle.Distance = 3;
+  world.HealPotions = 2;
+  g.battle()[B::Label1].setText("Ян");
+  net::Seed seed{};
+  for (std::size_t i = 0; i < seed.size(); ++i) seed[i] = static_cast<std::uint8_t>(i * 7);
+  const net::SharedRandom draws(seed);
+  const net::BattleDigest digest = BattleDigestOf(world, draws);
+  EXPECT_EQ(ToHex(std::string(digest.begin(), digest.end())),
+            "c2e5a523a7fe87684cb67e736eda4a8c4e9f149782038a3c4f93a61bf468fcb3");
 }
 
 }  // namespace

@@ -5,9 +5,6 @@
 
 #include <set>
 
-#include "files_fixture.h"
-#include "game/recording.h"
-#include "names/battle_window.h"
 #include "toolkit/error.h"
 #include "toolkit/utf8.h"
 
@@ -68,18 +65,6 @@ TEST(ChronicleLine, RecordsTheFirstHundredCharactersOnly) {
     if (i < 100) kept += U'ж';
   }
   EXPECT_EQ(EncodeChronicleLine(event), Line(kept));
-}
-
-TEST(RecordChronicle, AppendsOneLinePerCallToTheHiddenMemo) {
-  testing::FilesWorld w;
-  tk::Form& battle = *w.world.Form1;
-  battle[BattleWindow::LastEvent].setText("Волк = 5");
-  RecordChronicle(w.world);
-  RecordChronicle(w.world);
-  battle[BattleWindow::LastEvent].setText("");
-  RecordChronicle(w.world);
-  EXPECT_EQ(battle[BattleWindow::Memo2].text(), Line(U"Волк = 5") + Line(U"Волк = 5") + Line(U""));
-  EXPECT_EQ(battle[BattleWindow::LastEvent].text(), "");
 }
 
 TEST(DecodeChronicle, GivesBackEveryRecordedText) {

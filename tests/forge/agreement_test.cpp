@@ -19,8 +19,8 @@
 #include "files/names.h"
 #include "files/paths.h"
 #include "forge/check_tree.h"
-#include "names/sheet_window.h"
-#include "names/start_dialog.h"
+#include "names/sheet_window_names.h"
+#include "names/start_dialog_names.h"
 #include "support/as_player.h"
 #include "support/bad_files.h"
 #include "support/character_folder.h"
@@ -28,8 +28,8 @@
 #include "support/game_fixture.h"
 #include "workshop/battle_start.h"
 #include "workshop/characters.h"
+#include "workshop/data_folder_fixture.h"
 #include "workshop/items.h"
-#include "workshop_fixture.h"
 
 namespace workshop::testing {
 namespace {

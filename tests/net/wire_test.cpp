@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "files/item.h"
+#include "files/names.h"
 #include "net/bounds.h"
 #include "net/messages.h"
 #include "net/pake.h"
@@ -119,6 +123,95 @@ TEST(MessagesTest, EachMessageDecodesToWhatWasEncoded) {
   }
 }
 
+// A message with every field as full as the rules let it be, and one with a
+// field a byte or a line beyond what it holds.
+struct AtItsBounds {
+  const char* label;
+  Message largest;
+  std::size_t belowTheBound;    // what the rules keep it under its type's largest payload
+  std::optional<Message> over;  // none for a message of fixed size
+};
+
+std::vector<AtItsBounds> MessagesAtTheirBounds() {
+  // A name's rule leaves room in its field for the name's files' endings.
+  const std::size_t nameSlack = net::MaxNameBytes - LongestCharacterName;
+  const std::string longestName(LongestCharacterName, 'N');
+  const std::string overlongName(net::MaxNameBytes + 1, 'N');
+  std::string longestSlot;
+  for (const EquipmentSlot& slot : EquipmentSlots)
+    if (slot.folder.size() > longestSlot.size()) longestSlot = slot.folder;
+  const std::string picture = "\xFF\xD8" + std::string(net::MaxFolderPictureBytes - 2, 'j');
+  const std::string line(net::MaxLineBytes, 'x');
+  const std::vector<std::string> record(net::RecordLines, line), item(net::ItemLines, line);
+  const std::string button(net::MaxControlNameBytes, 'B'), overlongButton(net::MaxControlNameBytes + 1, 'B');
+  net::BattleDigest digest{};
+  digest.fill(0xFF);
+  return {
+      {"Hello", net::Hello{0xFFFF, std::string(net::MaxCodeBytes, 'c')}, 0,
+       net::Hello{1, std::string(net::MaxCodeBytes + 1, 'c')}},
+      {"Welcome", net::Welcome{0xFFFF}, 0, std::nullopt},
+      {"Refused", net::Refused{net::Refusal::Version}, 0, std::nullopt},
+      {"Ping", net::Ping{}, 0, std::nullopt},
+      {"End", net::End{net::EndReason::Fault}, 0, std::nullopt},
+      {"KeyOffer", net::KeyOffer{std::string(net::MaxOfferBytes, 'o')}, 0,
+       net::KeyOffer{std::string(net::MaxOfferBytes + 1, 'o')}},
+      {"KeyAnswer", net::KeyAnswer{std::string(net::MaxAnswerBytes, 'a')}, 0,
+       net::KeyAnswer{std::string(net::MaxAnswerBytes + 1, 'a')}},
+      {"KeyProof", net::KeyProof{std::string(net::ProofBytes, 'p')}, 0,
+       net::KeyProof{std::string(net::ProofBytes + 1, 'p')}},
+      {"HeroName", net::HeroName{longestName}, nameSlack, net::HeroName{overlongName}},
+      {"CharacterBegin", net::CharacterBegin{longestName}, nameSlack, net::CharacterBegin{overlongName}},
+      {"CharacterRecord", net::CharacterRecord{record}, 0,
+       net::CharacterRecord{std::vector<std::string>(net::RecordLines + 1)}},
+      {"CharacterPortrait", net::CharacterPortrait{picture}, 0, net::CharacterPortrait{picture + "j"}},
+      {"CharacterItem", net::CharacterItem{longestSlot, longestName, item, picture},
+       net::MaxSlotBytes - longestSlot.size() + nameSlack,
+       net::CharacterItem{longestSlot, longestName, {item[0], line + "x"}, picture}},
+      {"CharacterEnd", net::CharacterEnd{}, 0, std::nullopt},
+      {"CharacterAccepted", net::CharacterAccepted{}, 0, std::nullopt},
+      // A longer reason is cut, not refused: it is only shown.
+      {"CharacterRefused", net::CharacterRefused{std::string(net::MaxReasonBytes, 'r')}, 0, std::nullopt},
+      {"Committed", net::Committed{digest}, 0, std::nullopt},
+      {"Revealed", net::Revealed{digest}, 0, std::nullopt},
+      {"BattleStart", net::BattleStart{digest}, 0, std::nullopt},
+      {"Click", net::Click{button}, 0, net::Click{overlongButton}},
+      {"Action", net::Action{0xFFFFFFFFu, button, digest}, 0, net::Action{1, overlongButton, digest}},
+      {"Confirmed", net::Confirmed{0xFFFFFFFFu, digest}, 0, std::nullopt},
+  };
+}
+
+// Every type of message at its bounds fits its frame's bound, goes through and
+// comes back as it went; a byte more is refused, by the encoder and, from the
+// header, by the reader.
+TEST(MessagesTest, EveryMessageAtItsBoundsComesBackAndAByteMoreIsRefused) {
+  const std::vector<AtItsBounds> cases = MessagesAtTheirBounds();
+  ASSERT_EQ(cases.size(), std::variant_size_v<Message>);
+  for (const AtItsBounds& c : cases) {
+    SCOPED_TRACE(c.label);
+    const net::MessageType type = net::TypeOf(c.largest);
+    EXPECT_STREQ(net::TypeName(type), c.label);
+    const std::size_t max = net::MaxPayload(static_cast<std::uint8_t>(type)).value();
+    const std::string frame = net::Encode(c.largest);
+    EXPECT_EQ(frame.size(), net::FrameHeaderSize + max - c.belowTheBound);
+    net::FrameReader reader;
+    reader.feed(frame);
+    const auto read = reader.next();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(net::Encode(net::Decode(*read)), frame);
+
+    net::FrameReader longer;
+    try {
+      longer.feed(Header(static_cast<std::uint32_t>(max + 1), static_cast<std::uint8_t>(type)));
+      ADD_FAILURE() << "a frame over the bound taken";
+    } catch (const net::ProtocolError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("слишком длинное сообщение ") + c.label);
+    }
+    if (c.over) {
+      EXPECT_THROW(net::Encode(*c.over), std::logic_error);
+    }
+  }
+}
+
 std::string Payload(const Message& m) { return net::Encode(m).substr(net::FrameHeaderSize); }
 
 struct BadPayload {
@@ -151,6 +244,12 @@ net::PayloadWriter Item(const char* slot, const char* name) {
   w.shortBytes(slot);
   w.shortBytes(name);
   return w;
+}
+
+std::string ShortField(const std::string& bytes) {
+  net::PayloadWriter w;
+  w.shortBytes(bytes);
+  return w.take();
 }
 
 std::string ItemPayload(const char* slot, const char* name, std::vector<std::string> lines, std::string picture) {
@@ -207,6 +306,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "сообщение оборвано на поле digest"},
         BadPayload{"EmptyButton", net::MessageType::Click, std::string("\x00\x00", 2),
                    "недопустимое имя в поле button"},
+        BadPayload{"NameAByteOverTheLongest", net::MessageType::HeroName,
+                   ShortField(std::string(LongestCharacterName + 1, 'N')), "недопустимое имя персонажа"},
+        BadPayload{"SlotOverItsBound", net::MessageType::CharacterItem,
+                   ItemPayload(std::string(net::MaxSlotBytes + 1, 'S').c_str(), "Меч", {}, TinyJpeg()),
+                   "слишком длинное поле slot"},
         BadPayload{"OfferWithoutItsKey", net::MessageType::KeyOffer, std::string(net::SessionIdBytes + 2, 'o'),
                    "сообщение оборвано на поле offer"},
         BadPayload{"AnswerCutShort", net::MessageType::KeyAnswer, std::string(net::PointBytes, 'a'),

@@ -8,7 +8,7 @@
 
 #include "battle/action_table.h"
 #include "battle/actions.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "opponent_fixture.h"
 #include "sheet/preparation.h"
 

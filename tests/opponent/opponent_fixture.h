@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "support/game_fixture.h"
 #include "toolkit/integer.h"
 

@@ -7,8 +7,8 @@
 
 #include "battle/action_table.h"
 #include "battle/actions.h"
-#include "names/battle_window.h"
-#include "names/start_dialog.h"
+#include "names/battle_window_names.h"
+#include "names/start_dialog_names.h"
 #include "opponent/opponent.h"
 #include "opponent_fixture.h"
 

@@ -9,9 +9,9 @@
 
 #include "battle/actions.h"
 #include "files/chronicle.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "names/fields.h"
-#include "names/start_dialog.h"
+#include "names/start_dialog_names.h"
 #include "opponent/opponent.h"
 #include "opponent_fixture.h"
 #include "ui/battle_window.h"

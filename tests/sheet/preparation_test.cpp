@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "battle/action_table.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "names/fields.h"
 #include "support/game_fixture.h"
 #include "toolkit/error.h"

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "names/sheet_window.h"
+#include "names/sheet_window_names.h"
 #include "support/control_names.h"
 #include "support/game_fixture.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "support/control_names.h"
 #include "toolkit/application.h"
 #include "toolkit/error.h"

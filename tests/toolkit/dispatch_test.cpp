@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "names/sheet_window.h"
+#include "names/sheet_window_names.h"
 #include "toolkit/application.h"
 #include "toolkit/error.h"
 #include "toolkit/integer.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "support/control_names.h"
 #include "support/game_fixture.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/game.h"
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "names/fields.h"
-#include "names/start_dialog.h"
+#include "names/start_dialog_names.h"
 #include "support/game_fixture.h"
 #include "toolkit/application.h"
 #include "ui/battle_window.h"

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "names/battle_window.h"
+#include "names/battle_window_names.h"
 #include "names/fields.h"
 #include "support/game_fixture.h"
 

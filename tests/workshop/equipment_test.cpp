@@ -4,9 +4,9 @@
 // reading the check, whose spare items are notes, not problems.
 #include <gtest/gtest.h>
 
+#include "data_folder_fixture.h"
 #include "files/hero_lock.h"
 #include "files/paths.h"
-#include "forge/workshop_fixture.h"
 #include "support/character_folder.h"
 #include "toolkit/error.h"
 #include "workshop/battle_start.h"

@@ -5,9 +5,9 @@
 // what it says of edits kept aside while a game held the hero.
 #include <gtest/gtest.h>
 
+#include "data_folder_fixture.h"
 #include "files/hero_lock.h"
 #include "files/paths.h"
-#include "forge/workshop_fixture.h"
 #include "support/character_folder.h"
 #include "toolkit/utf8.h"
 #include "ui/battle_window.h"

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "data_folder_fixture.h"
 #include "files/paths.h"
-#include "forge/workshop_fixture.h"
 #include "support/character_folder.h"
 #include "support/jpeg.h"
 #include "toolkit/atomic_write.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "boxes.h"
-#include "forge/workshop_fixture.h"
+#include "data_folder_fixture.h"
 
 namespace workshop::ui::testing {
 

@@ -2,6 +2,7 @@
 #pragma once
 // The scripted driver: the game on the headless toolkit, played line by line.
 #include <iosfwd>
+#include <string>
 
 #include "files/paths.h"
 
@@ -13,5 +14,9 @@ namespace velloran {
 // terminal), `scriptFd` names it, and the lines are read from it directly, so
 // that an open duel's network goes on while the driver waits for the next.
 int RunScript(std::istream& script, std::ostream& out, const DataFolder& data, int scriptFd = -1);
+
+// The commands' part of --help, from the driver's table of commands: each
+// one's usage and what it does, the duel's after the game's.
+std::string CommandHelp();
 
 }  // namespace velloran

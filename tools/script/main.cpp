@@ -13,7 +13,8 @@
 
 namespace {
 
-const char* kHelp = R"(usage: velloran-script [--data DIR] [SCRIPT]
+// The help: this usage, the driver's commands (CommandHelp), these notes.
+const char* kUsage = R"(usage: velloran-script [--data DIR] [SCRIPT]
 
 Runs the game in the current working directory (or in DIR, used as it is) on
 the headless toolkit and plays it from SCRIPT (or standard input), one command
@@ -22,50 +23,9 @@ is UTF-8 text; a line that is not is a script error. Blank lines and lines
 starting with # are skipped. Controls are named Form.Control (Form3.Edit1,
 Form1.Image4, Form1.Timer1); a window by its name alone.
 
-  type CONTROL TEXT      focus the edit, then per character: key press, append, change
-  erase CONTROL          focus the edit and remove its last character (change runs)
-  key CONTROL KEY        key down; KEY is a TEXT: Shift, Enter, Escape, Space or one
-                         character, which is followed by its key press
-  focus CONTROL          move the keyboard focus (exit, then enter)
-  click CONTROL          left press and release over the control, then its click
-  press CONTROL [left|right]   mouse button down
-  release CONTROL inside|outside   mouse button up with the pointer inside or outside
-                         CONTROL; the pressed control gets it, as the mouse's grab
-                         does, and a left press released inside it clicks
-  move CONTROL           mouse movement over a control, or over a window's background
-  tick TIMER [N]         N timer events (default 1), each only while the timer runs
-  close FORM             a close request to the window
-  random V...            queue values for the coming draws (taken modulo n)
-  answer yes|no...       queue answers for the coming questions, in order
-  clock YYYY-MM-DD HH:MM:SS   the date and time the game sees from now on
-  get CONTROL [PROPERTY] print a value: text (default), checked, visible, enabled,
-                         hint, left, top, width, height, focused
-  expect CONTROL [PROPERTY] VALUE   compare like get; VALUE is a TEXT. When its
-                         first word is a property's name, name the property first
-                         or quote VALUE
-  pixel CONTROL X Y      a picture's pixel as #rrggbb, or none
-  state                  the program-wide values, NAME=VALUE per line
-  dump FORM              every control of a window, one per line
+)";
 
-A network duel (TCP, between two drivers or a driver and the game):
-  host PORT              open a duel as its host, at PORT (0 for any free one),
-                         and ask the home router to open it (two seconds at
-                         most; VELLORAN_PORT_MAPPING=off asks nobody); prints
-                         "host: PORT CODE", CODE being the four words a guest
-                         must give. The "Сетевой бой" window is Form5; its
-                         Router says what the router did, and its Button3
-                         copies the invitation line
-  join ADDRESS PORT CODE join the duel there as its guest, giving CODE
-  join LINE              the same from an invitation line
-                         (velloran://join/HOST:PORT/слово-слово-слово-слово)
-  clipboard              print what the game copied
-  wait CONTROL [PROPERTY] VALUE   like expect, but waits up to 10 s for the
-                         value to hold, the duel going meanwhile (a script
-                         error otherwise); the game ending stops the wait, and
-                         with no duel open it does not wait at all
-While a duel is open, what comes over the network is taken between lines, and
-while the driver waits for a line on standard input.
-
+const char* kNotes = R"(
 A TEXT is the rest of the line as it stands, spaces and backslashes included.
 One that begins with a double quote is read up to the closing quote, which
 ends the line; inside it \r, \n, \\ and \" stand for a carriage return, a line
@@ -102,7 +62,7 @@ int main(int argc, char** argv) {
   std::string data, scriptPath;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
-      std::cout << kHelp;
+      std::cout << kUsage << velloran::CommandHelp() << kNotes;
       return 0;
     }
     if (args[i] == "--data") {

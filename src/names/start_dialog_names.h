@@ -5,6 +5,7 @@
 
 namespace velloran::StartDialog {
 
+inline constexpr tk::Name Form3{"Form3"};          // the window itself
 inline constexpr tk::Name Edit1{"Edit1"};          // the hero's name
 inline constexpr tk::Name Edit2{"Edit2"};          // the Monster's name
 inline constexpr tk::Name Button1{"Button1"};      // "Принять"

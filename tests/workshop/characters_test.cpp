@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "workshop/characters.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <functional>
 
+#include "data_folder_fixture.h"
 #include "files/hero_lock.h"
 #include "support/file_limit.h"
 #include "toolkit/error.h"
-#include "workshop/characters.h"
 #include "workshop/items.h"
 #include "workshop/names.h"
 #include "workshop/record.h"
-#include "workshop_fixture.h"
 
 namespace workshop::testing {
 namespace {

@@ -2,6 +2,7 @@
 // The editors of the workshop's pages, headless: what a maker types, what is
 // refused and why, what may be saved, and what the pages show when the game
 // plays and saves the hero meanwhile.
+#include "data_folder_fixture.h"
 #include "files/hero_lock.h"
 #include "files/item.h"
 #include "support/program.h"
@@ -10,7 +11,6 @@
 #include "workshop/item_editor.h"
 #include "workshop/picture_size.h"
 #include "workshop/session.h"
-#include "workshop_fixture.h"
 
 namespace workshop::testing {
 namespace {

@@ -5,6 +5,7 @@
 
 namespace velloran::DuelWindow {
 
+inline constexpr tk::Name Form5{"Form5"};                  // the window itself
 inline constexpr tk::Name AddressLabel{"AddressLabel"};    // "Адрес:"
 inline constexpr tk::Name Addresses{"Addresses"};          // the host's addresses, one a line
 inline constexpr tk::Name Address{"Address"};              // the guest types ADDRESS[:PORT]

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "workshop/items.h"
+
+#include "data_folder_fixture.h"
 #include "files/hero_lock.h"
 #include "toolkit/error.h"
-#include "workshop/items.h"
-#include "workshop_fixture.h"
 
 namespace workshop::testing {
 namespace {

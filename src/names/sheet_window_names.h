@@ -7,6 +7,10 @@
 
 namespace velloran::SheetWindow {
 
+// The windows themselves.
+inline constexpr tk::Name Form2{"Form2"};  // the hero's
+inline constexpr tk::Name Form4{"Form4"};  // the Monster's
+
 inline constexpr tk::Name Image1{"Image1"};    // the corner picture: slides the window open and shut
 inline constexpr tk::Name Label9{"Label9"};    // the character's name
 inline constexpr tk::Name Button1{"Button1"};  // "Закрыть"

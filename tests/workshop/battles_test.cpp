@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "workshop/battles.h"
+
+#include "data_folder_fixture.h"
 #include "files/character_record.h"
 #include "files/chronicle.h"
 #include "toolkit/atomic_write.h"
 #include "toolkit/cp1251.h"
-#include "workshop/battles.h"
-#include "workshop_fixture.h"
 
 namespace workshop::testing {
 namespace {

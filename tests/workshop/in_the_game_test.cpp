@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "data_folder_fixture.h"
 #include "files/item.h"
 #include "game/equipment.h"
 #include "support/program.h"
@@ -12,7 +13,6 @@
 #include "workshop/battles.h"
 #include "workshop/characters.h"
 #include "workshop/items.h"
-#include "workshop_fixture.h"
 
 namespace workshop::testing {
 namespace {

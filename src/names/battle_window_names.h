@@ -5,6 +5,7 @@
 
 namespace velloran::BattleWindow {
 
+inline constexpr tk::Name Form1{"Form1"};      // the window itself
 inline constexpr tk::Name Label1{"Label1"};    // the hero's name
 inline constexpr tk::Name Label2{"Label2"};    // the Monster's name
 inline constexpr tk::Name Image1{"Image1"};    // the hero's portrait: opens the hero's sheet

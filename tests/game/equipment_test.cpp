@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "files/files_fixture.h"
 #include "files/item.h"
-#include "files_fixture.h"
 #include "names/fields.h"
 #include "support/control_names.h"
 #include "toolkit/error.h"
