@@ -162,27 +162,32 @@ SixteenRead ReadSixteen(const std::filesystem::path& portrait, const std::filesy
 TEST_F(PictureFiles, ACharactersPicturesTogetherStayWithinTheirWork) {
   using velloran::testing::NoisyJpeg;
   using velloran::testing::RepeatedScans;
-  enum class Refusal { None, TooComplex, Together };
+  const std::string complex =
+      "картинка 4896 x 4896 точек слишком сложная: её проходы вместе читают больше 4 миллионов блоков 8 x 8 точек, а "
+      "больше игра не читает.";
+  const std::string together =
+      "картинки персонажа вместе слишком тяжелы для чтения: игра отводит на них около 0,35 секунды, и этой картинке "
+      "времени уже не хватает.";
   const struct {
     const char* what;
     std::string portrait, item;  // no item: the portrait's picture
     int read;                    // before the first refused
-    Refusal refusal;
+    std::string refusal;         // its words after the file's name; none: all read
   } cases[] = {
       // Refused alone, from its scans (0.68 s each before).
-      {"a scan repeated to the cap of scans", RepeatedScans(4896, 4896, 499), "", 0, Refusal::TooComplex},
+      {"a scan repeated to the cap of scans", RepeatedScans(4896, 4896, 499), "", 0, complex},
       // About 35 ms each: all sixteen fit.
-      {"just below one picture's bound of scans", RepeatedScans(4896, 4896, 10), "", 16, Refusal::None},
-      // About 90 ms each (1.5 s for sixteen before): a side reads three.
-      {"dense progressive photos of 2.5 MB", NoisyJpeg(4000, 3000, 32, true), "", 3, Refusal::Together},
+      {"just below one picture's bound of scans", RepeatedScans(4896, 4896, 10), "", 16, ""},
+      // About 90 ms each (1.4 s for sixteen before): a side reads three.
+      {"dense progressive photos of 2.5 MB", NoisyJpeg(4000, 3000, 32, true), "", 3, together},
       // Each counts: the bytes of a dense portrait, then the scans of items.
       {"a dense portrait, items just below the bound of scans", NoisyJpeg(4000, 3000, 32, true),
-       RepeatedScans(4896, 4896, 10), 6, Refusal::Together},
-      // Arithmetic coding costs four times as much a byte as Huffman's.
-      {"dense arithmetic pictures of 1.3 MB", NoisyJpeg(2000, 2000, 64, true, true), "", 2, Refusal::Together},
+       RepeatedScans(4896, 4896, 10), 6, together},
+      // Arithmetic coding costs about four times as much a byte as Huffman's.
+      {"dense arithmetic pictures of 1.3 MB", NoisyJpeg(2000, 2000, 64, true, true), "", 2, together},
       {"a progressive phone photo as each portrait, small items", Gradient(4000, 3000, true), Gradient(66, 81, true),
-       16, Refusal::None},
-      {"a phone photo as every picture", Gradient(4000, 3000), "", 16, Refusal::None},
+       16, ""},
+      {"a phone photo as every picture", Gradient(4000, 3000), "", 16, ""},
   };
   for (const auto& c : cases) {
     const auto portrait = write("portrait.JPG", c.portrait);
@@ -190,24 +195,7 @@ TEST_F(PictureFiles, ACharactersPicturesTogetherStayWithinTheirWork) {
     const SixteenRead r = ReadSixteen(portrait, item);
     EXPECT_EQ(r.read, c.read) << c.what << ": " << r.refusal;
     const std::string refused = (r.read == 0 ? portrait : item).generic_string();
-    const std::string start = "Не удалось открыть \"" + refused + "\": ";
-    switch (c.refusal) {
-      case Refusal::None:
-        EXPECT_EQ(r.refusal, "") << c.what;
-        break;
-      case Refusal::TooComplex:
-        EXPECT_EQ(r.refusal, start +
-                                 "картинка 4896 x 4896 точек слишком сложная: её проходы вместе читают больше 4 "
-                                 "миллионов блоков 8 x 8 точек, а больше игра не читает.")
-            << c.what;
-        break;
-      case Refusal::Together:
-        EXPECT_EQ(r.refusal, start +
-                                 "картинки персонажа вместе слишком тяжелы для чтения: игра отводит на них около "
-                                 "0,35 секунды, и этой картинке времени уже не хватает.")
-            << c.what;
-        break;
-    }
+    EXPECT_EQ(r.refusal, c.refusal.empty() ? "" : "Не удалось открыть \"" + refused + "\": " + c.refusal) << c.what;
   }
 }
 
