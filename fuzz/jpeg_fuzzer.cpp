@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picture loader: the header first, the size bound, then the pixels,
 // from memory and from a file read as it decodes, whole or only the corner a
-// control shows, within a picture budget; and the workshop's look for the end
-// of a picture a maker picks, marker by marker.
+// control shows, within a picture budget and a bound of work; and the
+// workshop's look for the end of a picture a maker picks, marker by marker.
 #include <cstdint>
 #include <cstdlib>
 
@@ -34,9 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const tk::Error&) {
   }
   static tk::PictureBudget budget(16 << 20);
+  // Little work, so that the inputs beyond it are refused on the way.
+  tk::PictureWork work(2'000'000);
   try {
     tk::InputFile in(file.hold(bytes));
-    const tk::JpegPicture corner = tk::readJpeg(in, {90, 81, &budget, true});
+    const tk::JpegPicture corner = tk::readJpeg(in, {90, 81, &budget, true, &work});
     if (corner.image.width > 90 || corner.image.height > 81) std::abort();
     Check(corner.image);
   } catch (const tk::Error&) {

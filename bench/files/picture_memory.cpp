@@ -6,9 +6,11 @@
 // each (both portraits and seven items a side): the game decodes only what
 // their controls show, so the start stays near its idle memory (the goal: at
 // most 100 MB). Each case runs in a child process of its own, so every peak
-// is that case's alone. Last, sixteen large pictures, plain and progressive,
-// and crafted progressive ones whose one scan is repeated hundreds of times:
-// the start's time of each (the goal: at most a second).
+// is that case's alone. Last, sixteen large pictures, plain, progressive,
+// dense and crafted progressive ones whose one scan is repeated hundreds of
+// times: the start's time of each (the goal: at most a second), beside the
+// time the same sixteen take to decode without the bound of work that a
+// character's pictures share (as the start read them before it had one).
 // jpeglib.h wants size_t and FILE declared before it.
 // clang-format off
 #include <cstddef>
@@ -28,10 +30,12 @@
 #include <vector>
 
 #include "app/game.h"
+#include "files/character_reading.h"
 #include "files/item.h"
 #include "names/start_dialog_names.h"
 #include "support/jpeg.h"
 #include "toolkit/application.h"
+#include "toolkit/input_file.h"
 
 namespace fs = std::filesystem;
 
@@ -70,31 +74,74 @@ long PeakKilobytes() {
 
 // A picture of about 2 KB (noise does not compress) whose header claims another size.
 std::string NoisyClaiming(unsigned width, unsigned height) {
-  unsigned seed = 7;
-  const std::string noise = velloran::testing::MakeJpeg(40, 40, [&seed](int, std::vector<unsigned char>& row) {
-    for (unsigned char& c : row) c = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 16);
-  });
-  return velloran::testing::Claiming(noise, width, height);
+  return velloran::testing::Claiming(velloran::testing::NoisyJpeg(40, 40, 127, false), width, height);
 }
 
-// Both sides with a portrait and an item in each of the seven slots, every
-// picture `picture`.
-void SixteenPictures(const fs::path& scratch, const std::string& picture) {
-  const char* const kinds = "oqhabrz";
-  const char* const slots[] = {"RightArm", "LeftArm", "Head", "Body", "Foot", "Ring", "Talisman"};
-  for (const char* name : {"Волк", "Крыса"}) {
-    const fs::path folder = scratch / "Characters" / name;
-    std::ofstream(folder / (std::string(name) + ".JPG"), std::ios::binary) << picture;
-    for (int i = 0; i < 7; ++i) {
-      const fs::path slot = folder / "Equipement" / slots[i];
+const char* const Sides[] = {"Волк", "Крыса"};
+
+fs::path PortraitFile(const fs::path& scratch, const char* name) {
+  return scratch / "Characters" / name / (std::string(name) + ".JPG");
+}
+fs::path ItemPictureFile(const fs::path& scratch, const char* name, const velloran::EquipmentSlot& slot) {
+  return scratch / "Characters" / name / "Equipement" / std::string(slot.folder) / "Вещь.jpg";
+}
+
+// Both sides with a portrait `portrait` and an item in each of the seven
+// slots, every item's picture `item` (the portrait's when none).
+void SixteenPictures(const fs::path& scratch, const std::string& portrait, const std::string& item = {}) {
+  for (const char* name : Sides) {
+    std::ofstream(PortraitFile(scratch, name), std::ios::binary) << portrait;
+    for (const velloran::EquipmentSlot& s : velloran::EquipmentSlots) {
+      const fs::path slot = ItemPictureFile(scratch, name, s).parent_path();
       fs::remove_all(slot);
       fs::create_directories(slot);
-      velloran::ItemValues item;
-      item.kind = kinds[i];
-      std::ofstream(slot / "Вещь.wep", std::ios::binary) << velloran::ItemBytes(item);
-      std::ofstream(slot / "Вещь.jpg", std::ios::binary) << picture;
+      velloran::ItemValues values;
+      values.kind = static_cast<char>(s.kinds.front());
+      std::ofstream(slot / "Вещь.wep", std::ios::binary) << velloran::ItemBytes(values);
+      std::ofstream(slot / "Вещь.jpg", std::ios::binary) << (item.empty() ? portrait : item);
     }
   }
+}
+
+// In a child: the sixteen pictures SixteenPictures made, decoded in the
+// start's order as far as their controls show them within the game's memory
+// budget, but with no bound of work; stops at the first refused, as the start
+// does.
+void DecodeUnbounded(const fs::path& scratch) {
+  std::fflush(stdout);
+  if (::fork() != 0) {
+    int status = 0;
+    ::wait(&status);
+    return;
+  }
+  tk::PictureBudget budget(tk::GamePictureBudget);
+  std::vector<tk::JpegPicture> held;
+  std::string refused;
+  const auto from = std::chrono::steady_clock::now();
+  for (const char* name : Sides) {
+    std::vector<std::pair<fs::path, velloran::PictureFrame>> pictures{
+        {PortraitFile(scratch, name), velloran::PortraitFrame}};
+    for (const velloran::EquipmentSlot& slot : velloran::EquipmentSlots)
+      pictures.emplace_back(ItemPictureFile(scratch, name, slot), slot.frame);
+    for (const auto& [file, frame] : pictures) {
+      try {
+        tk::InputFile in{tk::FilePath(file)};
+        held.push_back(tk::readJpeg(in, {frame.width, frame.height, &budget}));
+      } catch (const std::exception& e) {
+        refused = e.what();
+        break;
+      }
+    }
+    if (!refused.empty()) break;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  // Named below the data folder, as the start names them.
+  const std::string folder = scratch.string() + "/";
+  if (const std::size_t at = refused.find(folder); at != std::string::npos) refused.erase(at, folder.size());
+  std::printf("    %-76s start %5.2f s  %s\n", "the same, no bound of work", seconds,
+              refused.empty() ? "loaded" : refused.c_str());
+  std::fflush(stdout);
+  ::_exit(0);
 }
 
 [[noreturn]] void Start(const fs::path& scratch, const std::string& what, bool start);
@@ -164,26 +211,38 @@ int main() {
   Measure(scratch, "4000 x 3000 progressive photo", portrait([] { return Jpeg(4000, 3000, true); }));
   Measure(scratch, "16384 x 1500 progressive", portrait([] { return Jpeg(16384, 1500, true); }));
   std::printf("sixteen pictures: both portraits and seven items a side\n");
-  Measure(scratch, "16 x 5000 x 5000 claimed, " + std::to_string(NoisyClaiming(5000, 5000).size()) + " B each",
-          [&] { SixteenPictures(scratch, NoisyClaiming(5000, 5000)); });
-  // A progressive picture's work is its scans times the blocks each decodes:
-  // crafted ones repeat a scan to the cap of scans, and the whole start must
-  // still take at most a second.
-  Measure(scratch, "16 x 4000 x 3000 photos", [&] { SixteenPictures(scratch, Jpeg(4000, 3000)); });
-  Measure(scratch, "16 x 4000 x 3000 progressive photos", [&] { SixteenPictures(scratch, Jpeg(4000, 3000, true)); });
-  Measure(scratch, "16 x 4896 x 4896 grey, 2 scans",
-          [&] { SixteenPictures(scratch, velloran::testing::RepeatedScans(4896, 4896, 2)); });
-  Measure(scratch,
-          "16 x 4896 x 4896 grey, 499 scans, " +
-              std::to_string(velloran::testing::RepeatedScans(4896, 4896, 499).size() / 1024) + " KB each",
-          [&] { SixteenPictures(scratch, velloran::testing::RepeatedScans(4896, 4896, 499)); });
-  Measure(scratch, "16 x 2000 x 2000 grey, 499 scans",
-          [&] { SixteenPictures(scratch, velloran::testing::RepeatedScans(2000, 2000, 499)); });
-  // Crafted to stay just below the bound of work, so that all sixteen are read.
-  Measure(scratch, "16 x 4896 x 4896 grey, 10 scans",
-          [&] { SixteenPictures(scratch, velloran::testing::RepeatedScans(4896, 4896, 10)); });
-  Measure(scratch, "16 x 1000 x 1000 grey, 250 scans",
-          [&] { SixteenPictures(scratch, velloran::testing::RepeatedScans(1000, 1000, 250)); });
+  // The start, then the same pictures decoded with no bound of work.
+  const auto sixteen = [&](const std::string& what, std::function<std::string()> portraits,
+                           std::function<std::string()> items = {}) {
+    Measure(scratch, what, [&] { SixteenPictures(scratch, portraits(), items ? items() : std::string()); });
+    DecodeUnbounded(scratch);
+  };
+  using velloran::testing::NoisyJpeg;
+  using velloran::testing::RepeatedScans;
+  sixteen("16 x 5000 x 5000 claimed, " + std::to_string(NoisyClaiming(5000, 5000).size()) + " B each",
+          [] { return NoisyClaiming(5000, 5000); });
+  sixteen("16 x 4000 x 3000 photos", [] { return Jpeg(4000, 3000); });
+  // What makers use: a phone photo as each portrait, small item pictures.
+  sixteen(
+      "2 x 4000 x 3000 progressive photos, items", [] { return Jpeg(4000, 3000, true); },
+      [] { return Jpeg(66, 81, true); });
+  sixteen(
+      "2 x 4000 x 3000 dense progressive, items", [] { return NoisyJpeg(4000, 3000, 127, true); },
+      [] { return Jpeg(66, 81); });
+  sixteen("16 x 4000 x 3000 progressive photos", [] { return Jpeg(4000, 3000, true); });
+  // Dense data costs by its bytes.
+  sixteen("16 x 4000 x 3000 dense progressive, 3 MB", [] { return NoisyJpeg(4000, 3000, 40, true); });
+  sixteen("16 x 2000 x 2000 dense arithmetic", [] { return NoisyJpeg(2000, 2000, 32, true, true); });
+  // A progressive picture's work is also its scans times the blocks each
+  // decodes: crafted ones repeat a scan to the cap of scans.
+  sixteen("16 x 4896 x 4896 grey, 2 scans", [] { return RepeatedScans(4896, 4896, 2); });
+  sixteen(
+      "16 x 4896 x 4896 grey, 499 scans, " + std::to_string(RepeatedScans(4896, 4896, 499).size() / 1024) + " KB each",
+      [] { return RepeatedScans(4896, 4896, 499); });
+  sixteen("16 x 2000 x 2000 grey, 499 scans", [] { return RepeatedScans(2000, 2000, 499); });
+  // Crafted to stay just below the bound of one picture's scans.
+  sixteen("16 x 4896 x 4896 grey, 10 scans", [] { return RepeatedScans(4896, 4896, 10); });
+  sixteen("16 x 1000 x 1000 grey, 250 scans", [] { return RepeatedScans(1000, 1000, 250); });
 
   fs::remove_all(scratch);
   return 0;

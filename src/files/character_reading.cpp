@@ -158,7 +158,8 @@ bool HoldsTwoHands(const SlotReading& slot) {
   return slot.equips() && (slot.item.kind == U't' || slot.item.kind == U'w');
 }
 
-SlotReading ReadSlotStep(const Files& files, const EquipmentSlot& slot, tk::PictureBudget& budget, ReadFaults& faults) {
+SlotReading ReadSlotStep(const Files& files, const EquipmentSlot& slot, tk::PictureBudget& budget,
+                         tk::PictureWork& work, ReadFaults& faults) {
   SlotReading reading;
   reading.slot = &slot;
   const OpenCharacter& folder = files.folder();
@@ -186,7 +187,8 @@ SlotReading ReadSlotStep(const Files& files, const EquipmentSlot& slot, tk::Pict
   Attempt(faults, named, ItemPictureWords, [&] {
     reading.pictureFile = files.inside(named);
     tk::InputFile picture = files.read(*reading.pictureFile);
-    reading.picture = tk::heldPicture(tk::readJpeg(picture, {slot.frame.width, slot.frame.height, &budget}));
+    reading.picture =
+        tk::heldPicture(tk::readJpeg(picture, {slot.frame.width, slot.frame.height, &budget, true, &work}));
   });
   return reading;
 }
@@ -199,7 +201,8 @@ bool SlotReading::equips() const {
 
 SlotReading ReadSlot(const OpenCharacter& folder, const EquipmentSlot& slot, tk::PictureBudget& budget,
                      ReadFaults& faults) {
-  return ReadSlotStep(Files(folder, {}), slot, budget, faults);
+  tk::PictureWork work(tk::CharacterPictureWork);
+  return ReadSlotStep(Files(folder, {}), slot, budget, work, faults);
 }
 
 std::optional<OpenCharacter> OpenToRead(const DataFolder& data, std::string_view name, ReadAs as, ReadFaults& faults,
@@ -228,6 +231,9 @@ CharacterReading ReadCharacter(OpenCharacter folder, ReadAs as, tk::PictureBudge
   CharacterReading r{folder.name(), std::move(folder), {}, {}, {}, {}, {}, {}};
   const Files files(r.folder, overrides);
   const bool hero = as == ReadAs::Hero;
+  // Each character's pictures share one bound of decoding work, so that a
+  // character is refused for its own pictures, whichever it meets.
+  tk::PictureWork work(tk::CharacterPictureWork);
 
   const tk::FilePath record = r.folder.file(RecordEnding);
   const bool recordRead = Attempt(faults, record, RecordWords, [&] {
@@ -243,13 +249,13 @@ CharacterReading ReadCharacter(OpenCharacter folder, ReadAs as, tk::PictureBudge
   const tk::FilePath portrait = r.folder.file(PortraitEnding);
   Attempt(faults, portrait, PortraitWords, [&] {
     tk::InputFile file = files.read(portrait);
-    r.portrait = tk::heldPicture(tk::readJpeg(file, {PortraitFrame.width, PortraitFrame.height, &budget}));
+    r.portrait = tk::heldPicture(tk::readJpeg(file, {PortraitFrame.width, PortraitFrame.height, &budget, true, &work}));
   });
 
   bool twoHanded = false;
   for (const EquipmentSlot& slot : EquipmentSlots) {
     if (slot.folder == "LeftArm" && twoHanded) continue;
-    r.equipment.push_back(ReadSlotStep(files, slot, budget, faults));
+    r.equipment.push_back(ReadSlotStep(files, slot, budget, work, faults));
     if (EquipmentLeadsOutside(r.folder)) break;
     twoHanded = twoHanded || HoldsTwoHands(r.equipment.back());
   }

@@ -77,7 +77,8 @@ std::optional<OpenCharacter> OpenToRead(const DataFolder& data, std::string_view
 // only), the portrait, the slot steps (an item the slot takes has its values
 // checked and its picture read), and last the hero's chronicle, which must be
 // the hero's own regular file if it is there (no link, FIFO or folder). Each
-// picture is decoded only as far as its control shows it, within `budget`.
+// picture is decoded only as far as its control shows it, within `budget`,
+// and the character's pictures together within tk::CharacterPictureWork.
 CharacterReading ReadCharacter(OpenCharacter folder, ReadAs as, tk::PictureBudget& budget, ReadFaults& faults,
                                const FileOverrides& overrides = {});
 

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <optional>
 
 #include "toolkit/error.h"
@@ -35,6 +34,15 @@ Rgb Image::rgb(int x, int y) const {
 
 PictureBudget::PictureBudget(std::size_t bytes) : state_(std::make_shared<State>()) { state_->total = bytes; }
 
+bool PictureWork::spend(std::uint64_t units) {
+  if (units > left()) {
+    used_ = total_;
+    return false;
+  }
+  used_ += units;
+  return true;
+}
+
 std::shared_ptr<const void> PictureBudget::take(std::size_t bytes) {
   if (bytes > left()) return nullptr;
   state_->used += bytes;
@@ -51,6 +59,7 @@ struct JpegErrors {
   bool cutShort = false;
   bool overBudget = false;
   bool tooMuchWork = false;
+  bool tooHeavy = false;
 };
 
 void onJpegError(j_common_ptr info) {
@@ -80,14 +89,40 @@ constexpr int MaxScans = 500;
 // hundreds of times (4896 x 4896 points, 499 scans: 0.7 s). Ordinary pictures
 // go over each block six to ten times, and the largest the memory budget lets
 // be decoded has about 375,000 blocks: four million leaves room for all of
-// them, and sixteen crafted pictures stopped there take a fraction of a second.
+// them. What a character's pictures take together is bounded by its work.
 constexpr std::uint64_t MaxDecodedBlocks = 4'000'000;
+
+// What decoding costs, in nanoseconds as measured on the development machine
+// (libjpeg-turbo 2.1, pictures cut to what a control shows), rounded up:
+// - a byte of the file, by how it is coded: Huffman's baseline decoder is the
+//   fast one (its top rows only: 3 to 6 ns), a progressive picture's scans
+//   take up to 28 ns, and arithmetic coding up to 102 ns in either mode.
+// - a block that a scan goes over, when the scans are read before any row
+//   shows: 4 to 5 ns even when the scan skips it.
+// - a block the picture holds meanwhile: its coefficients take 128 bytes of
+//   fresh memory, 55 ns of page faults for a picture of tens of megabytes.
+constexpr std::uint64_t BaselineByteWork = 8;
+constexpr std::uint64_t ProgressiveByteWork = 30;
+constexpr std::uint64_t ArithmeticByteWork = 110;
+constexpr std::uint64_t ScanBlockWork = 5;
+constexpr std::uint64_t HeldBlockWork = 60;
 
 struct Progress {
   jpeg_progress_mgr manager;
   bool readingScans = false;  // while jpeg_start_decompress reads the scans of a picture in several
   std::uint64_t blocks = 0;
+  PictureWork* work = nullptr;
+  std::uint64_t byteWork = BaselineByteWork;
 };
+
+// Spends the work of a step of the decoding; a picture beyond what is left
+// stops there.
+void spend(j_decompress_ptr info, std::uint64_t units) {
+  PictureWork* work = reinterpret_cast<Progress*>(info->progress)->work;
+  if (!work || work->spend(units)) return;
+  reinterpret_cast<JpegErrors*>(info->err)->tooHeavy = true;
+  std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
 
 void onJpegProgress(j_common_ptr info) {
   if (!info->is_decompressor) return;
@@ -103,30 +138,41 @@ void onJpegProgress(j_common_ptr info) {
   std::uint64_t row = std::uint64_t{d->MCUs_per_row} * static_cast<std::uint64_t>(d->blocks_in_MCU);
   if (d->comps_in_scan == 1) row *= static_cast<std::uint64_t>(d->cur_comp_info[0]->v_samp_factor);
   progress->blocks += row;
+  spend(d, row * ScanBlockWork);
   if (progress->blocks <= MaxDecodedBlocks) return;
   errors->tooMuchWork = true;
   std::longjmp(errors->jump, 1);
 }
 
-// Reads a picture file as the decoder asks for it, so only the header is read
-// before the size is known.
-struct FileSource {
+// Reads a picture, from a file or from memory, as the decoder asks for it, so
+// only the header is read before the size is known, and every byte read is
+// counted in the work.
+struct Source {
   jpeg_source_mgr manager;
-  InputFile* file;
+  InputFile* file = nullptr;  // none: `bytes`
+  std::string_view bytes;
   JOCTET buffer[16 * 1024];
 };
 
-void initFileSource(j_decompress_ptr) {}
-void termFileSource(j_decompress_ptr) {}
+void initSource(j_decompress_ptr) {}
+void termSource(j_decompress_ptr) {}
 
-boolean fillFileSource(j_decompress_ptr info) {
-  auto* source = reinterpret_cast<FileSource*>(info->src);
-  const std::ptrdiff_t n = source->file->read(reinterpret_cast<char*>(source->buffer), sizeof source->buffer);
-  if (n < 0) {
-    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
-    std::snprintf(errors->message, sizeof errors->message, "%s", std::strerror(errno));
-    std::longjmp(errors->jump, 1);
+boolean fillSource(j_decompress_ptr info) {
+  auto* source = reinterpret_cast<Source*>(info->src);
+  std::ptrdiff_t n = 0;
+  if (source->file) {
+    n = source->file->read(reinterpret_cast<char*>(source->buffer), sizeof source->buffer);
+    if (n < 0) {
+      auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+      std::snprintf(errors->message, sizeof errors->message, "%s", std::strerror(errno));
+      std::longjmp(errors->jump, 1);
+    }
+  } else {
+    n = static_cast<std::ptrdiff_t>(std::min(source->bytes.size(), sizeof source->buffer));
+    std::memcpy(source->buffer, source->bytes.data(), static_cast<std::size_t>(n));
+    source->bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  spend(info, static_cast<std::uint64_t>(n) * reinterpret_cast<Progress*>(info->progress)->byteWork);
   if (n == 0) {
     // A cut file ends as if its end marker had come, with the warning
     // libjpeg's own sources give.
@@ -141,11 +187,11 @@ boolean fillFileSource(j_decompress_ptr info) {
   return TRUE;
 }
 
-void skipFileSource(j_decompress_ptr info, long count) {
+void skipSource(j_decompress_ptr info, long count) {
   jpeg_source_mgr& source = *info->src;
   while (count > static_cast<long>(source.bytes_in_buffer)) {
     count -= static_cast<long>(source.bytes_in_buffer);
-    fillFileSource(info);
+    fillSource(info);
   }
   if (count > 0) {
     source.next_input_byte += count;
@@ -163,6 +209,26 @@ std::string tooMuchWork(const std::string& sourceName, JDIMENSION width, JDIMENS
          " миллионов блоков 8 x 8 точек, а больше игра не читает.";
 }
 
+// Work as the time it stands for: "0,35 секунды".
+std::string workTime(const PictureWork& work) {
+  const std::uint64_t hundredths = work.total() / 10'000'000;
+  return std::to_string(hundredths / 100) + "," + std::to_string(hundredths / 10 % 10) +
+         std::to_string(hundredths % 10) + " секунды";
+}
+
+// `alone`: the picture began with all of its work left. Its size is unknown
+// when its markers alone took the work.
+std::string tooHeavy(const std::string& sourceName, JDIMENSION width, JDIMENSION height, const PictureWork& work,
+                     bool alone) {
+  const std::string file = "Не удалось открыть \"" + sourceName + "\": ";
+  if (alone)
+    return file + "картинка " + (width > 0 ? pictureSize(width, height) + " " : "") +
+           "слишком тяжела для чтения: на неё ушло бы больше " + workTime(work) +
+           ", а столько игра отводит всем картинкам персонажа вместе.";
+  return file + "картинки персонажа вместе слишком тяжелы для чтения: игра отводит на них около " + workTime(work) +
+         ", и этой картинке времени уже не хватает.";
+}
+
 std::string overBudget(const std::string& sourceName, const PictureBudget& budget) {
   return "Не удалось открыть \"" + sourceName + "\": картинкам персонажей отведено " +
          std::to_string(budget.total() >> 20) + " МБ памяти, и этой картинке их не хватает.";
@@ -174,19 +240,31 @@ struct Decoding {
   JpegErrors errors{};
   Progress progress{};
   JpegPicture picture;
+  bool alone = false;  // it began with all of its work left, for the message
   std::vector<std::uint32_t> pixels;
   std::vector<unsigned char> row;
 };
 
 // Everything libjpeg does for one picture. It runs below the setjmp of
 // `decode`, so nothing of its own outlives a jump.
-[[gnu::noinline]] void run(Decoding& d, const std::function<void(jpeg_decompress_struct&)>& attach,
-                           const std::string& sourceName, const PictureRequest& request) {
+[[gnu::noinline]] void run(Decoding& d, Source& source, const std::string& sourceName, const PictureRequest& request) {
   jpeg_decompress_struct& info = d.info;
   jpeg_create_decompress(&info);
   info.progress = &d.progress.manager;
-  attach(info);
+  source.manager.init_source = initSource;
+  source.manager.fill_input_buffer = fillSource;
+  source.manager.skip_input_data = skipSource;
+  source.manager.resync_to_restart = jpeg_resync_to_restart;
+  source.manager.term_source = termSource;
+  info.src = &source.manager;
   jpeg_read_header(&info, TRUE);
+  // The header's bytes were counted as the fast kind; those read past it
+  // already are the picture's own.
+  const std::uint64_t byteWork = info.arith_code         ? ArithmeticByteWork
+                                 : info.progressive_mode ? ProgressiveByteWork
+                                                         : BaselineByteWork;
+  spend(&info, info.src->bytes_in_buffer * (byteWork - d.progress.byteWork));
+  d.progress.byteWork = byteWork;
   const JDIMENSION width = info.image_width, height = info.image_height;
   const bool tooLarge = width > MaxPictureSide || height > MaxPictureSide ||
                         static_cast<std::uint64_t>(width) * height > MaxPicturePixels;
@@ -197,6 +275,13 @@ struct Decoding {
   info.out_color_space = JCS_RGB;
   // libjpeg stops with "backing store not supported" when its work would need more.
   if (request.budget) info.mem->max_memory_to_use = std::max(1L, static_cast<long>(request.budget->left()));
+  // A picture of several scans holds all its blocks until the last is read.
+  if (jpeg_has_multiple_scans(&info)) {
+    std::uint64_t held = 0;
+    for (int c = 0; c < info.num_components; ++c)
+      held += std::uint64_t{info.comp_info[c].width_in_blocks} * info.comp_info[c].height_in_blocks;
+    spend(&info, held * HeldBlockWork);
+  }
   d.progress.readingScans = true;
   jpeg_start_decompress(&info);
   d.progress.readingScans = false;
@@ -240,11 +325,12 @@ struct Decoding {
   d.picture.cutShort = d.errors.cutShort;
 }
 
-// Decodes from a source set up by `attach`; a picture above the size bound is
-// refused after its header, before any pixel memory is taken.
-JpegPicture decode(const std::function<void(jpeg_decompress_struct&)>& attach, const std::string& sourceName,
-                   const PictureRequest& request) {
+// Decodes from `source`; a picture above the size bound is refused after its
+// header, before any pixel memory is taken.
+JpegPicture decode(Source& source, const std::string& sourceName, const PictureRequest& request) {
   Decoding d;
+  d.progress.work = request.work;
+  d.alone = request.work && request.work->left() == request.work->total();
   d.info.err = jpeg_std_error(&d.errors.manager);
   d.errors.manager.error_exit = onJpegError;
   d.errors.manager.emit_message = onJpegWarning;
@@ -253,27 +339,18 @@ JpegPicture decode(const std::function<void(jpeg_decompress_struct&)>& attach, c
     const JDIMENSION width = d.info.image_width, height = d.info.image_height;
     jpeg_destroy_decompress(&d.info);
     if (d.errors.tooMuchWork) throw Error(tooMuchWork(sourceName, width, height));
+    if (d.errors.tooHeavy) throw Error(tooHeavy(sourceName, width, height, *request.work, d.alone));
     if (d.errors.overBudget && request.budget) throw Error(overBudget(sourceName, *request.budget));
     throw Error("Cannot read picture \"" + sourceName + "\". " + d.errors.message);
   }
   try {
-    run(d, attach, sourceName, request);
+    run(d, source, sourceName, request);
   } catch (...) {
     jpeg_destroy_decompress(&d.info);
     throw;
   }
   jpeg_destroy_decompress(&d.info);
   return std::move(d.picture);
-}
-
-void attachFile(jpeg_decompress_struct& info, FileSource& source, InputFile& file) {
-  source.file = &file;
-  source.manager.init_source = initFileSource;
-  source.manager.fill_input_buffer = fillFileSource;
-  source.manager.skip_input_data = skipFileSource;
-  source.manager.resync_to_restart = jpeg_resync_to_restart;
-  source.manager.term_source = termFileSource;
-  info.src = &source.manager;
 }
 
 }  // namespace
@@ -284,18 +361,15 @@ std::shared_ptr<const Image> heldPicture(JpegPicture picture) {
 }
 
 JpegPicture readJpeg(InputFile& file, const PictureRequest& request) {
-  auto source = std::make_unique<FileSource>();
-  return decode([&](jpeg_decompress_struct& info) { attachFile(info, *source, file); }, file.path().text(), request);
+  auto source = std::make_unique<Source>();
+  source->file = &file;
+  return decode(*source, file.path().text(), request);
 }
 
 Image decodeJpeg(std::string_view bytes, const std::string& sourceName) {
-  return decode(
-             [&](jpeg_decompress_struct& info) {
-               jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
-                            static_cast<unsigned long>(bytes.size()));
-             },
-             sourceName, {})
-      .image;
+  auto source = std::make_unique<Source>();
+  source->bytes = bytes;
+  return decode(*source, sourceName, {}).image;
 }
 
 Image loadJpegFile(const FilePath& requested) {
@@ -306,8 +380,9 @@ Image loadJpegFile(const FilePath& requested) {
   } catch (const OpenError& e) {
     throw OpenError(requested, e.code());
   }
-  auto source = std::make_unique<FileSource>();
-  return decode([&](jpeg_decompress_struct& info) { attachFile(info, *source, *file); }, requested.text(), {}).image;
+  auto source = std::make_unique<Source>();
+  source->file = &*file;
+  return decode(*source, requested.text(), {}).image;
 }
 
 Image withAlpha(Image colour, const Image& mask) {

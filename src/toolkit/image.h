@@ -71,6 +71,27 @@ class PictureBudget {
 // one phone photo (a progressive 4000 x 3000 needs about 36 MB).
 inline constexpr std::size_t GamePictureBudget = std::size_t{48} << 20;
 
+// The decoding work the pictures of one character may take together, spent as
+// they decode and never given back, so that no start is held for long however
+// its pictures are made. It is counted in estimated nanoseconds of decoding
+// on the machine the figures were measured on (see image.cpp). A picture that
+// would take more than is left is refused with a message instead.
+class PictureWork {
+ public:
+  explicit PictureWork(std::uint64_t units) : total_(units) {}
+  std::uint64_t total() const { return total_; }
+  std::uint64_t left() const { return total_ - used_; }
+  // Spends `units`; false, and nothing left, when they are more than is left.
+  bool spend(std::uint64_t units);
+
+ private:
+  std::uint64_t total_, used_ = 0;
+};
+// Each side of a start reads one character: both portraits and seven items a
+// side then decode in at most about 0.7 s together, and one 8 MB progressive
+// photo still fits beside small item pictures.
+inline constexpr std::uint64_t CharacterPictureWork = 350'000'000;
+
 // What of a picture is decoded.
 struct PictureRequest {
   // The top left corner a control shows of it, at most this size; 0: the whole
@@ -81,6 +102,9 @@ struct PictureRequest {
   PictureBudget* budget = nullptr;
   // False: decoded to the end to see that it is whole, its pixels not kept.
   bool keepPixels = true;
+  // Where its decoding work is counted, shared with the other pictures of its
+  // character; none: nowhere.
+  PictureWork* work = nullptr;
 };
 
 // A decoded picture. `cutShort`: its file ended before the picture did
@@ -93,7 +117,8 @@ struct JpegPicture {
 
 // Decodes a baseline or progressive JPEG. Throws tk::Error with a readable
 // reason; a picture above the size bound, or beyond the budget, is refused
-// from its header, before any pixel memory is taken.
+// from its header, before any pixel memory is taken; one whose work passes
+// what is left, as soon as it does.
 JpegPicture readJpeg(InputFile& file, const PictureRequest& request = {});
 // The decoded picture to show, holding its part of the budget for as long as
 // it (or a copy of the pointer) lives.

@@ -358,6 +358,17 @@ inline std::vector<Case> BadFileCases() {
        [](const Tree& t) { WriteFile(t.sword() / "Меч.jpg", RepeatedScans(2000, 2000, 499)); }, "Ян", "Бес",
        "Не удалось открыть \"Characters/Ян/Equipement/RightArm/Меч.jpg\": картинка 2000 x 2000 точек слишком "
        "сложная: её проходы вместе читают больше 4 миллионов блоков 8 x 8 точек, а больше игра не читает."},
+      {"pictures of a character too heavy together",
+       [](const Tree& t) {
+         const std::string dense = NoisyJpeg(2000, 2000, 64, true, true);  // 0.15 s of decoding each
+         WriteFile(t.hero() / "Ян.JPG", dense);
+         WriteFile(t.sword() / "Меч.jpg", dense);
+         WriteFile(t.hero() / "Equipement" / "LeftArm" / "Щит.wep", ItemBytes('q'));
+         WriteFile(t.hero() / "Equipement" / "LeftArm" / "Щит.jpg", dense);
+       },
+       "Ян", "Бес",
+       "Не удалось открыть \"Characters/Ян/Equipement/LeftArm/Щит.jpg\": картинки персонажа вместе слишком тяжелы "
+       "для чтения: игра отводит на них около 0,35 секунды, и этой картинке времени уже не хватает."},
       {"a phone photo as the portrait", [](const Tree& t) { WriteFile(t.hero() / "Ян.JPG", TinyJpeg(4000, 3000)); },
        "Ян", "Бес", "", After::BattleShown},
 

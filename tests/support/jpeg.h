@@ -11,9 +11,9 @@
 namespace velloran::testing {
 
 // A JPEG of the given size whose row `y` is filled by `fill(y, row)`: three
-// bytes a pixel, red, green, blue.
+// bytes a pixel, red, green, blue; Huffman or arithmetic coded.
 template <class Fill>
-std::string MakeJpeg(int width, int height, Fill fill, bool progressive = false) {
+std::string MakeJpeg(int width, int height, Fill fill, bool progressive = false, bool arithmetic = false) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -27,6 +27,7 @@ std::string MakeJpeg(int width, int height, Fill fill, bool progressive = false)
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
   if (progressive) jpeg_simple_progression(&info);
+  info.arith_code = arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&info, TRUE);
   std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3, 128);
   while (info.next_scanline < info.image_height) {
@@ -39,6 +40,23 @@ std::string MakeJpeg(int width, int height, Fill fill, bool progressive = false)
   jpeg_destroy_compress(&info);
   std::free(buffer);
   return bytes;
+}
+
+// A picture of noise around mid grey, up to `amplitude` (at most 127) either
+// way: the more, the more bytes its blocks take, as in a detailed photo. A
+// progressive 4000 x 3000 takes about 3 MB with 40, 6.5 MB with 127.
+inline std::string NoisyJpeg(int width, int height, int amplitude, bool progressive, bool arithmetic = false) {
+  unsigned seed = 7;
+  return MakeJpeg(
+      width, height,
+      [&seed, amplitude](int, std::vector<unsigned char>& row) {
+        for (unsigned char& c : row) {
+          seed = seed * 1103515245u + 12345u;
+          c = static_cast<unsigned char>(128 - amplitude +
+                                         static_cast<int>((seed >> 16) % static_cast<unsigned>(2 * amplitude + 1)));
+        }
+      },
+      progressive, arithmetic);
 }
 
 // A progressive greyscale JPEG of one flat grey: a DC scan, then one AC scan

@@ -46,6 +46,20 @@ TEST(Jpeg, MissingAndCorruptFilesSayWhy) {
 using velloran::testing::Claiming;
 using velloran::testing::TinyJpeg;
 
+// A picture of colour gradients, each pixel its own, for comparing decodes.
+std::string Gradient(int width, int height, bool progressive = false) {
+  return velloran::testing::MakeJpeg(
+      width, height,
+      [width](int y, std::vector<unsigned char>& row) {
+        for (int x = 0; x < width; ++x) {
+          row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(x);
+          row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(y);
+          row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>(x + y);
+        }
+      },
+      progressive);
+}
+
 class PictureFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -113,6 +127,107 @@ TEST_F(PictureFiles, APictureWhoseScansTakeTooLongIsRefusedWithItsSize) {
   }
 }
 
+// A start's sixteen pictures: on each side a portrait and the seven slots'
+// items, decoded as far as a portrait shows, within the work its character's
+// pictures share; stopped at the first refused, as the start is.
+struct SixteenRead {
+  int read = 0;
+  std::string refusal;
+};
+SixteenRead ReadSixteen(const std::filesystem::path& portrait, const std::filesystem::path& item) {
+  tk::PictureBudget budget(tk::GamePictureBudget);
+  std::vector<tk::JpegPicture> held;
+  SixteenRead r;
+  for (int side = 0; side < 2; ++side) {
+    tk::PictureWork work(tk::CharacterPictureWork);
+    for (int i = 0; i < 8; ++i) {
+      tk::InputFile in(i == 0 ? portrait : item);
+      try {
+        held.push_back(tk::readJpeg(in, {90, 90, &budget, true, &work}));
+        ++r.read;
+      } catch (const tk::Error& e) {
+        r.refusal = e.what();
+        return r;
+      }
+    }
+  }
+  return r;
+}
+
+// The pictures of a character share a bound of decoding work, counted by
+// their bytes as their coding costs, the blocks their scans go over and the
+// blocks they hold meanwhile: whatever they are made of, a start's sixteen
+// stay well under a second. A picture beyond what its character has left is
+// refused, naming it.
+TEST_F(PictureFiles, ACharactersPicturesTogetherStayWithinTheirWork) {
+  using velloran::testing::NoisyJpeg;
+  using velloran::testing::RepeatedScans;
+  const std::string complex =
+      "картинка 4896 x 4896 точек слишком сложная: её проходы вместе читают больше 4 миллионов блоков 8 x 8 точек, а "
+      "больше игра не читает.";
+  const std::string together =
+      "картинки персонажа вместе слишком тяжелы для чтения: игра отводит на них около 0,35 секунды, и этой картинке "
+      "времени уже не хватает.";
+  const struct {
+    const char* what;
+    std::string portrait, item;  // no item: the portrait's picture
+    int read;                    // before the first refused
+    std::string refusal;         // its words after the file's name; none: all read
+  } cases[] = {
+      // Refused alone, from its scans (0.68 s each before).
+      {"a scan repeated to the cap of scans", RepeatedScans(4896, 4896, 499), "", 0, complex},
+      // About 35 ms each: all sixteen fit.
+      {"just below one picture's bound of scans", RepeatedScans(4896, 4896, 10), "", 16, ""},
+      // About 90 ms each (1.4 s for sixteen before): a side reads three.
+      {"dense progressive photos of 2.5 MB", NoisyJpeg(4000, 3000, 32, true), "", 3, together},
+      // Each counts: the bytes of a dense portrait, then the scans of items.
+      {"a dense portrait, items just below the bound of scans", NoisyJpeg(4000, 3000, 32, true),
+       RepeatedScans(4896, 4896, 10), 6, together},
+      // Arithmetic coding costs about four times as much a byte as Huffman's.
+      {"dense arithmetic pictures of 1.3 MB", NoisyJpeg(2000, 2000, 64, true, true), "", 2, together},
+      {"a progressive phone photo as each portrait, small items", Gradient(4000, 3000, true), Gradient(66, 81, true),
+       16, ""},
+      {"a phone photo as every picture", Gradient(4000, 3000), "", 16, ""},
+  };
+  for (const auto& c : cases) {
+    const auto portrait = write("portrait.JPG", c.portrait);
+    const auto item = c.item.empty() ? portrait : write("item.jpg", c.item);
+    const SixteenRead r = ReadSixteen(portrait, item);
+    EXPECT_EQ(r.read, c.read) << c.what << ": " << r.refusal;
+    const std::string refused = (r.read == 0 ? portrait : item).generic_string();
+    EXPECT_EQ(r.refusal, c.refusal.empty() ? "" : "Не удалось открыть \"" + refused + "\": " + c.refusal) << c.what;
+  }
+}
+
+// A picture that alone takes more work than its character has is refused with
+// its size; the work it took is spent, and what follows it is refused too.
+TEST_F(PictureFiles, APictureHeavierThanAllItsCharactersWorkIsRefusedAlone) {
+  const auto dense = write("dense.JPG", velloran::testing::NoisyJpeg(2000, 2000, 127, true));
+  const auto small = write("small.jpg", TinyJpeg(16, 16));
+  tk::PictureBudget budget(tk::GamePictureBudget);
+  tk::PictureWork work(20'000'000);
+  const auto read = [&](const std::filesystem::path& file) -> std::string {
+    tk::InputFile in(file);
+    try {
+      tk::readJpeg(in, {90, 90, &budget, true, &work});
+      return "";
+    } catch (const tk::Error& e) {
+      return e.what();
+    }
+  };
+  EXPECT_EQ(read(dense), "Не удалось открыть \"" + dense.generic_string() +
+                             "\": картинка 2000 x 2000 точек слишком тяжела для чтения: на неё ушло бы больше 0,02 "
+                             "секунды, а столько игра отводит всем картинкам персонажа вместе.");
+  EXPECT_EQ(work.left(), 0u);
+  EXPECT_EQ(read(small), "Не удалось открыть \"" + small.generic_string() +
+                             "\": картинки персонажа вместе слишком тяжелы для чтения: игра отводит на них около 0,02 "
+                             "секунды, и этой картинке времени уже не хватает.");
+  EXPECT_EQ(budget.left(), budget.total());
+  // Without a bound of work it is read.
+  tk::InputFile in(dense);
+  EXPECT_NO_THROW(tk::readJpeg(in, {90, 90, &budget, true}));
+}
+
 TEST_F(PictureFiles, APhonePhotoIsStillAPortrait) {
   const auto file = write("photo.JPG", TinyJpeg(4000, 3000));
   const tk::Image image = tk::loadJpegFile(file);
@@ -153,20 +268,6 @@ TEST_F(PictureFiles, AFifoOrAFolderInAPicturesPlaceIsRefusedAtOnce) {
     EXPECT_EQ(std::string(e.what()),
               "Cannot open file \"" + (dir / "folder.jpg").generic_string() + "\". Is a directory");
   }
-}
-
-// A picture of colour gradients, each pixel its own, for comparing decodes.
-std::string Gradient(int width, int height, bool progressive = false) {
-  return velloran::testing::MakeJpeg(
-      width, height,
-      [width](int y, std::vector<unsigned char>& row) {
-        for (int x = 0; x < width; ++x) {
-          row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(x);
-          row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(y);
-          row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>(x + y);
-        }
-      },
-      progressive);
 }
 
 // A picture control shows its picture from the top left corner at its own
