@@ -260,7 +260,9 @@ TEST_F(DriverDuel, AGuestJoinsOverIPv6FromAnInvitationLine) {
   std::string words = code;
   std::replace(words.begin(), words.end(), ' ', '-');
   guest.send("join velloran://join/[::1]:" + port + "/" + words);
-  EXPECT_EQ(guest.ask("wait Form3 visible 1\nget Form3.Edit1"), "Воин") << ::testing::PrintToString(guest.boxes);
+  // The dialog shows once the host takes the code; the host's hero is named after.
+  guest.send("wait Form3 visible 1");
+  EXPECT_EQ(guest.ask("wait Form3.Edit1 Воин\nget Form3.Edit1"), "Воин") << ::testing::PrintToString(guest.boxes);
   EXPECT_EQ(guest.ask("get Form5.Address"), "[::1]:" + port);
   EXPECT_EQ(guest.ask("get Form5.Code"), code);
 }

@@ -640,6 +640,10 @@ TEST_F(SavingTest, KilledAnywhereTheChroniclesBattlesAreTheRecordsAndNoTemporary
     check("after kill " + std::to_string(kill));
   }
   std::printf("  %d of 200 kills left a temporary, which the next save removed\n", temporaries);
+  // The next start removes what the last kill left, so each step below counts
+  // only what its own kill leaves.
+  RemoveSaveLeftovers(OpenCharacter::Open(world.data, "Ян"));
+  EXPECT_FALSE(std::filesystem::exists("Characters/Ян/.Ян.hed.tmp"));
   const auto stepsFrom = std::chrono::steady_clock::now();
   int steps = 0, stepsLeavingOne = 0;
   for (int n = 1;; ++n) {
