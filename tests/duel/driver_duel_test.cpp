@@ -104,14 +104,18 @@ class DriverDuel : public ::testing::Test {
     fs::copy(fs::path(VELLORAN_SOURCE_DIR) / "data" / "Characters", data / "Characters", fs::copy_options::recursive);
     return data;
   }
-  // The host opens on any free port and names its hero; the guest joins.
-  void open(const std::string& typed = {}) {
+  // The host names its hero and opens on any free port, which it tells with its code.
+  void hostOpens() {
     host.send("type Form3.Edit1 Воин");
     std::istringstream line(host.ask("host 0"));
     std::string word;
     line >> word >> port;
     std::getline(line >> std::ws, code);
     ASSERT_EQ(word, "host:");
+  }
+  // The host opens; the guest joins.
+  void open(const std::string& typed = {}) {
+    hostOpens();
     guest.send("join 127.0.0.1 " + port + " " + (typed.empty() ? code : typed));
   }
   // The guest sends its Крыса, the host its Воин; the guest reads the host's
@@ -252,11 +256,7 @@ TEST_F(DriverDuel, AKilledGuestLeavesTheHostSaved) {
 // The host listens on IPv6 too: a guest with IPv6 reaches it with no router
 // in between, here on ::1, from an invitation line as a click gives it.
 TEST_F(DriverDuel, AGuestJoinsOverIPv6FromAnInvitationLine) {
-  host.send("type Form3.Edit1 Воин");
-  std::istringstream line(host.ask("host 0"));
-  std::string word;
-  line >> word >> port;
-  std::getline(line >> std::ws, code);
+  hostOpens();
   std::string words = code;
   std::replace(words.begin(), words.end(), ' ', '-');
   guest.send("join velloran://join/[::1]:" + port + "/" + words);
@@ -270,11 +270,7 @@ TEST_F(DriverDuel, AGuestJoinsOverIPv6FromAnInvitationLine) {
 // A stranger with the right code who then sends what no guest would: the host
 // ends that duel with a message and waits for the next.
 TEST_F(DriverDuel, AMalformedMessageEndsTheDuelNotTheHost) {
-  host.send("type Form3.Edit1 Воин");
-  std::istringstream line(host.ask("host 0"));
-  std::string word;
-  line >> word >> port;
-  std::getline(line >> std::ws, code);
+  hostOpens();
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in to{};
   to.sin_family = AF_INET;

@@ -10,10 +10,13 @@
 
 namespace velloran::testing {
 
-// A JPEG of the given size whose row `y` is filled by `fill(y, row)`: three
-// bytes a pixel, red, green, blue; Huffman or arithmetic coded.
-template <class Fill>
-std::string MakeJpeg(int width, int height, Fill fill, bool progressive = false, bool arithmetic = false) {
+namespace detail {
+
+// Compresses width x height pixels of `components` bytes each in memory:
+// `setUp` chooses the coding once the defaults are set, `fill(y, row)` gives
+// each row.
+template <class SetUp, class Fill>
+std::string Compress(int width, int height, int components, J_COLOR_SPACE colours, SetUp setUp, Fill fill) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -23,13 +26,12 @@ std::string MakeJpeg(int width, int height, Fill fill, bool progressive = false,
   jpeg_mem_dest(&info, &buffer, &size);
   info.image_width = static_cast<JDIMENSION>(width);
   info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
+  info.input_components = components;
+  info.in_color_space = colours;
   jpeg_set_defaults(&info);
-  if (progressive) jpeg_simple_progression(&info);
-  info.arith_code = arithmetic ? TRUE : FALSE;
+  setUp(info);
   jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3, 128);
+  std::vector<unsigned char> row(static_cast<std::size_t>(width) * static_cast<std::size_t>(components), 128);
   while (info.next_scanline < info.image_height) {
     fill(static_cast<int>(info.next_scanline), row);
     unsigned char* rows[1] = {row.data()};
@@ -40,6 +42,21 @@ std::string MakeJpeg(int width, int height, Fill fill, bool progressive = false,
   jpeg_destroy_compress(&info);
   std::free(buffer);
   return bytes;
+}
+
+}  // namespace detail
+
+// A JPEG of the given size whose row `y` is filled by `fill(y, row)`: three
+// bytes a pixel, red, green, blue; Huffman or arithmetic coded.
+template <class Fill>
+std::string MakeJpeg(int width, int height, Fill fill, bool progressive = false, bool arithmetic = false) {
+  return detail::Compress(
+      width, height, 3, JCS_RGB,
+      [&](jpeg_compress_struct& info) {
+        if (progressive) jpeg_simple_progression(&info);
+        info.arith_code = arithmetic ? TRUE : FALSE;
+      },
+      fill);
 }
 
 // A picture of noise around mid grey, up to `amplitude` (at most 127) either
@@ -64,31 +81,14 @@ inline std::string NoisyJpeg(int width, int height, int amplitude, bool progress
 // Each repeat takes a few hundred bytes and makes the decoder go over every
 // block of the picture again: a small file that costs seconds to decode.
 inline std::string RepeatedScans(int width, int height, int scans) {
-  jpeg_compress_struct info{};
-  jpeg_error_mgr errors{};
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(width);
-  info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 1;
-  info.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&info);
   static jpeg_scan_info script[2] = {{1, {0, 0, 0, 0}, 0, 0, 0, 0}, {1, {0, 0, 0, 0}, 1, 63, 0, 0}};
-  info.scan_info = script;
-  info.num_scans = 2;
-  jpeg_start_compress(&info, TRUE);
-  std::vector<unsigned char> row(static_cast<std::size_t>(width), 128);
-  while (info.next_scanline < info.image_height) {
-    unsigned char* rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  std::string bytes(reinterpret_cast<char*>(buffer), size);
-  jpeg_destroy_compress(&info);
-  std::free(buffer);
+  const std::string bytes = detail::Compress(
+      width, height, 1, JCS_GRAYSCALE,
+      [](jpeg_compress_struct& info) {
+        info.scan_info = script;
+        info.num_scans = 2;
+      },
+      [](int, std::vector<unsigned char>&) {});
   // The AC scan runs from its SOS marker to the end marker.
   const std::size_t ac = bytes.rfind("\xFF\xDA");
   const std::string scan = bytes.substr(ac, bytes.size() - 2 - ac);
